@@ -1,0 +1,15 @@
+#include "engine/engine.h"
+
+namespace engine {
+
+void resetEngine() {
+    Director::instance().reset();
+    ActionManager::instance().clear();
+    Scheduler::instance().clear();
+    NotificationCenter::instance().clear();
+    TouchDispatcher::instance().clear();
+    ReleasePool::instance().drain();
+    Log::clearHistory();
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+// The seams between the game and the machine: the local wall clock and randomness.
+// (Storage is the third seam: see settings_store.h and files.h.)
+//
+// Game and engine code read the time and draw random numbers only through these, so that tests can
+// pin the date to the second and make every draw repeatable.
+#include <cstdint>
+#include <ctime>
+#include <random>
+
+namespace engine {
+
+class WallClock {
+public:
+    // The local calendar time now (real: the machine's local time; fixed: the pinned time plus the
+    // simulated time that has passed since it was pinned).
+    static std::tm localNow();
+    // Seconds and microseconds of the time of day, as gettimeofday gives them.
+    static void timeOfDay(int64_t& seconds, int64_t& microseconds);
+
+    // Pins the local time (month 1..12). From then on the clock moves only with simulated time.
+    static void setFixed(int year, int month, int day, int hour, int minute, int second);
+    // Moves a pinned clock forward (or back, with a negative value).
+    static void advance(double seconds);
+    // Back to the machine's own clock.
+    static void useReal();
+    static bool isFixed();
+};
+
+class Random {
+public:
+    // One value of the system's random device.
+    static uint32_t deviceValue();
+    // The C library's simple generator: srand/rand, values in 0..kCRandMax.
+    static constexpr int kCRandMax = 2147483647;
+    static void cSeed(uint32_t seed);
+    static int cRand();
+
+    // Makes the device repeatable: its values come from a generator seeded with seed.
+    static void seed(uint32_t seed);
+    // Back to the real random device.
+    static void useReal();
+};
+
+}  // namespace engine

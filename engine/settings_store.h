@@ -1,0 +1,66 @@
+#pragma once
+// The typed settings store (bool, int, double, string) with a default per read.
+//
+// Numeric types read each other by conversion; a string read as a number, or a number read as a
+// string, gives the default. A set changes the map at once; the backend receives each frame's changes
+// in one commit at the end of the frame.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+using SettingValue = std::variant<bool, int64_t, double, std::string>;
+
+// Where the store keeps its values between runs.
+class SettingsBackend {
+public:
+    virtual ~SettingsBackend() = default;
+    // Fills values with what was stored; false when nothing could be read.
+    virtual bool load(std::map<std::string, SettingValue>& values) = 0;
+    // Writes one frame's changes atomically (a missing value means the key was removed).
+    struct Change {
+        std::string key;
+        std::optional<SettingValue> value;
+    };
+    virtual bool commit(const std::vector<Change>& changes) = 0;
+};
+
+class SettingsStore {
+public:
+    static SettingsStore& instance();
+
+    bool getBool(const std::string& key, bool def = false) const;
+    int getInt(const std::string& key, int def = 0) const;
+    double getDouble(const std::string& key, double def = 0.0) const;
+    std::string getString(const std::string& key, const std::string& def = "") const;
+    void setBool(const std::string& key, bool v);
+    void setInt(const std::string& key, int v);
+    void setDouble(const std::string& key, double v);
+    void setString(const std::string& key, const std::string& v);
+    bool has(const std::string& key) const;
+    void remove(const std::string& key);
+
+    // A fresh store in memory only (tests).
+    void useMemory();
+    // Opens (or creates) the SQLite database at path; a database that cannot be opened or read is
+    // moved aside with a log line and a fresh one is started. Returns false only when even a fresh
+    // database cannot be made (the store then keeps working in memory).
+    bool openDatabase(const std::string& path);
+    // Hands this frame's changes to the backend in one commit (called at the end of every frame).
+    void commitFrame();
+    std::size_t pendingChangeCount() const;
+    std::size_t size() const;
+    void close();
+
+private:
+    std::map<std::string, SettingValue> values_;
+    std::map<std::string, bool> dirty_;  // key -> still present
+    std::unique_ptr<SettingsBackend> backend_;
+};
+
+}  // namespace engine
