@@ -70,6 +70,14 @@ public:
     ActionInstant* clone() const override = 0;
 };
 
+// Nodes that show a percentage (progress timers, loading bars) take part in the progress actions.
+class HasPercentage {
+public:
+    virtual ~HasPercentage() = default;
+    virtual float getPercentage() const = 0;
+    virtual void setPercentage(float percent) = 0;
+};
+
 class ActionManager {
 public:
     static ActionManager& instance();

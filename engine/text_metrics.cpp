@@ -1,0 +1,113 @@
+#include "engine/text_metrics.h"
+
+#include <algorithm>
+
+namespace engine {
+
+std::u32string TextMetrics::decode(const std::string& s) {
+    std::u32string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (len == 0 || i + static_cast<std::size_t>(len) > s.size()) {
+            out.push_back(U'\uFFFD');
+            ++i;
+            continue;
+        }
+        char32_t cp = len == 1 ? c : c & (0xFF >> (len + 1));
+        bool ok = true;
+        for (int k = 1; k < len; ++k) {
+            unsigned char cc = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+            if ((cc >> 6) != 2) { ok = false; break; }
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if (!ok) {
+            out.push_back(U'\uFFFD');
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += static_cast<std::size_t>(len);
+    }
+    return out;
+}
+
+float TextMetrics::charWidth(char32_t c, float fontSize) {
+    if (c == U'\n') return 0;
+    return (c >= 32 && c <= 126 ? kAsciiWidth : kWideWidth) * fontSize;
+}
+
+float TextMetrics::lineWidth(const std::u32string& line, float fontSize) {
+    float w = 0;
+    for (char32_t c : line) w += charWidth(c, fontSize);
+    return w;
+}
+
+TextLayout TextMetrics::layout(const std::string& utf8, float fontSize, Size box) {
+    TextLayout out;
+    std::u32string text = decode(utf8);
+    std::vector<std::u32string> hard(1);
+    for (char32_t c : text) {
+        if (c == U'\n')
+            hard.emplace_back();
+        else
+            hard.back().push_back(c);
+    }
+    for (auto& line : hard) {
+        if (box.width <= 0 || lineWidth(line, fontSize) <= box.width) {
+            out.lines.push_back(line);
+            continue;
+        }
+        // Wrap: take words (a word keeps the blanks after it) while they fit.
+        std::u32string cur;
+        float curW = 0;
+        std::size_t i = 0;
+        while (i < line.size()) {
+            std::size_t j = i;
+            while (j < line.size() && line[j] != U' ') ++j;
+            while (j < line.size() && line[j] == U' ') ++j;
+            std::u32string word = line.substr(i, j - i);
+            float ww = lineWidth(word, fontSize);
+            // Trailing blanks do not need room at the end of a line.
+            std::u32string bare = word;
+            while (!bare.empty() && bare.back() == U' ') bare.pop_back();
+            float bw = lineWidth(bare, fontSize);
+            if (curW + bw <= box.width || cur.empty()) {
+                if (bw > box.width && cur.empty()) {
+                    // Cut a word that is wider than the box.
+                    for (char32_t c : word) {
+                        float cw = charWidth(c, fontSize);
+                        if (curW + cw > box.width && !cur.empty() && c != U' ') {
+                            out.lines.push_back(cur);
+                            cur.clear();
+                            curW = 0;
+                        }
+                        cur.push_back(c);
+                        curW += cw;
+                    }
+                } else {
+                    cur += word;
+                    curW += ww;
+                }
+            } else {
+                out.lines.push_back(cur);
+                cur = word;
+                curW = ww;
+            }
+            i = j;
+        }
+        out.lines.push_back(cur);
+    }
+    float w = 0;
+    for (auto& l : out.lines) {
+        std::u32string bare = l;
+        while (!bare.empty() && bare.back() == U' ') bare.pop_back();
+        w = std::max(w, lineWidth(bare, fontSize));
+    }
+    out.size.width = box.width > 0 ? box.width : w;
+    out.size.height = box.height > 0 ? box.height : static_cast<float>(out.lines.size()) * kLineHeight * fontSize;
+    return out;
+}
+
+}  // namespace engine
