@@ -1,8 +1,64 @@
+// tilecore: boots the game on the engine and platform stand-ins and runs it in simulated time.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
 #include "engine/engine.h"
-int main() {
-    engine::Director::instance().runWithScene(engine::Scene::create());
-    engine::Director::instance().advance(1.0);
-    std::fputs(engine::dumpTree(engine::Director::instance().getRunningScene()).c_str(), stdout);
+
+namespace {
+
+void usage() {
+    std::puts(
+        "usage: tilecore [--data DIR] [--seconds N] [--dump] [--quiet]\n"
+        "  --data DIR    folder of the saved game (default: ./tilecore-data)\n"
+        "  --seconds N   simulated seconds to run (default: 10)\n"
+        "  --dump        print the scene tree at the end\n"
+        "  --quiet       print warnings and errors only");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string data = "tilecore-data";
+    double seconds = 10;
+    bool dump = false;
+    engine::LogLevel level = engine::LogLevel::Info;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--data" && i + 1 < argc) {
+            data = argv[++i];
+        } else if (a == "--seconds" && i + 1 < argc) {
+            seconds = std::atof(argv[++i]);
+        } else if (a == "--dump") {
+            dump = true;
+        } else if (a == "--quiet") {
+            level = engine::LogLevel::Warning;
+        } else {
+            usage();
+            return a == "--help" || a == "-h" ? 0 : 2;
+        }
+    }
+
+    engine::Log::setMinimumLevel(level);
+    engine::Log::setSink([](engine::LogLevel l, const std::string& text) {
+        std::printf("[%s] %s\n", engine::Log::levelName(l), text.c_str());
+    });
+
+    std::error_code ec;
+    std::filesystem::create_directories(data, ec);
+    auto& files = engine::Files::instance();
+    files.setWritablePath(data);
+    files.setDefaultSearchPaths({TILECORE_ASSET_DIR});
+    engine::SettingsStore::instance().openDatabase(data + "/settings.db");
+
+    auto& director = engine::Director::instance();
+    director.runWithScene(engine::Scene::create());
+    TC_INFO("running %.0f simulated seconds", seconds);
+    director.advance(seconds);
+    if (dump) std::fputs(engine::dumpTree(director.getRunningScene()).c_str(), stdout);
+    engine::SettingsStore::instance().commitFrame();
+    engine::SettingsStore::instance().close();
     return 0;
 }
