@@ -8,6 +8,8 @@ void resetEngine() {
     Scheduler::instance().clear();
     NotificationCenter::instance().clear();
     TouchDispatcher::instance().clear();
+    SpriteFrameCache::instance().reset();
+    AnimationCache::instance().reset();
     ReleasePool::instance().drain();
     Log::clearHistory();
 }

@@ -2,8 +2,10 @@
 // The whole engine stand-in, and the one place that resets its class-wide state.
 #include "engine/action.h"
 #include "engine/director.h"
+#include "engine/effects.h"
 #include "engine/files.h"
 #include "engine/geometry.h"
+#include "engine/label.h"
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/notification_center.h"
@@ -11,6 +13,7 @@
 #include "engine/scheduler.h"
 #include "engine/seams.h"
 #include "engine/settings_store.h"
+#include "engine/sprites.h"
 #include "engine/touch.h"
 
 namespace engine {
