@@ -3,35 +3,63 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
+
+#include "engine/log.h"
 
 namespace engine {
+
+namespace {
+
+bool leavesSearchPath(std::string_view name) {
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string_view::npos) end = name.size();
+        if (name.substr(start, end - start) == "..") return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+}  // namespace
 
 Files& Files::instance() {
     static Files f;
     return f;
 }
 
-void Files::setDefaultSearchPaths(std::vector<std::string> paths) { defaults_ = std::move(paths); }
+void Files::rebuild() {
+    all_ = front_;
+    all_.insert(all_.end(), defaults_.begin(), defaults_.end());
+    all_.insert(all_.end(), extra_.begin(), extra_.end());
+}
+
+void Files::setDefaultSearchPaths(std::vector<std::string> paths) {
+    defaults_ = std::move(paths);
+    rebuild();
+}
 
 void Files::addSearchPath(const std::string& path, bool front) {
     if (front)
-        extra_.insert(extra_.begin(), path);
+        front_.insert(front_.begin(), path);
     else
         extra_.push_back(path);
+    rebuild();
 }
 
-const std::vector<std::string>& Files::searchPaths() const {
-    all_ = defaults_;
-    all_.insert(all_.end(), extra_.begin(), extra_.end());
-    return all_;
-}
+const std::vector<std::string>& Files::searchPaths() const { return all_; }
 
 std::string Files::fullPathFor(const std::string& name) const {
     namespace fs = std::filesystem;
     if (name.empty()) return "";
     std::error_code ec;
     if (name.front() == '/') return fs::is_regular_file(name, ec) ? name : "";
-    for (const auto& dir : searchPaths()) {
+    if (leavesSearchPath(name)) {
+        TC_WARN("files: \"%s\" refused: \"..\" would leave the search paths", name.c_str());
+        return "";
+    }
+    for (const auto& dir : all_) {
         std::string p = dir.empty() ? name : (dir.back() == '/' ? dir + name : dir + "/" + name);
         if (fs::is_regular_file(p, ec)) return p;
     }
@@ -55,8 +83,10 @@ const std::string& Files::writablePath() const { return writable_; }
 void Files::setWritablePath(std::string path) { writable_ = std::move(path); }
 
 void Files::reset() {
+    front_.clear();
     defaults_.clear();
     extra_.clear();
+    all_.clear();
     writable_.clear();
 }
 

@@ -1,48 +1,168 @@
 #include "engine/settings_store.h"
 
-// Placeholder (memory only) until the SQLite backend lands.
+#include <climits>
+#include <cmath>
+
+#include "engine/log.h"
+#include "engine/sqlite_backend.h"
+
 namespace engine {
+
 SettingsStore& SettingsStore::instance() {
     static SettingsStore s;
     return s;
 }
+
 namespace {
-template <class T>
-T numeric(const SettingValue& v, T def) {
-    if (auto* b = std::get_if<bool>(&v)) return static_cast<T>(*b);
-    if (auto* i = std::get_if<int64_t>(&v)) return static_cast<T>(*i);
-    if (auto* d = std::get_if<double>(&v)) return static_cast<T>(*d);
-    return def;
+
+const SettingValue* find(const std::map<std::string, SettingValue>& values, const std::string& key) {
+    auto it = values.find(key);
+    return it == values.end() ? nullptr : &it->second;
 }
+
 }  // namespace
-bool SettingsStore::getBool(const std::string& k, bool def) const {
-    auto it = values_.find(k);
-    return it == values_.end() ? def : numeric<int64_t>(it->second, def) != 0;
-}
-int SettingsStore::getInt(const std::string& k, int def) const {
-    auto it = values_.find(k);
-    return it == values_.end() ? def : static_cast<int>(numeric<int64_t>(it->second, def));
-}
-double SettingsStore::getDouble(const std::string& k, double def) const {
-    auto it = values_.find(k);
-    return it == values_.end() ? def : numeric<double>(it->second, def);
-}
-std::string SettingsStore::getString(const std::string& k, const std::string& def) const {
-    auto it = values_.find(k);
-    if (it == values_.end()) return def;
-    if (auto* s = std::get_if<std::string>(&it->second)) return *s;
+
+bool SettingsStore::getBool(const std::string& key, bool def) const {
+    const SettingValue* v = find(values_, key);
+    if (!v) return def;
+    if (auto* b = std::get_if<bool>(v)) return *b;
+    if (auto* i = std::get_if<int64_t>(v)) return *i != 0;
+    if (auto* d = std::get_if<double>(v)) return std::isnan(*d) ? def : *d != 0.0;
     return def;
 }
-void SettingsStore::setBool(const std::string& k, bool v) { values_[k] = v; dirty_[k] = true; }
-void SettingsStore::setInt(const std::string& k, int v) { values_[k] = static_cast<int64_t>(v); dirty_[k] = true; }
-void SettingsStore::setDouble(const std::string& k, double v) { values_[k] = v; dirty_[k] = true; }
-void SettingsStore::setString(const std::string& k, const std::string& v) { values_[k] = v; dirty_[k] = true; }
-bool SettingsStore::has(const std::string& k) const { return values_.count(k) != 0; }
-void SettingsStore::remove(const std::string& k) { values_.erase(k); dirty_[k] = false; }
-void SettingsStore::useMemory() { values_.clear(); dirty_.clear(); backend_.reset(); }
-bool SettingsStore::openDatabase(const std::string&) { return false; }
-void SettingsStore::commitFrame() { dirty_.clear(); }
-std::size_t SettingsStore::pendingChangeCount() const { return dirty_.size(); }
+
+int SettingsStore::getInt(const std::string& key, int def) const {
+    const SettingValue* v = find(values_, key);
+    if (!v) return def;
+    if (auto* b = std::get_if<bool>(v)) return *b ? 1 : 0;
+    // A stored value may be wider than int (another writer, an older build): clamp, never wrap.
+    if (auto* i = std::get_if<int64_t>(v)) {
+        if (*i > INT_MAX) return INT_MAX;
+        if (*i < INT_MIN) return INT_MIN;
+        return static_cast<int>(*i);
+    }
+    if (auto* d = std::get_if<double>(v)) {
+        if (std::isnan(*d)) return def;
+        if (*d >= static_cast<double>(INT_MAX)) return INT_MAX;
+        if (*d <= static_cast<double>(INT_MIN)) return INT_MIN;
+        return static_cast<int>(*d);  // truncates toward zero
+    }
+    return def;
+}
+
+double SettingsStore::getDouble(const std::string& key, double def) const {
+    const SettingValue* v = find(values_, key);
+    if (!v) return def;
+    if (auto* b = std::get_if<bool>(v)) return *b ? 1.0 : 0.0;
+    if (auto* i = std::get_if<int64_t>(v)) return static_cast<double>(*i);
+    if (auto* d = std::get_if<double>(v)) return *d;
+    return def;
+}
+
+std::string SettingsStore::getString(const std::string& key, const std::string& def) const {
+    const SettingValue* v = find(values_, key);
+    if (!v) return def;
+    if (auto* s = std::get_if<std::string>(v)) return *s;
+    return def;
+}
+
+void SettingsStore::setBool(const std::string& key, bool v) {
+    values_[key] = v;
+    pending_.insert(key);
+}
+
+void SettingsStore::setInt(const std::string& key, int v) {
+    values_[key] = static_cast<int64_t>(v);
+    pending_.insert(key);
+}
+
+void SettingsStore::setDouble(const std::string& key, double v) {
+    if (std::isnan(v)) {
+        TC_WARN("settings: not a number refused for \"%s\"; the key keeps its value", key.c_str());
+        return;
+    }
+    values_[key] = v;
+    pending_.insert(key);
+}
+
+void SettingsStore::setString(const std::string& key, const std::string& v) {
+    values_[key] = v;
+    pending_.insert(key);
+}
+
+bool SettingsStore::has(const std::string& key) const { return values_.count(key) != 0; }
+
+void SettingsStore::remove(const std::string& key) {
+    values_.erase(key);
+    pending_.insert(key);
+}
+
+void SettingsStore::useMemory() {
+    backend_.reset();
+    values_.clear();
+    pending_.clear();
+    failedCommits_ = 0;
+}
+
+void SettingsStore::useBackend(std::unique_ptr<SettingsBackend> backend) {
+    close();
+    useMemory();
+    if (!backend) return;
+    if (!backend->load(values_)) {
+        TC_WARN("settings: the backend had nothing to read; starting empty");
+        values_.clear();
+    }
+    backend_ = std::move(backend);
+}
+
+bool SettingsStore::openDatabase(const std::string& path) {
+    close();
+    auto db = std::make_unique<SqliteBackend>();
+    if (!db->open(path)) {
+        // The backend has logged why; the game goes on with what it sets from now on.
+        useMemory();
+        return false;
+    }
+    useBackend(std::move(db));
+    return true;
+}
+
+void SettingsStore::commitFrame() {
+    if (pending_.empty()) return;
+    if (!backend_) {
+        pending_.clear();
+        return;
+    }
+    std::vector<SettingsBackend::Change> changes;
+    changes.reserve(pending_.size());
+    for (const auto& key : pending_) {
+        const SettingValue* v = find(values_, key);
+        changes.push_back({key, v ? std::optional<SettingValue>(*v) : std::nullopt});
+    }
+    if (backend_->commit(changes)) {
+        if (failedCommits_ > 0)
+            TC_INFO("settings: committed %zu changes after %d failed attempts", changes.size(),
+                    failedCommits_);
+        failedCommits_ = 0;
+        pending_.clear();
+        return;
+    }
+    // Logged once per run of failures: a commit is tried every frame.
+    if (failedCommits_++ == 0)
+        TC_WARN("settings: commit of %zu changes failed; they stay pending and are retried next frame",
+                changes.size());
+}
+
+std::size_t SettingsStore::pendingChangeCount() const { return pending_.size(); }
 std::size_t SettingsStore::size() const { return values_.size(); }
-void SettingsStore::close() { backend_.reset(); }
+
+void SettingsStore::close() {
+    commitFrame();
+    if (backend_ && !pending_.empty())
+        TC_ERROR("settings: %zu changes could not be written before closing", pending_.size());
+    backend_.reset();
+    pending_.clear();
+    failedCommits_ = 0;
+}
+
 }  // namespace engine

@@ -1,13 +1,16 @@
 #pragma once
 // The typed settings store (bool, int, double, string) with a default per read.
 //
-// Numeric types read each other by conversion; a string read as a number, or a number read as a
-// string, gives the default. A set changes the map at once; the backend receives each frame's changes
-// in one commit at the end of the frame.
+// Numeric types read each other by conversion: a bool is the number 0 or 1, an int reads as a double
+// and back, a double read as an int is truncated toward zero and clamped to the int range. A string
+// read as a number, or a number read as a string, gives the default. A set changes the map at once;
+// the backend receives each frame's changes in one commit at the end of the frame, and a commit that
+// fails keeps them pending for the next frame.
 #include <cstdint>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -40,13 +43,18 @@ public:
     std::string getString(const std::string& key, const std::string& def = "") const;
     void setBool(const std::string& key, bool v);
     void setInt(const std::string& key, int v);
+    // A NaN is refused with a log line (it has no stored form and would come back as nothing).
     void setDouble(const std::string& key, double v);
     void setString(const std::string& key, const std::string& v);
     bool has(const std::string& key) const;
     void remove(const std::string& key);
 
-    // A fresh store in memory only (tests).
+    // A fresh, empty store in memory only (tests). Pending changes of the old backend are dropped,
+    // as a new process would not have them.
     void useMemory();
+    // Commits what is pending to the current backend, then takes values from backend (null: an
+    // empty store in memory). The store owns the backend from then on.
+    void useBackend(std::unique_ptr<SettingsBackend> backend);
     // Opens (or creates) the SQLite database at path; a database that cannot be opened or read is
     // moved aside with a log line and a fresh one is started. Returns false only when even a fresh
     // database cannot be made (the store then keeps working in memory).
@@ -55,12 +63,14 @@ public:
     void commitFrame();
     std::size_t pendingChangeCount() const;
     std::size_t size() const;
+    // Commits what is pending, then lets the backend go; the values stay readable in memory.
     void close();
 
 private:
     std::map<std::string, SettingValue> values_;
-    std::map<std::string, bool> dirty_;  // key -> still present
+    std::set<std::string> pending_;  // keys changed since the last successful commit
     std::unique_ptr<SettingsBackend> backend_;
+    int failedCommits_ = 0;  // in a row
 };
 
 }  // namespace engine
