@@ -1,0 +1,794 @@
+#include "engine/layout.h"
+
+#include <cjson/cJSON.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "engine/effects.h"
+#include "engine/files.h"
+#include "engine/label.h"
+#include "engine/log.h"
+#include "engine/sprites.h"
+#include "engine/widgets.h"
+
+namespace engine {
+
+int LayoutProps::getInt(const std::string& key, int def) const {
+    // Whole-number fields are checked against their range; this guards types with wider ones.
+    return static_cast<int>(std::clamp(getNumber(key, def), -2147483648.0, 2147483647.0));
+}
+
+namespace {
+
+using Kind = LayoutFieldKind;
+
+// Fields every node has; "type" and "children" are read apart.
+const std::vector<LayoutField>& commonFields() {
+    static const std::vector<LayoutField> fields = {
+        {"name", Kind::String},
+        {"tag", Kind::Int, -2147483648.0, 2147483647.0},
+        {"position", Kind::Pair},
+        {"size", Kind::Pair, 0},
+        {"anchor", Kind::Pair},
+        {"scale", Kind::Scale},
+        {"rotation", Kind::Number},
+        {"visible", Kind::Bool},
+        {"opacity", Kind::Int, 0, 255},
+        {"color", Kind::Color},
+        {"zorder", Kind::Int, -1000000, 1000000},
+        {"userData", Kind::String},
+    };
+    return fields;
+}
+
+struct NodeSpec {
+    std::shared_ptr<const LayoutType> type;
+    LayoutProps props;
+    std::string name;
+    std::vector<NodeSpec> children;
+};
+
+struct Document {
+    NodeSpec root;
+    std::shared_ptr<const TimelineData> timeline;
+};
+
+struct State {
+    std::map<std::string, std::shared_ptr<const LayoutType>> types;
+    std::map<std::string, std::shared_ptr<const Document>> cache;
+    bool strict = false;
+    int strictFailures = 0;
+};
+
+void registerBuiltins(State& s);
+
+State& state() {
+    static State s = [] {
+        State st;
+        registerBuiltins(st);
+        return st;
+    }();
+    return s;
+}
+
+void addType(State& s, LayoutType type) {
+    std::string name = type.name;
+    s.types[name] = std::make_shared<const LayoutType>(std::move(type));
+}
+
+// --- the engine's own types
+
+template <class T>
+T* as(Node* n) {
+    return static_cast<T*>(n);
+}
+
+Size sizeOf(Vec2 v) { return Size(v.x, v.y); }
+
+float floatOf(const LayoutProps& p, const std::string& key, float def) {
+    return static_cast<float>(p.getNumber(key, def));
+}
+
+// Fields every widget has, before the type's own.
+std::vector<LayoutField> widgetFields(std::vector<LayoutField> own) {
+    own.insert(own.begin(), {{"touchEnabled", Kind::Bool}, {"enabled", Kind::Bool}});
+    return own;
+}
+
+void applyWidget(Node* n, const LayoutProps& p) {
+    auto* w = as<Widget>(n);
+    if (p.has("touchEnabled")) w->setTouchEnabled(p.getBool("touchEnabled"));
+    if (p.has("enabled")) w->setEnabled(p.getBool("enabled"));
+}
+
+const LayoutField kFontSize{"fontSize", Kind::Number, 1, 1000};
+
+void registerBuiltins(State& s) {
+    addType(s, {.name = "Node", .create = [](const LayoutProps&) { return Node::create(); }});
+
+    addType(s, {.name = "Sprite",
+                .create = [](const LayoutProps&) -> Node* { return Sprite::create(); },
+                .fields = {{"image", Kind::String}, {"frame", Kind::String}},
+                .apply = [](Node* n, const LayoutProps& p) {
+                    if (p.has("frame"))
+                        as<Sprite>(n)->setSpriteFrame(p.getString("frame"));
+                    else if (p.has("image"))
+                        as<Sprite>(n)->setTexture(p.getString("image"));
+                }});
+
+    // Opaque black unless the layout says otherwise; the visible size unless it gives one.
+    addType(s, {.name = "LayerColor",
+                .create = [](const LayoutProps&) -> Node* { return LayerColor::create(Color4B(0, 0, 0, 255)); }});
+
+    addType(s, {.name = "Label",
+                .create = [](const LayoutProps&) -> Node* { return Label::create(); },
+                .fields = {{"text", Kind::String},
+                           {"font", Kind::String},
+                           kFontSize,
+                           {"align", Kind::Choice, 0, 0, {"left", "center", "right"}},
+                           {"dimensions", Kind::Pair, 0}},
+                .apply = [](Node* n, const LayoutProps& p) {
+                    auto* l = as<Label>(n);
+                    if (p.has("font"))
+                        l->setTTFConfig({p.getString("font"), floatOf(p, "fontSize", l->getFontSize())});
+                    else if (p.has("fontSize"))
+                        l->setFontSize(floatOf(p, "fontSize", 0));
+                    if (p.has("dimensions")) {
+                        Vec2 d = p.getPair("dimensions");
+                        l->setDimensions(d.x, d.y);
+                    }
+                    if (p.has("align")) {
+                        std::string a = p.getString("align");
+                        l->setHorizontalAlignment(a == "center"  ? TextHAlignment::Center
+                                                  : a == "right" ? TextHAlignment::Right
+                                                                 : TextHAlignment::Left);
+                    }
+                    if (p.has("text")) l->setString(p.getString("text"));
+                }});
+
+    addType(s, {.name = "Panel",
+                .create = [](const LayoutProps&) -> Node* { return Widget::create(); },
+                .fields = widgetFields({}),
+                .apply = applyWidget});
+
+    addType(s, {.name = "Text",
+                .create = [](const LayoutProps&) -> Node* { return Text::create(); },
+                .fields = widgetFields({{"text", Kind::String}, {"font", Kind::String}, kFontSize,
+                                        {"textArea", Kind::Pair, 0}}),
+                .apply = [](Node* n, const LayoutProps& p) {
+                    applyWidget(n, p);
+                    auto* t = as<Text>(n);
+                    if (p.has("font")) t->setFontName(p.getString("font"));
+                    if (p.has("fontSize")) t->setFontSize(floatOf(p, "fontSize", 0));
+                    if (p.has("textArea")) t->setTextAreaSize(sizeOf(p.getPair("textArea")));
+                    if (p.has("text")) t->setString(p.getString("text"));
+                }});
+
+    // A child Text named "Text" becomes the button's title in place of the one made with it.
+    addType(s, {.name = "Button",
+                .create = [](const LayoutProps&) -> Node* { return Button::create(); },
+                .fields = widgetFields({{"normal", Kind::String},
+                                        {"pressed", Kind::String},
+                                        {"disabled", Kind::String},
+                                        {"titleText", Kind::String},
+                                        {"titleFont", Kind::String},
+                                        {"titleFontSize", Kind::Number, 1, 1000},
+                                        {"titleColor", Kind::Color}}),
+                .apply = [](Node* n, const LayoutProps& p) {
+                    applyWidget(n, p);
+                    auto* b = as<Button>(n);
+                    b->loadTextures(p.getString("normal"), p.getString("pressed"), p.getString("disabled"));
+                    if (p.has("titleFont")) b->setTitleFontName(p.getString("titleFont"));
+                    if (p.has("titleFontSize")) b->setTitleFontSize(floatOf(p, "titleFontSize", 0));
+                    if (p.has("titleColor")) b->setTitleColor(p.getColor("titleColor"));
+                    if (p.has("titleText")) b->setTitleText(p.getString("titleText"));
+                },
+                .adopt = [](Node* self, Node* child) {
+                    auto* title = dynamic_cast<Text*>(child);
+                    if (title && child->getName() == "Text")
+                        as<Button>(self)->setTitleRenderer(title);
+                    else
+                        self->addChild(child);
+                }});
+
+    addType(s, {.name = "ImageView",
+                .create = [](const LayoutProps&) -> Node* { return ImageView::create(); },
+                .fields = widgetFields({{"image", Kind::String}, {"frame", Kind::String}}),
+                .apply = [](Node* n, const LayoutProps& p) {
+                    applyWidget(n, p);
+                    if (p.has("frame"))
+                        as<ImageView>(n)->loadTexture(p.getString("frame"), TextureSource::Frame);
+                    else if (p.has("image"))
+                        as<ImageView>(n)->loadTexture(p.getString("image"), TextureSource::File);
+                }});
+
+    addType(s, {.name = "LoadingBar",
+                .create = [](const LayoutProps&) -> Node* { return LoadingBar::create(); },
+                .fields = widgetFields({{"image", Kind::String},
+                                        {"percent", Kind::Number, 0, 100},
+                                        {"direction", Kind::Choice, 0, 0, {"left", "right"}}}),
+                .apply = [](Node* n, const LayoutProps& p) {
+                    applyWidget(n, p);
+                    auto* bar = as<LoadingBar>(n);
+                    if (p.has("image")) bar->loadTexture(p.getString("image"));
+                    if (p.has("percent")) bar->setPercent(floatOf(p, "percent", 0));
+                    if (p.has("direction"))
+                        bar->setDirection(p.getString("direction") == "right" ? LoadingBarDirection::Right
+                                                                              : LoadingBarDirection::Left);
+                }});
+
+    addType(s, {.name = "TextBMFont",
+                .create = [](const LayoutProps&) -> Node* { return TextBMFont::create(); },
+                .fields = widgetFields({{"text", Kind::String}, {"font", Kind::String}}),
+                .apply = [](Node* n, const LayoutProps& p) {
+                    applyWidget(n, p);
+                    auto* t = as<TextBMFont>(n);
+                    if (p.has("font")) t->setFontFile(p.getString("font"));
+                    if (p.has("text")) t->setString(p.getString("text"));
+                }});
+
+    addType(s, {.name = "CheckBox",
+                .create = [](const LayoutProps&) -> Node* { return CheckBox::create(); },
+                .fields = widgetFields({{"background", Kind::String}, {"cross", Kind::String},
+                                        {"selected", Kind::Bool}}),
+                .apply = [](Node* n, const LayoutProps& p) {
+                    applyWidget(n, p);
+                    auto* c = as<CheckBox>(n);
+                    c->loadTextures(p.getString("background"), p.getString("cross"));
+                    if (p.has("selected")) c->setSelected(p.getBool("selected"));
+                }});
+
+    // The layout's children go into the inner container.
+    addType(s, {.name = "ScrollView",
+                .create = [](const LayoutProps&) -> Node* { return ScrollView::create(); },
+                .fields = widgetFields({{"innerSize", Kind::Pair, 0},
+                                        {"direction", Kind::Choice, 0, 0, {"none", "vertical", "horizontal", "both"}}}),
+                .apply = [](Node* n, const LayoutProps& p) {
+                    applyWidget(n, p);
+                    auto* v = as<ScrollView>(n);
+                    // The inner size is measured against the view's.
+                    if (p.has("size")) v->setContentSize(sizeOf(p.getPair("size")));
+                    if (p.has("innerSize")) v->setInnerContainerSize(sizeOf(p.getPair("innerSize")));
+                    if (p.has("direction")) {
+                        std::string d = p.getString("direction");
+                        v->setDirection(d == "none"         ? ScrollDirection::None
+                                        : d == "horizontal" ? ScrollDirection::Horizontal
+                                        : d == "both"       ? ScrollDirection::Both
+                                                            : ScrollDirection::Vertical);
+                    }
+                },
+                .adopt = [](Node* self, Node* child) { as<ScrollView>(self)->getInnerContainer()->addChild(child); }});
+
+    addType(s, {.name = "Particle",
+                .create = [](const LayoutProps& p) -> Node* { return ParticleSystem::create(p.getString("file")); },
+                .fields = {{.name = "file", .kind = Kind::String, .required = true}}});
+
+    addType(s, {.name = "Skeleton",
+                .create = [](const LayoutProps& p) -> Node* {
+                    return SkeletonAnimation::create(p.getString("file"), p.getString("atlas"));
+                },
+                .fields = {{.name = "file", .kind = Kind::String, .required = true},
+                           {"atlas", Kind::String},
+                           {"animation", Kind::String},
+                           {"loop", Kind::Bool}},
+                .apply = [](Node* n, const LayoutProps& p) {
+                    if (p.has("animation"))
+                        as<SkeletonAnimation>(n)->setAnimation(0, p.getString("animation"), p.getBool("loop", true));
+                }});
+
+    // Shows a sprite of "image" or "frame" (an empty one without either).
+    addType(s, {.name = "ProgressTimer",
+                .create = [](const LayoutProps& p) -> Node* {
+                    Sprite* sprite = Sprite::create();
+                    if (sprite && p.has("frame"))
+                        sprite->setSpriteFrame(p.getString("frame"));
+                    else if (sprite && p.has("image"))
+                        sprite->setTexture(p.getString("image"));
+                    return sprite ? ProgressTimer::create(sprite) : nullptr;
+                },
+                .fields = {{"image", Kind::String},
+                           {"frame", Kind::String},
+                           {"percent", Kind::Number, 0, 100},
+                           {"progressType", Kind::Choice, 0, 0, {"radial", "bar"}},
+                           {"midpoint", Kind::Pair},
+                           {"barChangeRate", Kind::Pair, 0, 1},
+                           {"reverse", Kind::Bool}},
+                .apply = [](Node* n, const LayoutProps& p) {
+                    auto* t = as<ProgressTimer>(n);
+                    if (p.has("progressType"))
+                        t->setType(p.getString("progressType") == "bar" ? ProgressTimer::Type::Bar
+                                                                        : ProgressTimer::Type::Radial);
+                    if (p.has("midpoint")) t->setMidpoint(p.getPair("midpoint"));
+                    if (p.has("barChangeRate")) t->setBarChangeRate(p.getPair("barChangeRate"));
+                    if (p.has("reverse")) t->setReverseDirection(p.getBool("reverse"));
+                    if (p.has("percent")) t->setPercentage(floatOf(p, "percent", 0));
+                }});
+}
+
+// ---------------------------------------------------------------- parsing
+
+const char* kindText(const LayoutField& f) {
+    switch (f.kind) {
+        case Kind::Bool: return "true or false";
+        case Kind::Int: return "a whole number";
+        case Kind::Number: return "a number";
+        case Kind::String: return "a string";
+        case Kind::Pair: return "[a, b] numbers";
+        case Kind::Color: return "[r, g, b] whole numbers 0..255";
+        case Kind::Scale: return "a number or [sx, sy]";
+        case Kind::Choice: return "one of the names listed for it";
+    }
+    return "?";
+}
+
+class Parser {
+public:
+    explicit Parser(const std::string& file) : file_(file) {}
+
+    // Sets the one error of this parse; later faults are not reported.
+    bool fail(const std::string& where, const std::string& what) {
+        if (error_.empty()) error_ = "layout \"" + file_ + "\": " + where + ": " + what;
+        return false;
+    }
+    const std::string& error() const { return error_; }
+
+    std::shared_ptr<Document> parse(const std::string& text) {
+        if (std::memchr(text.data(), '\0', text.size())) {
+            auto at = static_cast<const char*>(std::memchr(text.data(), '\0', text.size())) - text.data();
+            fail("byte " + std::to_string(at), "bad JSON (a zero byte)");
+            return nullptr;
+        }
+        const char* end = nullptr;
+        cJSON* json = cJSON_ParseWithLengthOpts(text.c_str(), text.size() + 1, &end, 1);
+        if (!json) {
+            long at = end ? static_cast<long>(end - text.c_str()) : 0;
+            fail("byte " + std::to_string(at), "bad JSON");
+            return nullptr;
+        }
+        std::unique_ptr<cJSON, void (*)(cJSON*)> hold(json, cJSON_Delete);
+        auto doc = std::make_shared<Document>();
+        if (!parseDocument(json, *doc)) return nullptr;
+        return doc;
+    }
+
+private:
+    bool parseDocument(const cJSON* json, Document& doc) {
+        if (!cJSON_IsObject(json)) return fail("top", "expected an object");
+        const cJSON* version = nullptr;
+        const cJSON* root = nullptr;
+        const cJSON* timeline = nullptr;
+        for (const cJSON* it = json->child; it; it = it->next) {
+            std::string key = it->string;
+            if (key == "version" && !version) version = it;
+            else if (key == "root" && !root) root = it;
+            else if (key == "timeline" && !timeline) timeline = it;
+            else return fail(key, "unknown or repeated field");
+        }
+        if (!version) return fail("version", "missing");
+        if (!cJSON_IsNumber(version) || version->valuedouble != 1) return fail("version", "must be 1");
+        if (!root) return fail("root", "missing");
+        if (!parseNode(root, "root", doc.root)) return false;
+        auto data = std::make_shared<TimelineData>();
+        if (timeline && !parseTimeline(timeline, doc.root, *data)) return false;
+        doc.timeline = std::move(data);
+        return true;
+    }
+
+    bool parseValue(const cJSON* v, const LayoutField& f, const std::string& path, LayoutProps::Value& out) {
+        auto number = [&](const cJSON* n, bool whole, double& d) {
+            if (!cJSON_IsNumber(n) || !std::isfinite(n->valuedouble)) return false;
+            d = n->valuedouble;
+            if (whole && d != std::floor(d)) return false;
+            return d >= f.min && d <= f.max;
+        };
+        auto bad = [&] { return fail(path, std::string("expected ") + kindText(f) + rangeText(f)); };
+        switch (f.kind) {
+            case Kind::Bool:
+                if (!cJSON_IsBool(v)) return bad();
+                out = cJSON_IsTrue(v) != 0;
+                return true;
+            case Kind::Int:
+            case Kind::Number: {
+                double d;
+                if (!number(v, f.kind == Kind::Int, d)) return bad();
+                out = d;
+                return true;
+            }
+            case Kind::String:
+                if (!cJSON_IsString(v)) return bad();
+                out = std::string(v->valuestring);
+                return true;
+            case Kind::Choice:
+                if (!cJSON_IsString(v)) return bad();
+                for (const auto& c : f.choices)
+                    if (c == v->valuestring) {
+                        out = c;
+                        return true;
+                    }
+                return fail(path, std::string("unknown value \"") + v->valuestring + "\"");
+            case Kind::Scale:
+                if (cJSON_IsNumber(v)) {
+                    double d;
+                    if (!number(v, false, d)) return bad();
+                    out = Vec2(static_cast<float>(d), static_cast<float>(d));
+                    return true;
+                }
+                [[fallthrough]];
+            case Kind::Pair: {
+                double a, b;
+                if (!cJSON_IsArray(v) || cJSON_GetArraySize(v) != 2 || !number(v->child, false, a) ||
+                    !number(v->child->next, false, b))
+                    return bad();
+                out = Vec2(static_cast<float>(a), static_cast<float>(b));
+                return true;
+            }
+            case Kind::Color: {
+                if (!cJSON_IsArray(v) || cJSON_GetArraySize(v) != 3) return bad();
+                int c[3];
+                int i = 0;
+                for (const cJSON* e = v->child; e; e = e->next, ++i) {
+                    if (!cJSON_IsNumber(e) || e->valuedouble != std::floor(e->valuedouble) ||
+                        e->valuedouble < 0 || e->valuedouble > 255)
+                        return bad();
+                    c[i] = static_cast<int>(e->valuedouble);
+                }
+                out = Color3B(static_cast<uint8_t>(c[0]), static_cast<uint8_t>(c[1]), static_cast<uint8_t>(c[2]));
+                return true;
+            }
+        }
+        return bad();
+    }
+
+    static std::string rangeText(const LayoutField& f) {
+        if (f.kind == Kind::Color || f.kind == Kind::Bool || f.kind == Kind::String || f.kind == Kind::Choice)
+            return "";
+        bool lo = f.min > -1e9, hi = f.max < 1e9;
+        auto num = [](double d) {
+            std::string s = formatText("%g", d);
+            return s;
+        };
+        if (lo && hi) return " in " + num(f.min) + ".." + num(f.max);
+        if (lo) return " of at least " + num(f.min);
+        if (hi) return " of at most " + num(f.max);
+        return "";
+    }
+
+    bool parseNode(const cJSON* json, const std::string& path, NodeSpec& spec) {
+        if (!cJSON_IsObject(json)) return fail(path, "expected a node object");
+        const cJSON* type = cJSON_GetObjectItemCaseSensitive(json, "type");
+        if (!type) return fail(path + "/type", "missing");
+        if (!cJSON_IsString(type)) return fail(path + "/type", "expected a string");
+        auto& types = state().types;
+        auto entry = types.find(type->valuestring);
+        if (entry == types.end()) return fail(path + "/type", std::string("unknown type \"") + type->valuestring + "\"");
+        spec.type = entry->second;
+
+        bool sawType = false, sawChildren = false;
+        for (const cJSON* it = json->child; it; it = it->next) {
+            std::string key = it->string;
+            std::string at = path + "/" + key;
+            if (key == "type") {
+                if (sawType) return fail(at, "repeated field");
+                sawType = true;
+                continue;
+            }
+            if (key == "children") {
+                if (sawChildren) return fail(at, "repeated field");
+                sawChildren = true;
+                if (!cJSON_IsArray(it)) return fail(at, "expected a list of nodes");
+                int i = 0;
+                for (const cJSON* c = it->child; c; c = c->next, ++i) {
+                    spec.children.emplace_back();
+                    if (!parseNode(c, at + "[" + std::to_string(i) + "]", spec.children.back())) return false;
+                }
+                continue;
+            }
+            const LayoutField* field = findField(commonFields(), key);
+            if (!field) field = findField(spec.type->fields, key);
+            if (!field) return fail(at, "unknown field for a " + spec.type->name);
+            if (spec.props.has(key)) return fail(at, "repeated field");
+            LayoutProps::Value v;
+            if (!parseValue(it, *field, at, v)) return false;
+            spec.props.set(key, std::move(v));
+        }
+        for (const auto& f : spec.type->fields)
+            if (f.required && !spec.props.has(f.name)) return fail(path + "/" + f.name, "missing");
+        spec.name = spec.props.getString("name");
+        return true;
+    }
+
+    static const LayoutField* findField(const std::vector<LayoutField>& fields, const std::string& key) {
+        for (const auto& f : fields)
+            if (f.name == key) return &f;
+        return nullptr;
+    }
+
+    static const NodeSpec* specByPath(const NodeSpec& root, const std::string& path) {
+        const NodeSpec* at = &root;
+        std::size_t start = 0;
+        while (start <= path.size()) {
+            std::size_t slash = path.find('/', start);
+            std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+            const NodeSpec* next = nullptr;
+            for (const auto& c : at->children)
+                if (c.name == part) {
+                    next = &c;
+                    break;
+                }
+            if (!next) return nullptr;
+            at = next;
+            if (slash == std::string::npos) break;
+            start = slash + 1;
+        }
+        return at;
+    }
+
+    bool frameNumber(const cJSON* v, int last, const std::string& at, int& out) {
+        if (!cJSON_IsNumber(v) || v->valuedouble != std::floor(v->valuedouble) || v->valuedouble < 0 ||
+            v->valuedouble > last)
+            return fail(at, "expected a frame number in 0.." + std::to_string(last));
+        out = static_cast<int>(v->valuedouble);
+        return true;
+    }
+
+    bool parseTimeline(const cJSON* json, const NodeSpec& root, TimelineData& data) {
+        if (!cJSON_IsObject(json)) return fail("timeline", "expected an object");
+        const cJSON* frames = nullptr;
+        const cJSON* ranges = nullptr;
+        const cJSON* tracks = nullptr;
+        for (const cJSON* it = json->child; it; it = it->next) {
+            std::string key = it->string;
+            if (key == "frames" && !frames) frames = it;
+            else if (key == "ranges" && !ranges) ranges = it;
+            else if (key == "tracks" && !tracks) tracks = it;
+            else return fail("timeline/" + key, "unknown or repeated field");
+        }
+        if (!frames) return fail("timeline/frames", "missing");
+        if (!frameNumber(frames, 1000000, "timeline/frames", data.frames)) return false;
+        if (ranges) {
+            if (!cJSON_IsObject(ranges)) return fail("timeline/ranges", "expected an object of [from, to]");
+            for (const cJSON* r = ranges->child; r; r = r->next) {
+                std::string at = std::string("timeline/ranges/") + r->string;
+                if (data.ranges.count(r->string)) return fail(at, "repeated range");
+                int from, to;
+                if (!cJSON_IsArray(r) || cJSON_GetArraySize(r) != 2) return fail(at, "expected [from, to]");
+                if (!frameNumber(r->child, data.frames, at, from) ||
+                    !frameNumber(r->child->next, data.frames, at, to))
+                    return false;
+                if (to < from) return fail(at, "ends before it starts");
+                data.ranges[r->string] = {from, to};
+            }
+        }
+        if (tracks) {
+            if (!cJSON_IsArray(tracks)) return fail("timeline/tracks", "expected a list of tracks");
+            int i = 0;
+            for (const cJSON* t = tracks->child; t; t = t->next, ++i) {
+                data.tracks.emplace_back();
+                if (!parseTrack(t, "timeline/tracks[" + std::to_string(i) + "]", root, data.frames,
+                                data.tracks.back()))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    bool parseTrack(const cJSON* json, const std::string& path, const NodeSpec& root, int last,
+                    TimelineTrack& track) {
+        using P = TimelineTrack::Property;
+        if (!cJSON_IsObject(json)) return fail(path, "expected a track object");
+        const cJSON* node = nullptr;
+        const cJSON* property = nullptr;
+        const cJSON* keys = nullptr;
+        for (const cJSON* it = json->child; it; it = it->next) {
+            std::string key = it->string;
+            if (key == "node" && !node) node = it;
+            else if (key == "property" && !property) property = it;
+            else if (key == "keys" && !keys) keys = it;
+            else return fail(path + "/" + key, "unknown or repeated field");
+        }
+        if (!node || !cJSON_IsString(node)) return fail(path + "/node", "expected a node path");
+        track.node = node->valuestring;
+        if (!track.node.empty() && !specByPath(root, track.node))
+            return fail(path + "/node", "no node \"" + track.node + "\" in this layout");
+        static const std::map<std::string, P> properties = {{"position", P::Position},
+                                                             {"scale", P::Scale},
+                                                             {"rotation", P::Rotation},
+                                                             {"opacity", P::Opacity},
+                                                             {"visible", P::Visible}};
+        auto prop = cJSON_IsString(property) ? properties.find(property->valuestring) : properties.end();
+        if (prop == properties.end())
+            return fail(path + "/property", "expected position, scale, rotation, opacity or visible");
+        track.property = prop->second;
+        LayoutField valueField = [&]() -> LayoutField {
+            switch (track.property) {
+                case P::Position: return {"", Kind::Pair};
+                case P::Scale: return {"", Kind::Scale};
+                case P::Rotation: return {"", Kind::Number};
+                case P::Opacity: return {"", Kind::Int, 0, 255};
+                case P::Visible: return {"", Kind::Bool};
+            }
+            return {"", Kind::Number};
+        }();
+        if (!cJSON_IsArray(keys) || cJSON_GetArraySize(keys) == 0)
+            return fail(path + "/keys", "expected a list of [frame, value]");
+        int i = 0;
+        for (const cJSON* k = keys->child; k; k = k->next, ++i) {
+            std::string at = path + "/keys[" + std::to_string(i) + "]";
+            if (!cJSON_IsArray(k) || cJSON_GetArraySize(k) != 2) return fail(at, "expected [frame, value]");
+            TimelineTrack::Key key{};
+            if (!frameNumber(k->child, last, at, key.frame)) return false;
+            if (!track.keys.empty() && key.frame <= track.keys.back().frame)
+                return fail(at, "frames must ascend");
+            LayoutProps::Value v;
+            if (!parseValue(k->child->next, valueField, at, v)) return false;
+            if (auto* p = std::get_if<Vec2>(&v)) {
+                key.x = p->x;
+                key.y = p->y;
+            } else if (auto* d = std::get_if<double>(&v)) {
+                key.x = static_cast<float>(*d);
+            } else if (auto* b = std::get_if<bool>(&v)) {
+                key.x = *b ? 1.0f : 0.0f;
+            }
+            track.keys.push_back(key);
+        }
+        return true;
+    }
+
+    std::string file_;
+    std::string error_;
+};
+
+// ---------------------------------------------------------------- building
+
+std::shared_ptr<const Document> document(const std::string& file) {
+    auto& cache = state().cache;
+    auto it = cache.find(file);
+    if (it != cache.end()) return it->second;
+    // A layout that cannot be had fails a strict run like a missing child (its one line says why).
+    auto text = Files::instance().readAll(file);
+    if (!text) {
+        TC_ERROR("layout \"%s\": file missing or unreadable", file.c_str());
+        if (state().strict) ++state().strictFailures;
+        return nullptr;
+    }
+    Parser parser(file);
+    auto doc = parser.parse(*text);
+    if (!doc) {
+        TC_ERROR("%s", parser.error().c_str());
+        if (state().strict) ++state().strictFailures;
+        return nullptr;
+    }
+    cache[file] = doc;
+    return doc;
+}
+
+void applyCommon(Node* n, const LayoutProps& p) {
+    if (p.has("name")) n->setName(p.getString("name"));
+    if (p.has("tag")) n->setTag(p.getInt("tag"));
+    if (p.has("size")) {
+        Vec2 s = p.getPair("size");
+        n->setContentSize(Size(s.x, s.y));
+    }
+    if (p.has("anchor")) n->setAnchorPoint(p.getPair("anchor"));
+    if (p.has("position")) n->setPosition(p.getPair("position"));
+    if (p.has("scale")) {
+        Vec2 s = p.getPair("scale");
+        n->setScale(s.x, s.y);
+    }
+    if (p.has("rotation")) n->setRotation(static_cast<float>(p.getNumber("rotation")));
+    if (p.has("visible")) n->setVisible(p.getBool("visible"));
+    if (p.has("opacity")) n->setOpacity(static_cast<uint8_t>(p.getInt("opacity")));
+    if (p.has("color")) n->setColor(p.getColor("color"));
+    if (p.has("zorder")) n->setLocalZOrder(p.getInt("zorder"));
+    if (p.has("userData")) n->setUserData(p.getString("userData"));
+}
+
+Node* build(const NodeSpec& spec, const std::string& file, const std::string& path) {
+    Node* n = spec.type->create ? spec.type->create(spec.props) : nullptr;
+    if (!n) {
+        TC_ERROR("layout \"%s\": %s: cannot make a %s", file.c_str(), path.c_str(), spec.type->name.c_str());
+        return nullptr;
+    }
+    if (spec.type->apply) spec.type->apply(n, spec.props);
+    applyCommon(n, spec.props);
+    for (std::size_t i = 0; i < spec.children.size(); ++i) {
+        const NodeSpec& c = spec.children[i];
+        Node* child = build(c, file, path + "/children[" + std::to_string(i) + "]");
+        if (!child) return nullptr;  // the part built so far goes with the release pool
+        if (spec.type->adopt)
+            spec.type->adopt(n, child);
+        else
+            n->addChild(child);  // at the z-order applyCommon gave it
+    }
+    return n;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- Layout
+
+Node* Layout::loadNode(const std::string& file) {
+    auto doc = document(file);
+    return doc ? build(doc->root, file, "root") : nullptr;
+}
+
+Timeline* Layout::loadTimeline(const std::string& file) {
+    auto doc = document(file);
+    return doc ? Timeline::create(doc->timeline) : nullptr;
+}
+
+void Layout::registerType(LayoutType type) { addType(state(), std::move(type)); }
+
+bool Layout::hasType(const std::string& type) { return state().types.count(type) != 0; }
+
+std::vector<std::string> Layout::typeNames() {
+    std::vector<std::string> names;
+    for (const auto& [name, entry] : state().types) names.push_back(name);
+    return names;
+}
+
+Node* Layout::findByPath(Node* root, const std::string& path) {
+    Node* at = root;
+    std::size_t start = 0;
+    while (at) {
+        std::size_t slash = path.find('/', start);
+        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        Node* next = at->getChildByName(part);
+        if (!next)
+            if (auto* view = dynamic_cast<ScrollView*>(at)) next = view->getInnerContainer()->getChildByName(part);
+        at = next;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return at;
+}
+
+Node* Layout::child(Node* root, const std::string& name) {
+    if (!root) {
+        lookupFailed("no node to find \"" + name + "\" in");
+        return nullptr;
+    }
+    Node* n = root->getChildByName(name);
+    if (!n) lookupFailed("no child \"" + name + "\" under \"" + root->getName() + "\"");
+    return n;
+}
+
+Node* Layout::childByPath(Node* root, const std::string& path) {
+    if (!root) {
+        lookupFailed("no node to find \"" + path + "\" in");
+        return nullptr;
+    }
+    Node* n = findByPath(root, path);
+    if (!n) lookupFailed("no child \"" + path + "\" under \"" + root->getName() + "\"");
+    return n;
+}
+
+void Layout::lookupFailed(const std::string& what) {
+    State& s = state();
+    if (s.strict) {
+        ++s.strictFailures;
+        TC_ERROR("strict: %s", what.c_str());
+    } else {
+        TC_WARN("%s", what.c_str());
+    }
+}
+
+void Layout::setStrict(bool on) { state().strict = on; }
+bool Layout::isStrict() { return state().strict; }
+int Layout::strictFailures() { return state().strictFailures; }
+
+void Layout::reset() {
+    State& s = state();
+    s.cache.clear();
+    s.types.clear();
+    registerBuiltins(s);
+    s.strict = false;
+    s.strictFailures = 0;
+}
+
+std::size_t Layout::cachedFiles() { return state().cache.size(); }
+
+}  // namespace engine
