@@ -1,15 +1,203 @@
 #include "engine/touch.h"
 
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/director.h"
+#include "engine/log.h"
+#include "engine/node.h"
+
 namespace engine {
-// Placeholder until the dispatcher lands.
-TouchDispatcher& TouchDispatcher::instance() {
-    static TouchDispatcher d;
-    return d;
+
+namespace {
+
+// Drawing order of the visible part of the running scene: larger is nearer the front.
+void walk(const Node* n, std::unordered_map<const Node*, std::size_t>& order) {
+    if (!n->isVisible()) return;
+    const auto& children = n->getChildren();
+    auto it = children.begin();
+    for (; it != children.end() && (*it)->getLocalZOrder() < 0; ++it) walk(*it, order);
+    std::size_t rank = order.size();
+    order[n] = rank;
+    for (; it != children.end(); ++it) walk(*it, order);
 }
-void TouchDispatcher::addListenerWithSceneGraphPriority(TouchListener*, Node*) {}
-void TouchDispatcher::addListenerWithFixedPriority(TouchListener*, int) {}
-void TouchDispatcher::removeListener(TouchListener*) {}
-void TouchDispatcher::removeListenersForNode(Node*) {}
-bool TouchDispatcher::dispatch(TouchPhase, int, Vec2) { return false; }
-void TouchDispatcher::clear() {}
+
+bool inRunningScene(const Node* n) {
+    Scene* running = Director::instance().getRunningScene();
+    return running && n->isRunning() && n->getScene() == running && n->isVisibleInTree();
+}
+
+}  // namespace
+
+TouchDispatcher& TouchDispatcher::instance() {
+    // Never destroyed: nodes released during static destruction may still call in.
+    static TouchDispatcher* d = new TouchDispatcher();
+    return *d;
+}
+
+void TouchDispatcher::add(TouchListener* listener, Node* node, int priority) {
+    if (!listener) {
+        TC_ERROR("touch: no listener to add");
+        return;
+    }
+    if (hasListener(listener)) {
+        TC_WARN("touch: listener added twice");
+        return;
+    }
+    prune();
+    auto e = std::make_shared<Entry>();
+    e->listener = listener;
+    e->node = node;
+    e->priority = priority;
+    e->sequence = ++sequence_;
+    entries_.push_back(std::move(e));
+}
+
+void TouchDispatcher::addListenerWithSceneGraphPriority(TouchListener* listener, Node* node) {
+    if (!node) {
+        TC_ERROR("touch: scene-graph listener without a node");
+        return;
+    }
+    add(listener, node, 0);
+}
+
+void TouchDispatcher::addListenerWithFixedPriority(TouchListener* listener, int priority) {
+    add(listener, nullptr, priority);
+}
+
+bool TouchDispatcher::hasListener(const TouchListener* listener) const {
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [&](const EntryPtr& e) { return e->listener.get() == listener; });
+}
+
+void TouchDispatcher::drop(std::vector<EntryPtr> dead) {
+    for (auto& e : dead) e->alive = false;
+    for (auto& e : dead) {
+        // A dispatch running this entry holds its own references, so letting go here is safe.
+        Ref<Node> node = std::move(e->node);
+        Ref<TouchListener> listener = std::move(e->listener);
+    }
+}
+
+void TouchDispatcher::removeListener(TouchListener* listener) {
+    if (!listener) return;
+    std::vector<EntryPtr> dead;
+    auto keep = std::stable_partition(entries_.begin(), entries_.end(),
+                                      [&](const EntryPtr& e) { return e->listener.get() != listener; });
+    dead.assign(std::make_move_iterator(keep), std::make_move_iterator(entries_.end()));
+    entries_.erase(keep, entries_.end());
+    drop(std::move(dead));
+}
+
+void TouchDispatcher::removeListenersForNode(Node* node) {
+    if (!node) return;
+    std::vector<EntryPtr> dead;
+    auto keep = std::stable_partition(entries_.begin(), entries_.end(),
+                                      [&](const EntryPtr& e) { return e->node.get() != node; });
+    dead.assign(std::make_move_iterator(keep), std::make_move_iterator(entries_.end()));
+    entries_.erase(keep, entries_.end());
+    drop(std::move(dead));
+}
+
+void TouchDispatcher::prune() {
+    // Dropping one node can free another (a child whose parent only we held): repeat until stable.
+    for (;;) {
+        std::unordered_map<const Node*, int> ours;
+        for (auto& e : entries_)
+            if (e->node) ++ours[e->node.get()];
+        auto keep = std::stable_partition(entries_.begin(), entries_.end(), [&](const EntryPtr& e) {
+            return !e->node || e->node->referenceCount() > ours[e->node.get()];
+        });
+        if (keep == entries_.end()) return;
+        std::vector<EntryPtr> dead(std::make_move_iterator(keep), std::make_move_iterator(entries_.end()));
+        entries_.erase(keep, entries_.end());
+        drop(std::move(dead));
+    }
+}
+
+std::vector<TouchDispatcher::EntryPtr> TouchDispatcher::beganOrder() const {
+    std::unordered_map<const Node*, std::size_t> order;
+    if (Scene* s = Director::instance().getRunningScene()) walk(s, order);
+
+    std::vector<EntryPtr> before, graph, after;
+    for (auto& e : entries_) {
+        if (!e->node)
+            (e->priority < 0 ? before : after).push_back(e);
+        else if (order.count(e->node.get()))
+            graph.push_back(e);
+    }
+    auto byPriority = [](const EntryPtr& a, const EntryPtr& b) {
+        return a->priority != b->priority ? a->priority < b->priority : a->sequence < b->sequence;
+    };
+    std::sort(before.begin(), before.end(), byPriority);
+    std::sort(after.begin(), after.end(), byPriority);
+    std::sort(graph.begin(), graph.end(), [&](const EntryPtr& a, const EntryPtr& b) {
+        std::size_t oa = order.at(a->node.get()), ob = order.at(b->node.get());
+        return oa != ob ? oa > ob : a->sequence < b->sequence;
+    });
+    before.insert(before.end(), graph.begin(), graph.end());
+    before.insert(before.end(), after.begin(), after.end());
+    return before;
+}
+
+bool TouchDispatcher::began(int id, Vec2 location) {
+    prune();
+    Touch t{id, location, location, location};
+    active_[id] = Active{t, {}};
+    bool claimed = false;
+    for (const EntryPtr& e : beganOrder()) {
+        if (!e->alive || !e->listener->enabled || !e->listener->onBegan) continue;
+        // The tree may have changed since the order was taken.
+        if (e->node && !inRunningScene(e->node.get())) continue;
+        Ref<TouchListener> listener = e->listener;
+        Ref<Node> node = e->node;
+        auto fn = listener->onBegan;  // a callback may replace itself
+        if (!fn(t)) continue;
+        claimed = true;
+        if (e->alive) active_[id].claimers.push_back(e);
+        if (listener->swallowTouches) break;
+    }
+    auto it = active_.find(id);
+    if (it != active_.end() && it->second.claimers.empty()) active_.erase(it);
+    return claimed;
+}
+
+bool TouchDispatcher::follow(TouchPhase phase, int id, Vec2 location) {
+    auto it = active_.find(id);
+    if (it == active_.end()) return false;
+    Touch t = it->second.touch;
+    t.previousLocation = t.location;
+    t.location = location;
+    it->second.touch = t;
+    std::vector<EntryPtr> claimers = it->second.claimers;
+    if (phase != TouchPhase::Moved) active_.erase(it);
+
+    bool received = false;
+    for (const EntryPtr& e : claimers) {
+        if (!e->alive || !e->listener->enabled) continue;
+        if (e->node && !e->node->isRunning()) continue;
+        Ref<TouchListener> listener = e->listener;
+        Ref<Node> node = e->node;
+        received = true;
+        auto fn = phase == TouchPhase::Moved   ? listener->onMoved
+                  : phase == TouchPhase::Ended ? listener->onEnded
+                                               : listener->onCancelled;
+        if (fn) fn(t);
+    }
+    return received;
+}
+
+bool TouchDispatcher::dispatch(TouchPhase phase, int id, Vec2 location) {
+    if (phase == TouchPhase::Began) return began(id, location);
+    return follow(phase, id, location);
+}
+
+void TouchDispatcher::clear() {
+    std::vector<EntryPtr> all;
+    all.swap(entries_);
+    active_.clear();
+    sequence_ = 0;
+    drop(std::move(all));
+}
+
 }  // namespace engine

@@ -1,7 +1,33 @@
 #pragma once
-// Touch dispatch: one-by-one listeners with scene-graph priority (the front-most node first) or a fixed
-// priority (lower values first, all before... see touch.cpp), swallowing, and claim on touch began.
+// Touch dispatch: one-by-one listeners, each bound to a node (scene-graph priority) or given a fixed
+// priority.
+//
+// Order in which a touch that begins is offered:
+//   1. fixed-priority listeners with priority < 0, lower values first;
+//   2. scene-graph listeners, the front-most node first: the node drawn last in a depth-first walk of the
+//      running scene in drawing order (children by local z, then by insertion; children with negative z
+//      before their parent, the others after it). Only nodes of the running scene that are visible in the
+//      tree are asked. Several listeners on one node: in the order they were added;
+//   3. fixed-priority listeners with priority >= 0, lower values first.
+//   Equal fixed priorities go in the order they were added.
+// onBegan returning true claims the touch: moved, ended and cancelled of that touch id then go only to
+// the claiming listeners, in the order they claimed it. A claiming listener with swallowTouches keeps the
+// began event from the listeners after it. A listener without onBegan never claims.
+//
+// During a dispatch a removed listener gets nothing more at once; a listener added takes part from the
+// next event on.
+//
+// Lifetime: the dispatcher holds a reference to each listener and to the node it is bound to, so a
+// callback never runs on a destroyed node. A node-bound listener is dropped when that reference is the
+// last one left (nobody else could ever show the node again); this is checked whenever a listener is
+// added or a touch begins. Widgets remove their own listener when they leave the running scene; other
+// nodes should remove theirs (removeListenersForNode) when they go, and a callback must not hold a Ref
+// to its own node.
+#include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
+#include <vector>
 
 #include "engine/geometry.h"
 #include "engine/object.h"
@@ -35,13 +61,45 @@ public:
 class TouchDispatcher {
 public:
     static TouchDispatcher& instance();
+    // Adding a listener that is already registered does nothing (with a warning).
     void addListenerWithSceneGraphPriority(TouchListener* listener, Node* node);
     void addListenerWithFixedPriority(TouchListener* listener, int priority);
     void removeListener(TouchListener* listener);
     void removeListenersForNode(Node* node);
-    // Dispatches one event; returns true when some listener claimed or received it.
+    bool hasListener(const TouchListener* listener) const;
+    std::size_t listenerCount() const { return entries_.size(); }
+    // Dispatches one event. Began: true when a listener claimed it; the others: true when a claiming
+    // listener received it.
     bool dispatch(TouchPhase phase, int id, Vec2 location);
+    // Drops the node-bound listeners whose node nobody else holds any more.
+    void prune();
     void clear();
+
+private:
+    struct Entry {
+        Ref<TouchListener> listener;
+        Ref<Node> node;  // null for fixed priority
+        int priority = 0;
+        uint64_t sequence = 0;
+        bool alive = true;
+    };
+    struct Active {
+        Touch touch;
+        std::vector<std::shared_ptr<Entry>> claimers;
+    };
+    using EntryPtr = std::shared_ptr<Entry>;
+
+    bool began(int id, Vec2 location);
+    bool follow(TouchPhase phase, int id, Vec2 location);
+    std::vector<EntryPtr> beganOrder() const;
+    void add(TouchListener* listener, Node* node, int priority);
+    // Takes the entries out of the list before letting them go: letting go may destroy a node, whose
+    // destructor may call back in here.
+    void drop(std::vector<EntryPtr> dead);
+
+    std::vector<EntryPtr> entries_;
+    std::map<int, Active> active_;
+    uint64_t sequence_ = 0;
 };
 
 }  // namespace engine
