@@ -1,5 +1,7 @@
 #include "engine/engine.h"
 
+#include "engine/layout.h"
+
 namespace engine {
 
 void resetEngine() {
@@ -10,6 +12,7 @@ void resetEngine() {
     TouchDispatcher::instance().clear();
     SpriteFrameCache::instance().reset();
     AnimationCache::instance().reset();
+    Layout::reset();
     ReleasePool::instance().drain();
     Log::clearHistory();
 }

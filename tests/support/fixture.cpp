@@ -1,9 +1,15 @@
 #include "tests/support/fixture.h"
 
+#include "engine/layout.h"
+#include "game/services/game_statics.h"
+
 namespace tilecore::testing {
 
 void EngineTest::SetUp() {
     engine::resetEngine();
+    resetGameStatics();
+    // A layout, child or timeline range that is asked for and missing fails the test.
+    engine::Layout::setStrict(true);
     engine::SettingsStore::instance().useMemory();
     engine::WallClock::setFixed(2026, 6, 15, 12, 0, 0);
     engine::Random::seed(12345);
@@ -12,7 +18,9 @@ void EngineTest::SetUp() {
 }
 
 void EngineTest::TearDown() {
+    EXPECT_EQ(engine::Layout::strictFailures(), 0) << "a layout, child or range that was asked for is missing";
     engine::resetEngine();
+    resetGameStatics();
     engine::SettingsStore::instance().useMemory();
     engine::WallClock::useReal();
     engine::Random::useReal();
