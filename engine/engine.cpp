@@ -1,5 +1,6 @@
 #include "engine/engine.h"
 
+#include "engine/audio.h"
 #include "engine/layout.h"
 
 namespace engine {
@@ -13,6 +14,7 @@ void resetEngine() {
     SpriteFrameCache::instance().reset();
     AnimationCache::instance().reset();
     Layout::reset();
+    AudioEngine::clear();
     ReleasePool::instance().drain();
     Log::clearHistory();
 }

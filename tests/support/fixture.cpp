@@ -2,10 +2,12 @@
 
 #include "engine/layout.h"
 #include "game/services/game_statics.h"
+#include "platform/device.h"
 
 namespace tilecore::testing {
 
 void EngineTest::SetUp() {
+    platform::Device::instance().reset();
     engine::resetEngine();
     resetGameStatics();
     // A layout, child or timeline range that is asked for and missing fails the test.
@@ -19,6 +21,8 @@ void EngineTest::SetUp() {
 
 void EngineTest::TearDown() {
     EXPECT_EQ(engine::Layout::strictFailures(), 0) << "a layout, child or range that was asked for is missing";
+    // The device's worker stops before the game-thread queue is cleared.
+    platform::Device::instance().reset();
     engine::resetEngine();
     resetGameStatics();
     engine::SettingsStore::instance().useMemory();
