@@ -85,6 +85,8 @@ bool Director::step(float dt) {
 
     SettingsStore::instance().commitFrame();
     ReleasePool::instance().drain();
+    // Listeners whose node is gone from everywhere else let it go now, not at the next touch.
+    TouchDispatcher::instance().prune();
     return true;
 }
 

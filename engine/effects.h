@@ -22,6 +22,7 @@ class ProgressTimer : public Node, public HasPercentage {
 public:
     enum class Type { Radial, Bar };
     static ProgressTimer* create(Sprite* sprite) { return makeObject<ProgressTimer>(sprite); }
+    using Node::init;
     bool init(Sprite* sprite);
     const char* typeName() const override { return "ProgressTimer"; }
     void describe(std::string& out) const override;
@@ -64,6 +65,7 @@ public:
                                 const std::string& textureFile) {
         return makeObject<MotionStreak>(fadeSeconds, minSegment, strokeWidth, color, textureFile);
     }
+    using Node::init;
     bool init(float fadeSeconds, float minSegment, float strokeWidth, const Color3B& color,
               const std::string& textureFile);
     const char* typeName() const override { return "MotionStreak"; }
@@ -103,6 +105,7 @@ public:
     enum class PositionType { Free, Relative, Grouped };
 
     static ParticleSystem* create(const std::string& file) { return makeObject<ParticleSystem>(file); }
+    using Node::init;
     bool init(const std::string& file);
     const char* typeName() const override { return "ParticleSystem"; }
     void describe(std::string& out) const override;
@@ -146,6 +149,7 @@ public:
                                      float scale = 1) {
         return makeObject<SkeletonAnimation>(skeletonFile, atlasFile, scale);
     }
+    using Node::init;
     bool init(const std::string& skeletonFile, const std::string& atlasFile, float scale);
     const char* typeName() const override { return "SkeletonAnimation"; }
     void describe(std::string& out) const override;
@@ -227,6 +231,7 @@ public:
         bool operator==(const ClearColor&) const = default;
     };
     static RenderTexture* create(int width, int height) { return makeObject<RenderTexture>(width, height); }
+    using Node::init;
     bool init(int width, int height);
     const char* typeName() const override { return "RenderTexture"; }
     void describe(std::string& out) const override;

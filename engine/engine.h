@@ -15,6 +15,7 @@
 #include "engine/settings_store.h"
 #include "engine/sprites.h"
 #include "engine/touch.h"
+#include "engine/widgets.h"
 
 namespace engine {
 
