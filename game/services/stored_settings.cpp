@@ -1,0 +1,12 @@
+#include "game/services/stored_settings.h"
+
+#include "engine/settings_store.h"
+
+namespace {
+engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
+}  // namespace
+
+bool readStoredBool(const std::string& key, bool def) { return store().getBool(key, def); }
+int readStoredInt(const std::string& key, int def) { return store().getInt(key, def); }
+void writeStoredBool(const std::string& key, bool value) { store().setBool(key, value); }
+void writeStoredInt(const std::string& key, int value) { store().setInt(key, value); }
