@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/director.h"
 #include "engine/node.h"
 
 namespace engine {
@@ -59,7 +60,9 @@ void ActionManager::addAction(Action* action, Node* target) {
     auto e = std::make_shared<Entry>();
     e->target = target;
     e->action = action;
-    e->addedAt = now_;
+    // Started during a frame (a timer, a touch, another action): that frame's time; between frames: the
+    // last frame's. The director's clock already shows the frame's time before the action pass runs.
+    e->addedAt = std::max(now_, Director::instance().totalTime());
     action->startWithTarget(target);
     entries_.push_back(std::move(e));
 }
