@@ -1,7 +1,9 @@
 #pragma once
 // The whole engine stand-in, and the one place that resets its class-wide state.
 #include "engine/action.h"
+#include "engine/actions.h"
 #include "engine/director.h"
+#include "engine/easing.h"
 #include "engine/effects.h"
 #include "engine/files.h"
 #include "engine/geometry.h"
