@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/files.h"
+#include "engine/layout.h"
 #include "engine/log.h"
 #include "engine/settings_store.h"
 
@@ -55,6 +56,9 @@ void loadNameTable() {
     s.nameState = LoadState::Loaded;
 }
 
+// A text or name asked for that the tables lack: a warning, and a failed test in strict mode.
+void missing(const std::string& what) { engine::Layout::lookupFailed(what); }
+
 }  // namespace
 
 TextRows parseTextTable(const uint8_t* data, std::size_t size) {
@@ -101,15 +105,15 @@ std::string getStringByIdInLanguage(int id, int language) {
     if (s.textState == LoadState::NotTried) loadMainTable();
     if (id < 0 || id >= static_cast<int>(kTextTableRows) || language < 0 ||
         language >= static_cast<int>(kLanguageCount)) {
-        TC_WARN("text id %d in language %d is outside the text table", id, language);
+        missing(engine::formatText("text id %d in language %d is outside the text table", id, language));
         return "";
     }
     // A table that failed to load has logged once already.
     if (s.textState != LoadState::Loaded) return "";
     const auto row = static_cast<std::size_t>(id);
     const auto cell = static_cast<std::size_t>(language);
-    if (row >= s.rows.size() || cell >= s.rows[row].size()) {
-        TC_WARN("text id %d in language %d is missing from %s", id, language, kMainTextTable);
+    if (row >= s.rows.size() || cell >= s.rows[row].size() || s.rows[row][cell].empty()) {
+        missing(engine::formatText("text id %d in language %d is missing from %s", id, language, kMainTextTable));
         return "";
     }
     return s.rows[row][cell];
@@ -119,13 +123,13 @@ std::string getNameTableString(int nameId) {
     auto& s = service();
     if (s.nameState == LoadState::NotTried) loadNameTable();
     if (nameId < 0 || nameId >= static_cast<int>(kNameSlotCount)) {
-        TC_WARN("name id %d is outside the name table", nameId);
+        missing(engine::formatText("name id %d is outside the name table", nameId));
         return "";
     }
     if (s.nameState != LoadState::Loaded) return "";
     const char* slot = s.names.data() + static_cast<std::size_t>(nameId) * kNameSlotSize;
     std::string name(slot, strnlen(slot, kNameSlotSize));
-    if (name.empty()) TC_WARN("name id %d has no name in %s", nameId, kNameTableFile);
+    if (name.empty()) missing(engine::formatText("name id %d has no name in %s", nameId, kNameTableFile));
     return name;
 }
 

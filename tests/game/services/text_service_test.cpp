@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/layout.h"
 #include "engine/log.h"
 #include "game/services/text_service.h"
 #include "tests/game/services/services_fixture.h"
@@ -41,8 +42,7 @@ TEST_F(TextServiceTest, LookupsByIdAndLanguage) {
         {29, 0, "Text in language 29"},
         {0, 1, "First line\nSecond line"},  // "#" is a line break
         {2, 2, "Spielen"},
-        {7, 2, "Play"},   // a cell the source left out is English
-        {0, 4, ""},       // an id the source skipped is an empty row
+        {7, 2, "Play"},  // a cell the source left out is English
         {0, 5, "Coins"},
         {3, 5, "Coins"},
     };
@@ -54,15 +54,25 @@ TEST_F(TextServiceTest, LookupsByIdAndLanguage) {
     }
 }
 
-TEST_F(TextServiceTest, MissingRowsAndIdsOutsideTheTableGiveEmptyTexts) {
+TEST_F(TextServiceTest, TextsTheTableLacksAreEmptyAndFailAStrictTest) {
     loadTextTable();
-    for (int id : {6, 619, 620, -1, 100000}) {
+    struct Case {
+        int id, language;
+    } cases[] = {{4, 0},   // skipped by the source: an empty row
+                 {6, 0},   // past the last row of the file
+                 {619, 3}, {620, 0}, {-1, 0}, {100000, 0}, {0, 30}, {0, -1}};
+    engine::Layout::setStrict(false);
+    for (const Case& c : cases) {
         engine::Log::clearHistory();
-        EXPECT_EQ(getStringById(id), "") << id;
-        EXPECT_TRUE(engine::Log::contains("text id", engine::LogLevel::Warning)) << id;
+        EXPECT_EQ(getStringByIdInLanguage(c.id, c.language), "") << c.id;
+        EXPECT_TRUE(engine::Log::contains("text id", engine::LogLevel::Warning)) << c.id;
     }
-    EXPECT_EQ(getStringByIdInLanguage(0, 30), "");
-    EXPECT_EQ(getStringByIdInLanguage(0, -1), "");
+    // In strict mode, as in every test, a missing text is a failure.
+    engine::Layout::setStrict(true);
+    EXPECT_EQ(getStringById(6), "");
+    EXPECT_EQ(engine::Layout::strictFailures(), 1);
+    engine::Layout::reset();
+    engine::Layout::setStrict(true);
 }
 
 TEST_F(TextServiceTest, MissingTableGivesEmptyTextsAndOneLogLine) {
@@ -134,9 +144,16 @@ TEST_F(TextServiceTest, NameTableSlots) {
     struct Case {
         int id;
         std::string name;
-    } cases[] = {{0, "first_name"}, {1, "popup_dim_background"}, {3799, "last_slot_name"},
-                 {2, ""}, {3800, ""}, {-1, ""}};
+    } cases[] = {{0, "first_name"}, {1, "popup_dim_background"}, {3799, "last_slot_name"}};
     for (const Case& c : cases) EXPECT_EQ(getNameTableString(c.id), c.name) << c.id;
+    // A slot without a name and ids outside the table.
+    engine::Layout::setStrict(false);
+    for (int id : {2, 3800, -1}) {
+        engine::Log::clearHistory();
+        EXPECT_EQ(getNameTableString(id), "") << id;
+        EXPECT_TRUE(engine::Log::contains("name id", engine::LogLevel::Warning)) << id;
+    }
+    engine::Layout::setStrict(true);
 }
 
 TEST(NameTableParse, ShortLongAndUnterminatedInput) {
