@@ -1,0 +1,274 @@
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
+#include "game/puzzle/level_key.h"
+#include "game/puzzle/level_store.h"
+#include "game/services/game_statics.h"
+#include "game/services/stored_settings.h"
+#include "tests/support/fixture.h"
+
+namespace {
+
+// Reads a layout back as "layer: (x,y,layer) ..." per list position, so a failure shows the whole of it.
+std::string describe(const MahjongLayout& layout) {
+    std::string out;
+    for (std::size_t l = 0; l < layout.size(); ++l) {
+        out += (l ? " | " : "") + std::to_string(l) + ":";
+        for (const MahjongData& d : layout[l])
+            out += " (" + engine::formatText("%g,%g,%g", d.x, d.y, d.layer) + ")";
+    }
+    return out;
+}
+
+// A layout no file below produces, to show that a rejected file leaves the loaded one in place.
+const MahjongLayout kEarlier = {{{7.0f, 7.0f, 0.0f}, {8.0f, 7.0f, 0.0f}}};
+
+class LevelStoreTest : public tilecore::testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        resetGameStatics();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        folder_ = std::filesystem::temp_directory_path() / ("tilecore_levels_" + std::to_string(::getpid()) + "_" + name);
+        std::filesystem::create_directories(folder_ / "animal");
+        std::filesystem::create_directories(folder_ / "translation");
+        engine::Files::instance().addSearchPath(folder_.string(), true);
+    }
+    void TearDown() override {
+        resetGameStatics();
+        EngineTest::TearDown();
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+
+    void writeRaw(const std::string& name, const std::string& bytes) {
+        std::ofstream out(folder_ / name, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    // Stores plain text scrambled, as the shipped files are.
+    void writeLevel(const std::string& name, std::string plain) {
+        scrambleLevelBytes(plain);
+        writeRaw(name, plain);
+    }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(LevelStoreTest, CurrentLevelIsClampedWhenRead) {
+    EXPECT_EQ(LevelStore::currentLevel(), 1);  // nothing stored
+    struct Case {
+        int stored, read;
+    };
+    for (const Case& c : std::vector<Case>{{0, 1}, {-7, 1}, {1, 1}, {42, 42}, {1760, 1760}, {1761, 1760}, {5000, 1760}}) {
+        writeStoredInt("game_stage", c.stored);
+        EXPECT_EQ(LevelStore::currentLevel(), c.read) << c.stored;
+        EXPECT_EQ(readStoredInt("game_stage", 0), c.stored) << "the read writes nothing back";
+    }
+}
+
+TEST_F(LevelStoreTest, SetCurrentLevelStoresTheLevelUnclamped) {
+    LevelStore::setCurrentLevel(5000);
+    EXPECT_EQ(readStoredInt("game_stage", 0), 5000);
+    EXPECT_EQ(LevelStore::currentLevel(), 1760);
+    LevelStore::setCurrentLevel(81);
+    EXPECT_EQ(LevelStore::currentLevel(), 81);
+}
+
+TEST_F(LevelStoreTest, LoadLevelPicksTheFormByLevel) {
+    // Both forms exist for both levels; only the one of the level's form may be read.
+    writeLevel(jsonLevelFile(80), R"({"layers":[{"index":0,"stones":[{"x":"1","y":"1"},{"x":"2","y":"1"}]}]})");
+    writeLevel(textLevelFile(80), "80*2*1*0*0*5*5*0*0*6*5*0");
+    writeLevel(jsonLevelFile(81), R"({"layers":[{"index":0,"stones":[{"x":"5","y":"5"},{"x":"6","y":"5"}]}]})");
+    writeLevel(textLevelFile(81), "81*2*1*0*0*3*0.5*0*0*4*0.5*0");
+
+    EXPECT_TRUE(LevelStore::loadLevel(80));
+    EXPECT_EQ(describe(LevelStore::mahjongDatas), "0: (1,1,0) (2,1,0)");
+    EXPECT_TRUE(LevelStore::loadLevel(81));
+    EXPECT_EQ(describe(LevelStore::mahjongDatas), "0: (3,0.5,0) (4,0.5,0)");
+
+    for (int level : {0, -1, 1761}) {
+        engine::Log::clearHistory();
+        EXPECT_FALSE(LevelStore::loadLevel(level)) << level;
+        EXPECT_TRUE(engine::Log::contains(std::to_string(level), engine::LogLevel::Error)) << level;
+        EXPECT_EQ(describe(LevelStore::mahjongDatas), "0: (3,0.5,0) (4,0.5,0)") << level;
+    }
+}
+
+struct FileCase {
+    const char* name;
+    const char* plain;
+    const char* layout;  // what the load gives; null: the file is rejected
+};
+
+// Text files of level 90; the first group is the stored form's own cases.
+const FileCase kTextCases[] = {
+    {"the example", "9*2*1*0*0*1*1*0*0*2*1*0", "0: (1,1,0) (2,1,0)"},
+    {"one field more", "9*2*1*0*0*1*1*0*0*2*1*0*0", nullptr},
+    {"one field less", "9*2*1*0*0*1*1*0*0*2*1", nullptr},
+    {"a single tile", "9*1*1*0*0*1*1*0", nullptr},
+    {"layers 0 and 2 only", "9*2*3*0*0*1*1*0*2*1.5*1.5*0", "0: (1,1,0) | 1: | 2: (1.5,1.5,2)"},
+    {"fields that are no number read 0", "9*2*1*0*zz*a*1*0*0*2*b*0", "0: (0,1,0) (2,0,0)"},
+    {"layers in any order", "9*3*2*0*1*1*1*0*0*1*1*0*0*2*1*0", "0: (1,1,0) (2,1,0) | 1: (1,1,1)"},
+    // Outside input.
+    {"an empty file", "", nullptr},
+    {"a truncated file", "9*2*1*0*0*1*1", nullptr},
+    {"a count past int", "9*99999999999999999999*1*0*0*1*1*0*0*2*1*0", nullptr},
+    {"a count whose 4n + 4 wraps to 12", "9*1073741826*1*0*0*1*1*0*0*2*1*0", nullptr},
+    {"a negative count", "9*-2*1*0*0*1*1*0*0*2*1*0", nullptr},
+    {"a negative layer", "9*2*1*0*-1*1*1*0*0*2*1*0", nullptr},
+    {"a layer past the bound", "9*2*1*0*64*1*1*0*0*2*1*0", nullptr},
+    {"a layer past int", "9*2*1*0*4294967296*1*1*0*0*2*1*0", nullptr},
+    {"an infinite x", "9*2*1*0*0*inf*1*0*0*2*1*0", nullptr},
+    {"a y that is not a number", "9*2*1*0*0*1*nan*0*0*2*1*0", nullptr},
+    {"a far-off x", "9*2*1*0*0*1e30*1*0*0*2*1*0", nullptr},
+};
+
+TEST_F(LevelStoreTest, TextFiles) {
+    for (const FileCase& c : kTextCases) {
+        SCOPED_TRACE(c.name);
+        writeLevel(textLevelFile(90), c.plain);
+        LevelStore::mahjongDatas = kEarlier;
+        LevelStore::starScores.clear();
+        engine::Log::clearHistory();
+        const bool loaded = LevelStore::loadTextLevel(90);
+        EXPECT_EQ(loaded, c.layout != nullptr);
+        EXPECT_EQ(describe(LevelStore::mahjongDatas), c.layout ? c.layout : describe(kEarlier));
+        EXPECT_EQ(engine::Log::contains(textLevelFile(90), engine::LogLevel::Error), !loaded);
+        EXPECT_EQ(LevelStore::starScores, (std::vector<int>{100, 200, 300}));
+    }
+}
+
+TEST_F(LevelStoreTest, TextFileWithTooManyTilesIsRejected) {
+    for (int n : {LevelStore::kMaxTiles, LevelStore::kMaxTiles + 1}) {
+        std::string plain = "9*" + std::to_string(n) + "*1*0";
+        for (int k = 0; k < n; ++k) plain += "*0*" + std::to_string(k % 200) + "*" + std::to_string(k / 200) + "*0";
+        writeLevel(textLevelFile(90), plain);
+        EXPECT_EQ(LevelStore::loadTextLevel(90), n <= LevelStore::kMaxTiles) << n;
+    }
+    ASSERT_EQ(LevelStore::mahjongDatas.size(), 1u);
+    EXPECT_EQ(LevelStore::mahjongDatas[0].size(), static_cast<std::size_t>(LevelStore::kMaxTiles));
+}
+
+const char* const kPair = R"({"x":"1","y":"1"},{"x":"2","y":"1"})";
+
+std::string withPair(const std::string& text) {
+    std::string out = text;
+    const std::string mark = "PAIR";
+    for (std::size_t at; (at = out.find(mark)) != std::string::npos;) out.replace(at, mark.size(), kPair);
+    return out;
+}
+
+// JSON files of level 9; "PAIR" stands for two good stones.
+const FileCase kJsonCases[] = {
+    {"two layers", R"({"layers":[{"index":0,"stones":[PAIR]},{"index":1,"stones":[{"x":"1.5","y":"0.5"}]}]})",
+     "0: (1,1,0) (2,1,0) | 1: (1.5,0.5,1)"},
+    {"an empty stones array", R"({"layers":[{"index":0,"stones":[PAIR]},{"index":1,"stones":[]}]})",
+     "0: (1,1,0) (2,1,0) | 1:"},
+    {"other members ignored", R"({"level":9,"layers":[{"index":0,"name":"a","stones":[{"x":"1","y":"1","k":2},{"x":"2","y":"1"}]}]})",
+     "0: (1,1,0) (2,1,0)"},
+    {"an index beyond the layers so far", R"({"layers":[{"index":0,"stones":[PAIR]},{"index":2,"stones":[PAIR]}]})",
+     "0: (1,1,0) (2,1,0) | 1: | 2: (1,1,2) (2,1,2)"},
+    {"layers out of order", R"({"layers":[{"index":1,"stones":[PAIR]},{"index":0,"stones":[{"x":"0","y":"0"}]}]})",
+     "0: (0,0,0) | 1: (1,1,1) (2,1,1)"},
+    {"stones that are no number read 0", R"({"layers":[{"index":0,"stones":[{"x":"q","y":"1"},{"x":"2","y":""}]}]})",
+     "0: (0,1,0) (2,0,0)"},
+    // Outside input.
+    {"an empty file", "", nullptr},
+    {"not JSON", "layers", nullptr},
+    {"a truncated file", R"({"layers":[{"index":0,"stones":[{"x":"1","y":"1"},{"x":"2")", nullptr},
+    {"an array at the top", R"([{"layers":[{"index":0,"stones":[PAIR]}]}])", nullptr},
+    {"no layers", R"({"stones":[PAIR]})", nullptr},
+    {"layers named in another case", R"({"Layers":[{"index":0,"stones":[PAIR]}]})", nullptr},
+    {"layers of the wrong type", R"({"layers":{"index":0,"stones":[PAIR]}})", nullptr},
+    {"a layer that is no object", R"({"layers":[{"index":0,"stones":[PAIR]},3]})", nullptr},
+    {"no index", R"({"layers":[{"stones":[PAIR]}]})", nullptr},
+    {"an index as text", R"({"layers":[{"index":"0","stones":[PAIR]}]})", nullptr},
+    {"a negative index", R"({"layers":[{"index":-1,"stones":[PAIR]}]})", nullptr},
+    {"a fractional index", R"({"layers":[{"index":0.5,"stones":[PAIR]}]})", nullptr},
+    {"an index past the bound", R"({"layers":[{"index":64,"stones":[PAIR]}]})", nullptr},
+    {"a huge index", R"({"layers":[{"index":1e300,"stones":[PAIR]}]})", nullptr},
+    {"a layer listed twice", R"({"layers":[{"index":0,"stones":[PAIR]},{"index":0,"stones":[PAIR]}]})", nullptr},
+    {"no stones", R"({"layers":[{"index":0,"stones":[PAIR]},{"index":1}]})", nullptr},
+    {"stones of the wrong type", R"({"layers":[{"index":0,"stones":{"x":"1","y":"1"}}]})", nullptr},
+    {"a stone without x", R"({"layers":[{"index":0,"stones":[PAIR,{"y":"1"}]}]})", nullptr},
+    {"an x as a number", R"({"layers":[{"index":0,"stones":[PAIR,{"x":3,"y":"1"}]}]})", nullptr},
+    {"a y of null", R"({"layers":[{"index":0,"stones":[PAIR,{"x":"3","y":null}]}]})", nullptr},
+    {"a stone that is no object", R"({"layers":[{"index":0,"stones":[PAIR,"3"]}]})", nullptr},
+    {"an infinite x", R"({"layers":[{"index":0,"stones":[PAIR,{"x":"1e999","y":"1"}]}]})", nullptr},
+    {"a far-off y", R"({"layers":[{"index":0,"stones":[PAIR,{"x":"3","y":"-257"}]}]})", nullptr},
+    {"a single stone", R"({"layers":[{"index":0,"stones":[{"x":"1","y":"1"}]}]})", nullptr},
+    {"no stones at all", R"({"layers":[]})", nullptr},
+};
+
+TEST_F(LevelStoreTest, JsonFiles) {
+    for (const FileCase& c : kJsonCases) {
+        SCOPED_TRACE(c.name);
+        writeLevel(jsonLevelFile(9), withPair(c.plain));
+        LevelStore::mahjongDatas = kEarlier;
+        LevelStore::starScores.clear();
+        engine::Log::clearHistory();
+        const bool loaded = LevelStore::loadJsonLevel(9);
+        EXPECT_EQ(loaded, c.layout != nullptr);
+        EXPECT_EQ(describe(LevelStore::mahjongDatas), c.layout ? c.layout : describe(kEarlier));
+        EXPECT_EQ(engine::Log::contains(jsonLevelFile(9), engine::LogLevel::Error), !loaded);
+        EXPECT_EQ(LevelStore::starScores, (std::vector<int>{100, 200, 300}));
+    }
+}
+
+TEST_F(LevelStoreTest, JsonFileWithTooManyTilesIsRejected) {
+    for (int n : {LevelStore::kMaxTiles, LevelStore::kMaxTiles + 1}) {
+        std::string plain = R"({"layers":[{"index":0,"stones":[)";
+        for (int k = 0; k < n; ++k) plain += (k ? "," : "") + std::string(R"({"x":")") + std::to_string(k % 200) + R"(","y":"0"})";
+        writeLevel(jsonLevelFile(9), plain + "]}]}");
+        EXPECT_EQ(LevelStore::loadJsonLevel(9), n <= LevelStore::kMaxTiles) << n;
+    }
+    ASSERT_EQ(LevelStore::mahjongDatas.size(), 1u);
+    EXPECT_EQ(LevelStore::mahjongDatas[0].size(), static_cast<std::size_t>(LevelStore::kMaxTiles));
+}
+
+TEST_F(LevelStoreTest, UnreadableFilesAreErrorsAndKeepTheLayout) {
+    // Not in the test folder nor among the built assets.
+    struct Case {
+        bool (*load)(int);
+        std::string file;
+    };
+    for (const Case& c : {Case{LevelStore::loadJsonLevel, jsonLevelFile(5000)}, Case{LevelStore::loadTextLevel, textLevelFile(5000)}}) {
+        LevelStore::mahjongDatas = kEarlier;
+        LevelStore::starScores.clear();
+        engine::Log::clearHistory();
+        EXPECT_FALSE(c.load(5000)) << c.file;
+        EXPECT_TRUE(engine::Log::contains(c.file, engine::LogLevel::Error)) << c.file;
+        EXPECT_EQ(describe(LevelStore::mahjongDatas), describe(kEarlier));
+        EXPECT_EQ(LevelStore::starScores, (std::vector<int>{100, 200, 300}));
+    }
+    // An unscrambled file does not read as the level it spells.
+    writeRaw(textLevelFile(90), "9*2*1*0*0*1*1*0*0*2*1*0");
+    EXPECT_FALSE(LevelStore::loadTextLevel(90));
+    EXPECT_EQ(describe(LevelStore::mahjongDatas), describe(kEarlier));
+}
+
+TEST_F(LevelStoreTest, StarScoresHoldOneSetAfterTwoLoads) {
+    writeLevel(textLevelFile(90), "9*2*1*0*0*1*1*0*0*2*1*0");
+    writeLevel(jsonLevelFile(3), withPair(R"({"layers":[{"index":0,"stones":[PAIR]}]})"));
+    EXPECT_TRUE(LevelStore::loadJsonLevel(3));
+    EXPECT_TRUE(LevelStore::loadTextLevel(90));
+    EXPECT_EQ(LevelStore::starScores, (std::vector<int>{100, 200, 300}));
+}
+
+TEST_F(LevelStoreTest, ResetEmptiesTheLoadedLevel) {
+    writeLevel(textLevelFile(90), "9*2*1*0*0*1*1*0*0*2*1*0");
+    ASSERT_TRUE(LevelStore::loadTextLevel(90));
+    resetGameStatics();
+    EXPECT_TRUE(LevelStore::mahjongDatas.empty());
+    EXPECT_TRUE(LevelStore::starScores.empty());
+}
+
+}  // namespace
