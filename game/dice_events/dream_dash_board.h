@@ -1,0 +1,10 @@
+#pragma once
+// The dream-dash dice event. For now its dice, which the inventory routes here as GameItem 21.
+#include "engine/node.h"
+
+class DreamDashBoard : public engine::Layer {
+public:
+    static constexpr int kStartDice = 3;
+    // "dice_count" = max(0, count + n), then posts "add_dice_num".
+    static void changeDice(int n);
+};

@@ -1,0 +1,179 @@
+#include "game/inventory/item_inventory.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+#include "engine/log.h"
+#include "engine/notification_center.h"
+#include "engine/settings_store.h"
+#include "game/dice_events/dice_board_layer.h"
+#include "game/dice_events/dream_dash_board.h"
+#include "game/inventory/coin_wallet.h"
+#include "game/inventory/layer_lives.h"
+#include "game/journey/journey_state.h"
+#include "game/minigames/scene_jackpot_drop.h"
+#include "game/puzzle/level_store.h"
+#include "game/services/game_clock.h"
+
+namespace {
+
+engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
+
+int clampToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
+
+void post(const char* name) { engine::NotificationCenter::instance().post(name); }
+
+bool isPercent(int id) { return id >= kItemWinCoinsPercent && id <= kItemPercentBundle; }
+
+bool isTimedBoosterItem(int id) {
+    return (id >= kItemUnlimitedLightning && id <= kItemUnlimitedPreLevel6) || id == kItemLevelCoinBonusTime;
+}
+
+// Stores max(0, count + n) under the id's own key.
+void writeGeneral(GameItem id, int n) {
+    int64_t next = std::max<int64_t>(0, static_cast<int64_t>(ItemInventory::count(id)) + n);
+    store().setInt(ItemInventory::countKey(id), clampToInt(next));
+}
+
+// The timed item whose end time says whether a booster is in unlimited use.
+int unlimitedKeyId(GameItem id) {
+    return id >= kItemLightning && id <= kItemPreLevel6 ? id + 4 : id;
+}
+
+int storedEnd(int id) { return store().getInt(ItemInventory::unlimitedEndKey(id), 0); }
+
+}  // namespace
+
+std::string ItemInventory::countKey(int id) { return "booster_count" + std::to_string(id); }
+std::string ItemInventory::unlimitedEndKey(int id) { return "unlimitied_booster_end_time" + std::to_string(id); }
+
+void ItemInventory::changeCount(GameItem id, int n) {
+    int64_t minutes = static_cast<int64_t>(n) * 60;
+    switch (id) {
+        case kItemUnlimitedLightning:
+        case kItemUnlimitedPreLevel4:
+        case kItemUnlimitedPreLevel5:
+        case kItemUnlimitedPreLevel6:
+        case kItemLevelCoinBonusTime:
+            addUnlimitedTime(id, clampToInt(minutes));
+            return;
+        case kItemCoins: CoinWallet::add(n); return;
+        case kItemUnlimitedLives: LayerLives::addUnlimitedTime(clampToInt(minutes)); return;
+        case kItemBoardDice: DiceBoardLayer::changeDice(n); return;
+        case kItemDreamDashDice: DreamDashBoard::changeDice(n); return;
+        case kItemThousandsDisplay: return;
+        case kItemJackpotFreeDrops: SceneJackpotDrop::addFreeDrops(n); return;
+        case kItemJourneyDice: JourneyState::changeDice(n); return;
+        case kItemPercentBundle:
+            for (GameItem part : {kItemWinCoinsPercent, kItemLivesSpeedUpPercent, kItemLevelChestDiscount,
+                                  kItemStarChestDiscount})
+                changeCount(part, n);
+            return;
+        case kItemLevelChestDiscount:
+            writeGeneral(id, n);
+            post("refresh_level_chest");
+            post("booster_count_change");
+            return;
+        case kItemStarChestDiscount:
+            writeGeneral(id, n);
+            post("refresh_star_chest");
+            return;
+        default:
+            writeGeneral(id, n);
+            post("booster_count_change");
+            return;
+    }
+}
+
+void ItemInventory::grant(GameItem id, int n) {
+    if ((id >= kItemShuffle && id <= kItemPreLevel6) || id == kItemLivesRefill) {
+        changeCount(id, n);
+    } else if (isTimedBoosterItem(id)) {
+        addUnlimitedTime(id, clampToInt(static_cast<int64_t>(n) * 60));
+    } else if (id == kItemCoins) {
+        CoinWallet::add(n);
+    } else if (id == kItemBoardDice) {
+        DiceBoardLayer::changeDice(n);
+    } else if (id == kItemUnlimitedLives) {
+        // As changeCount does: a granted reward is never dropped.
+        changeCount(id, n);
+    } else {
+        TC_INFO("inventory: grant of item %d changes nothing", static_cast<int>(id));
+    }
+}
+
+int ItemInventory::count(GameItem id) {
+    if (id == kItemCoins) return CoinWallet::balance();
+    if (id == kItemBoardDice) return DiceBoardLayer::diceCount();
+    return std::max(0, store().getInt(countKey(id), isPercent(id) ? 0 : 3));
+}
+
+void ItemInventory::addUnlimitedTime(GameItem id, int seconds) {
+    int64_t now = secondsNow();
+    int64_t end = std::max<int64_t>(storedEnd(id), now) + seconds;
+    store().setInt(unlimitedEndKey(id), clampToInt(end));
+}
+
+bool ItemInventory::isUnlimitedNow(GameItem id) {
+    if (secondsNow() < storedEnd(unlimitedKeyId(id))) return true;
+    bool freeAtUnlock = id == kItemShuffle || id == kItemRocket || id == kItemHint || id == kItemFlash;
+    return freeAtUnlock && LevelStore::currentLevel() == unlockLevel(id);
+}
+
+int ItemInventory::unlimitedSecondsLeft(GameItem id) {
+    int64_t left = static_cast<int64_t>(storedEnd(unlimitedKeyId(id))) - secondsNow();
+    return left > 0 ? clampToInt(left) : 0;
+}
+
+int ItemInventory::unlockLevel(GameItem id) {
+    switch (id) {
+        case kItemShuffle: return 6;
+        case kItemRocket: return 21;
+        case kItemHint: return 4;
+        case kItemLightning: return 11;
+        case kItemPreLevel4: return 12;
+        case kItemPreLevel5: return 15;
+        case kItemPreLevel6: return 18;
+        case kItemBooster11: return 23;
+        case kItemBooster12: return 5;
+        case kItemFlash: return 31;
+        default: return 0;
+    }
+}
+
+bool ItemInventory::isUnlocked(GameItem id) {
+    bool booster = (id >= kItemShuffle && id <= kItemPreLevel6) || id == kItemBooster11 || id == kItemBooster12 ||
+                   id == kItemFlash;
+    return booster && LevelStore::currentLevel() >= unlockLevel(id);
+}
+
+int ItemInventory::coinPrice(GameItem id) {
+    // Lower bounds of the level bands; the last band that starts at or below the level applies.
+    static constexpr int kBandStart[8] = {0, 14, 66, 105, 200, 625, 999, 1500};
+    static constexpr int kShuffle[8] = {1500, 3000, 4500, 6000, 6000, 6000, 6000, 12000};
+    static constexpr int kRocket[8] = {2500, 5000, 8000, 10000, 10000, 10000, 10000, 20000};
+    static constexpr int kHint[8] = {2000, 2500, 3500, 4000, 4000, 4000, 4000, 8000};
+    static constexpr int kLightning[8] = {500, 500, 800, 1000, 1500, 2000, 2500, 2500};
+    static constexpr int kPreLevel4[8] = {800, 800, 1200, 1500, 2000, 3000, 3500, 3500};
+    static constexpr int kLate[8] = {1000, 1000, 1500, 2500, 2500, 3000, 4000, 4000};
+
+    const int* prices = nullptr;
+    switch (id) {
+        case kItemShuffle: prices = kShuffle; break;
+        case kItemRocket:
+        case kItemBooster11: prices = kRocket; break;
+        case kItemHint: prices = kHint; break;
+        case kItemLightning: prices = kLightning; break;
+        case kItemPreLevel4: prices = kPreLevel4; break;
+        case kItemPreLevel5:
+        case kItemPreLevel6:
+        case kItemFlash: prices = kLate; break;
+        case kItemBooster12: return 7000;
+        default: return 0;
+    }
+    int level = LevelStore::currentLevel();
+    int band = 0;
+    while (band + 1 < 8 && level >= kBandStart[band + 1]) ++band;
+    return prices[band];
+}

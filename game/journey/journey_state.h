@@ -1,0 +1,22 @@
+#pragma once
+// The journey event's state: 32 ints kept as text under "asiajourney_config", loaded on first use and
+// saved whole on every change. For now the load, the save and the dice (slot 1), which the inventory
+// routes here as GameItem 39.
+#include <vector>
+
+class JourneyState {
+public:
+    static constexpr int kSlotCount = 32;
+    static constexpr int kDiceSlot = 1;
+
+    static std::vector<int> configs;
+
+    // Fills configs from the store: fields joined by "*", read as atoi reads them; fewer than two fields
+    // give none; padded with zeros to 32 (a longer list keeps all its entries).
+    static void load();
+    static void save();
+    // Dice = max(0, dice + n), posts "aisa_dice_changed", saves.
+    static void changeDice(int n);
+    // Forgets the loaded list (the game's statics reset).
+    static void resetCache();
+};

@@ -1,0 +1,49 @@
+#pragma once
+// The journal of rewards that are claimed now and credited later (a flight that credits on landing, a
+// popup that grants when it closes). A claim writes the pending item and count to the settings store in
+// the same frame; every credit lowers what is pending in the same frame as it changes the balance, so a
+// frame's commit never holds one without the other. What a crash left pending is credited at the next
+// start (settleAtStartUp); what is pending when its owner node goes is credited then.
+#include <string>
+
+#include "engine/node.h"
+#include "game/inventory/game_item.h"
+
+class RewardJournal {
+public:
+    // Settings keys: the pending entries ("id*item*count" joined by ";") and the last id handed out.
+    static constexpr const char* kEntriesKey = "pending_rewards";
+    static constexpr const char* kSerialKey = "pending_rewards_serial";
+
+    // Writes a pending reward; the entry's id (1 or more). A negative count is logged and taken as 0.
+    static int claim(GameItem item, int count);
+    // Credits up to count of what the entry still holds (through ItemInventory::changeCount, also when
+    // that is 0); nothing when the entry is settled or unknown.
+    static void credit(int entry, int count);
+    // Credits what the entry still holds and removes it.
+    static void settle(int entry);
+    static bool isPending(int entry);
+    // What the entry still holds; 0 when it is settled.
+    static int pendingCount(int entry);
+    static int pendingEntries();
+    // Start-up: credits and removes every entry found in the store (those a crash left behind); entries
+    // that do not parse are logged and dropped. Returns how many entries were credited.
+    static int settleAtStartUp();
+};
+
+// A node that owns one journal entry: when it is destroyed (its screen closed, the scene torn down),
+// what the entry still holds is credited.
+class PendingRewardNode : public engine::Node {
+public:
+    static PendingRewardNode* create(GameItem item, int count) {
+        return engine::makeObject<PendingRewardNode>(item, count);
+    }
+    bool init(GameItem item, int count);
+    ~PendingRewardNode() override;
+    int entry() const { return entry_; }
+    void credit(int count) { RewardJournal::credit(entry_, count); }
+    void settle() { RewardJournal::settle(entry_); }
+
+private:
+    int entry_ = 0;
+};
