@@ -294,13 +294,14 @@ Stack makeLevel(int level) {
         struct Size {
             int w, h, base;
         };
-        // A few fitting sizes, tried in a random order.
+        // Two fitting sizes, tried in a random order.
         std::vector<Size> order, sizes;
         for (int w = 2; w <= kMaxWidth; ++w)
             for (int h = 2; h <= kMaxHeight; ++h) order.push_back({w, h, 0});
         for (std::size_t k = 0; k + 1 < order.size(); ++k)
             std::swap(order[k], order[k + static_cast<std::size_t>(rng.below(static_cast<int>(order.size() - k)))]);
         for (const Size& size : order) {
+            if (size.w * size.h * shape.maxLayers < target) continue;
             Layer base = baseLayer(shape.footprint, size.w, size.h);
             const int n = static_cast<int>(base.tiles.size());
             if (n < 2 || (!fromBase && n > target) || n > limit || n * shape.maxLayers < target) continue;
@@ -308,7 +309,7 @@ Stack makeLevel(int level) {
             const int all = countTiles(s);
             if (all < target || all > limit || boardScale(s) < kMinScale) continue;
             sizes.push_back({size.w, size.h, n});
-            if (sizes.size() == 4) break;
+            if (sizes.size() == 2) break;
         }
         if (sizes.empty()) continue;
         // Later levels take the smallest footprint found, which stacks highest.
@@ -327,37 +328,44 @@ Stack makeLevel(int level) {
 
 // The promises of the level files; an empty text when they hold.
 std::string check(const Stack& stack) {
-    std::vector<std::pair<std::size_t, Pos>> rest;
-    for (std::size_t l = 0; l < stack.size(); ++l) {
+    // Tile numbers by layer and half-unit cell, -1 where there is none.
+    const std::size_t layers = stack.size();
+    std::vector<int> at(layers * kGrid * kGrid, -1);
+    auto tileAt = [&](std::size_t l, int x, int y) {
+        return x < 0 || y < 0 || x >= kGrid || y >= kGrid ? -1 : at[(l * kGrid + static_cast<std::size_t>(y)) * kGrid + static_cast<std::size_t>(x)];
+    };
+    std::vector<std::pair<std::size_t, Pos>> tiles;
+    for (std::size_t l = 0; l < layers; ++l) {
         if (stack[l].tiles.empty()) return "empty layer " + std::to_string(l);
         for (const Pos& p : stack[l].tiles) {
             if (l > 0 && !supported(stack[l - 1], p)) return "a tile floats";
-            rest.push_back({l, p});
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (tileAt(l, p.x + dx, p.y + dy) >= 0) return "two tiles of one layer overlap";
+            at[(l * kGrid + static_cast<std::size_t>(p.y)) * kGrid + static_cast<std::size_t>(p.x)] = static_cast<int>(tiles.size());
+            tiles.push_back({l, p});
         }
     }
-    for (std::size_t a = 0; a < rest.size(); ++a)
-        for (std::size_t b = a + 1; b < rest.size(); ++b)
-            if (rest[a].first == rest[b].first && std::abs(rest[a].second.x - rest[b].second.x) < 2 &&
-                std::abs(rest[a].second.y - rest[b].second.y) < 2)
-                return "two tiles of one layer overlap";
-    if (rest.size() % 2 != 0 || rest.size() > static_cast<std::size_t>(kMaxTiles)) return "bad tile count";
+    const std::size_t n = tiles.size();
+    if (n % 2 != 0 || n > static_cast<std::size_t>(kMaxTiles)) return "bad tile count";
     if (boardScale(stack) < kMinScale) return "board too large for the screen";
     // Peel rounds by the board model's free rule (in half units: covered within 1 by a higher tile,
     // or closed on both sides by same-layer tiles exactly 2 away within 1 up or down).
-    const std::size_t n = rest.size();
-    std::vector<std::vector<std::size_t>> above(n), lefts(n), rights(n);
-    for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t k = 0; k < n; ++k) {
-            const int dx = rest[k].second.x - rest[i].second.x, dy = rest[k].second.y - rest[i].second.y;
-            if (k == i || std::abs(dy) > 1) continue;
-            if (rest[k].first > rest[i].first && std::abs(dx) <= 1) above[i].push_back(k);
-            if (rest[k].first == rest[i].first && dx == -2) lefts[i].push_back(k);
-            if (rest[k].first == rest[i].first && dx == 2) rights[i].push_back(k);
+    std::vector<std::vector<int>> above(n), lefts(n), rights(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto [l, p] = tiles[i];
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (std::size_t u = l + 1; u < layers; ++u)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (int k = tileAt(u, p.x + dx, p.y + dy); k >= 0) above[i].push_back(k);
+            if (int k = tileAt(l, p.x - 2, p.y + dy); k >= 0) lefts[i].push_back(k);
+            if (int k = tileAt(l, p.x + 2, p.y + dy); k >= 0) rights[i].push_back(k);
         }
+    }
     std::vector<char> gone(n, 0);
-    auto allGone = [&](const std::vector<std::size_t>& list) {
-        for (std::size_t k : list)
-            if (!gone[k]) return false;
+    auto allGone = [&](const std::vector<int>& list) {
+        for (int k : list)
+            if (!gone[static_cast<std::size_t>(k)]) return false;
         return true;
     };
     for (std::size_t left = n; left > 0;) {
@@ -406,10 +414,11 @@ std::string jsonForm(int level, const std::vector<std::vector<Pos>>& layers) {
 std::string textForm(int level, const std::vector<std::vector<Pos>>& layers) {
     std::size_t n = 0;
     for (const auto& l : layers) n += l.size();
-    std::string s = std::to_string(level) + "*" + std::to_string(n) + "*" + std::to_string(layers.size()) + "*0";
+    std::string s = std::to_string(level);
+    s.append("*").append(std::to_string(n)).append("*").append(std::to_string(layers.size())).append("*0");
     for (std::size_t l = 0; l < layers.size(); ++l)
         for (const Pos& p : layers[l])
-            s += "*" + std::to_string(l) + "*" + coordinate(p.x) + "*" + coordinate(p.y) + "*0";
+            s.append("*").append(std::to_string(l)).append("*").append(coordinate(p.x)).append("*").append(coordinate(p.y)).append("*0");
     return s;
 }
 

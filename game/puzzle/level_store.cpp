@@ -96,15 +96,16 @@ bool LevelStore::parseJsonLayout(std::string_view text, MahjongLayout& out, std:
     int position = 0;
     const cJSON* layer = nullptr;
     cJSON_ArrayForEach(layer, layers) {
-        const std::string where = "layer entry " + std::to_string(position++);
+        const int entry = position++;
+        auto where = [entry] { return "layer entry " + std::to_string(entry); };
         const cJSON* index = cJSON_GetObjectItemCaseSensitive(layer, "index");
-        if (!cJSON_IsNumber(index)) return fail(error, where + " has no numeric \"index\"");
+        if (!cJSON_IsNumber(index)) return fail(error, where() + " has no numeric \"index\"");
         const double d = index->valuedouble;
         if (!(d >= 0 && d <= kMaxLayer) || d != std::floor(d))
-            return fail(error, where + ": \"index\" is not a whole number in 0.." + std::to_string(kMaxLayer));
+            return fail(error, where() + ": \"index\" is not a whole number in 0.." + std::to_string(kMaxLayer));
         const auto L = static_cast<std::size_t>(d);
         const cJSON* stones = cJSON_GetObjectItemCaseSensitive(layer, "stones");
-        if (!cJSON_IsArray(stones)) return fail(error, where + " has no \"stones\" array");
+        if (!cJSON_IsArray(stones)) return fail(error, where() + " has no \"stones\" array");
         // Layers are placed by their index; one skipped ahead leaves empty layers between.
         if (L >= layout.size()) {
             layout.resize(L + 1);
@@ -117,10 +118,10 @@ bool LevelStore::parseJsonLayout(std::string_view text, MahjongLayout& out, std:
             const cJSON* x = cJSON_GetObjectItemCaseSensitive(stone, "x");
             const cJSON* y = cJSON_GetObjectItemCaseSensitive(stone, "y");
             if (!cJSON_IsString(x) || !cJSON_IsString(y))
-                return fail(error, where + ": a stone lacks \"x\" or \"y\" as text");
+                return fail(error, where() + ": a stone lacks \"x\" or \"y\" as text");
             MahjongData data{0.0f, 0.0f, static_cast<float>(L)};
             if (!readCoordinate(x->valuestring, data.x) || !readCoordinate(y->valuestring, data.y))
-                return fail(error, where + ": a stone lies outside the board's range");
+                return fail(error, where() + ": a stone lies outside the board's range");
             if (++tiles > kMaxTiles) return fail(error, "more than " + std::to_string(kMaxTiles) + " tiles");
             layout[L].push_back(data);
         }
