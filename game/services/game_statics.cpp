@@ -1,10 +1,12 @@
 #include "game/services/game_statics.h"
 
+#include "game/puzzle/level_store.h"
 #include "game/services/display_helpers.h"
 #include "game/services/text_formatter.h"
 #include "game/services/text_service.h"
 
 void resetGameStatics() {
+    LevelStore::reset();
     resetTextService();
     TextFormatter::resetCache();
     resetDisplayHelpers();
