@@ -65,6 +65,7 @@ private:
 
 enum class Footprint { Rows, Bricks, Diamond, Oval, Cross, Ring, Turtle, Stripes, Notched, Diagonal, Twins, Hourglass };
 constexpr int kFootprints = 12;
+// How a layer rises on the one below; Alternate takes Pyramid and Erode by turns.
 enum class Rise { Erode, Pyramid, RowBridge, Columns, Towers, Alternate };
 constexpr int kRises = 6;
 
@@ -73,10 +74,8 @@ bool inFootprint(Footprint f, int i, int j, int w, int h) {
     const double u = (i - ci) / (w / 2.0), v = (j - cj) / (h / 2.0);  // about -1..1
     switch (f) {
         case Footprint::Rows:
-        case Footprint::Bricks:
-        case Footprint::Turtle:
-            if (f == Footprint::Turtle) return std::fabs(u) + std::fabs(v) <= 1.55;  // rounded corners
-            return true;
+        case Footprint::Bricks: return true;
+        case Footprint::Turtle: return std::fabs(u) + std::fabs(v) <= 1.55;  // rounded corners
         case Footprint::Diamond: return std::fabs(u) + std::fabs(v) <= 1.05;
         case Footprint::Oval: return u * u + v * v <= 1.1;
         case Footprint::Cross: return std::fabs(u) <= 0.4 || std::fabs(v) <= 0.35;
@@ -129,7 +128,7 @@ Layer rise(Rise r, const Layer& below) {
             case Rise::Towers:
                 if (left && right) up.add(p);
                 break;
-            case Rise::Alternate: break;
+            case Rise::Alternate: break;  // the caller picks the rule for each layer
         }
     }
     return up;
