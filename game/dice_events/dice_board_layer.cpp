@@ -10,7 +10,7 @@ namespace {
 constexpr const char* kDiceKey = "monopoly_dice_count";
 }
 
-void DiceBoardLayer::changeDice(int n) {
+void DiceBoardLayer::addDice(int n) {
     int64_t next = std::clamp<int64_t>(static_cast<int64_t>(diceCount()) + n, 0, INT_MAX);
     engine::SettingsStore::instance().setInt(kDiceKey, static_cast<int>(next));
 }

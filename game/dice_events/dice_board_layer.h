@@ -7,7 +7,7 @@ class DiceBoardLayer : public engine::Layer {
 public:
     static constexpr int kStartDice = 3;
     // "monopoly_dice_count" = max(0, count + n); posts nothing.
-    static void changeDice(int n);
+    static void addDice(int n);
     // "monopoly_dice_count" (default 3), never negative.
     static int diceCount();
 };

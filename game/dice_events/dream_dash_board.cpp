@@ -7,7 +7,7 @@
 #include "engine/notification_center.h"
 #include "engine/settings_store.h"
 
-void DreamDashBoard::changeDice(int n) {
+void DreamDashBoard::addDice(int n) {
     auto& store = engine::SettingsStore::instance();
     int held = std::max(0, store.getInt("dice_count", kStartDice));
     int64_t next = std::clamp<int64_t>(static_cast<int64_t>(held) + n, 0, INT_MAX);

@@ -6,5 +6,5 @@ class DreamDashBoard : public engine::Layer {
 public:
     static constexpr int kStartDice = 3;
     // "dice_count" = max(0, count + n), then posts "add_dice_num".
-    static void changeDice(int n);
+    static void addDice(int n);
 };

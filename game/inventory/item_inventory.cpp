@@ -60,11 +60,11 @@ void ItemInventory::changeCount(GameItem id, int n) {
             return;
         case kItemCoins: CoinWallet::add(n); return;
         case kItemUnlimitedLives: LayerLives::addUnlimitedTime(clampToInt(minutes)); return;
-        case kItemBoardDice: DiceBoardLayer::changeDice(n); return;
-        case kItemDreamDashDice: DreamDashBoard::changeDice(n); return;
+        case kItemBoardDice: DiceBoardLayer::addDice(n); return;
+        case kItemDreamDashDice: DreamDashBoard::addDice(n); return;
         case kItemThousandsDisplay: return;
         case kItemJackpotFreeDrops: SceneJackpotDrop::addFreeDrops(n); return;
-        case kItemJourneyDice: JourneyState::changeDice(n); return;
+        case kItemJourneyDice: JourneyState::addDice(n); return;
         case kItemPercentBundle:
             for (GameItem part : {kItemWinCoinsPercent, kItemLivesSpeedUpPercent, kItemLevelChestDiscount,
                                   kItemStarChestDiscount})
@@ -94,7 +94,7 @@ void ItemInventory::grant(GameItem id, int n) {
     } else if (id == kItemCoins) {
         CoinWallet::add(n);
     } else if (id == kItemBoardDice) {
-        DiceBoardLayer::changeDice(n);
+        DiceBoardLayer::addDice(n);
     } else if (id == kItemUnlimitedLives) {
         // As changeCount does: a granted reward is never dropped.
         changeCount(id, n);

@@ -53,7 +53,7 @@ void JourneyState::save() {
     engine::SettingsStore::instance().setString(kConfigKey, text);
 }
 
-void JourneyState::changeDice(int n) {
+void JourneyState::addDice(int n) {
     loadIfEmpty();
     int held = std::max(0, configs[kDiceSlot]);
     configs[kDiceSlot] = static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(held) + n, 0, INT_MAX));

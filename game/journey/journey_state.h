@@ -16,7 +16,7 @@ public:
     static void load();
     static void save();
     // Dice = max(0, dice + n), posts "aisa_dice_changed", saves.
-    static void changeDice(int n);
+    static void addDice(int n);
     // Forgets the loaded list (the game's statics reset).
     static void resetCache();
 };
