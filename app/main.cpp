@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "game/services/reward_journal.h"
 
 namespace {
 
@@ -52,13 +53,17 @@ int main(int argc, char** argv) {
     files.setWritablePath(data);
     files.setDefaultSearchPaths({TILECORE_ASSET_DIR});
     engine::SettingsStore::instance().openDatabase(data + "/settings.db");
+    // Rewards claimed before a crash are credited before anything else runs.
+    if (int settled = RewardJournal::settleAtStartUp()) TC_INFO("credited %d pending rewards", settled);
 
     auto& director = engine::Director::instance();
     director.runWithScene(engine::Scene::create());
     TC_INFO("running %.0f simulated seconds", seconds);
     director.advance(seconds);
     if (dump) std::fputs(engine::dumpTree(director.getRunningScene()).c_str(), stdout);
-    engine::SettingsStore::instance().commitFrame();
+    // Tear the scene down while the store is open, so that what its nodes still owe is credited.
+    director.reset();
+    engine::ReleasePool::instance().drain();
     engine::SettingsStore::instance().close();
     return 0;
 }
