@@ -1,5 +1,7 @@
 #include "engine/text_metrics.h"
 
+#include "engine/utf8.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -8,27 +10,17 @@ std::u32string TextMetrics::decode(const std::string& s) {
     std::u32string out;
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size();) {
+        std::size_t len = utf8SequenceLength(s, i);
+        if (len == 0) {
+            out.push_back(U'\uFFFD');
+            ++i;
+            continue;
+        }
         unsigned char c = static_cast<unsigned char>(s[i]);
-        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (len == 0 || i + static_cast<std::size_t>(len) > s.size()) {
-            out.push_back(U'\uFFFD');
-            ++i;
-            continue;
-        }
         char32_t cp = len == 1 ? c : c & (0xFF >> (len + 1));
-        bool ok = true;
-        for (int k = 1; k < len; ++k) {
-            unsigned char cc = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-            if ((cc >> 6) != 2) { ok = false; break; }
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (!ok) {
-            out.push_back(U'\uFFFD');
-            ++i;
-            continue;
-        }
+        for (std::size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
         out.push_back(cp);
-        i += static_cast<std::size_t>(len);
+        i += len;
     }
     return out;
 }

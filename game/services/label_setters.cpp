@@ -6,6 +6,7 @@
 
 #include "engine/label.h"
 #include "engine/log.h"
+#include "engine/utf8.h"
 #include "engine/widgets.h"
 #include "game/services/text_service.h"
 
@@ -19,11 +20,8 @@ constexpr float kTallScriptFactor = 1.3f;
 // Cuts UTF-8 into one piece per character; false when the text is not valid UTF-8.
 bool splitCharacters(const std::string& s, std::vector<std::string>& out) {
     for (std::size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (len == 0 || i + len > s.size()) return false;
-        for (std::size_t k = 1; k < len; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2) return false;
+        std::size_t len = engine::utf8SequenceLength(s, i);
+        if (len == 0) return false;
         out.push_back(s.substr(i, len));
         i += len;
     }

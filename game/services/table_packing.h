@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/utf8.h"
+
 #include "game/services/asset_keys.h"
 
 struct PackedTable {
@@ -65,18 +67,6 @@ inline bool parseId(std::string_view s, std::size_t last, std::size_t& out) {
     return true;
 }
 
-inline bool validUtf8(std::string_view s) {
-    for (std::size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (len == 0 || i + len > s.size()) return false;
-        for (std::size_t k = 1; k < len; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2) return false;
-        i += len;
-    }
-    return true;
-}
-
 inline std::string lineError(std::size_t number, const std::string& what) {
     return "line " + std::to_string(number) + ": " + what;
 }
@@ -116,7 +106,7 @@ inline PackedTable packTextTable(std::string_view source) {
             return result;
         }
         for (std::string_view cell : fields) {
-            if (!validUtf8(cell)) {
+            if (!engine::isValidUtf8(cell)) {
                 result.error = lineError(line.number, "a cell is not valid UTF-8");
                 return result;
             }

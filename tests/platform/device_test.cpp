@@ -14,14 +14,6 @@ namespace {
 
 class DeviceTest : public EngineTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Device::instance().reset();
-    }
-    void TearDown() override {
-        Device::instance().reset();
-        EngineTest::TearDown();
-    }
     Device& device() { return Device::instance(); }
 
     static int getValue(int id) {

@@ -13,17 +13,7 @@ using tilecore::testing::EngineTest;
 
 namespace {
 
-class HandoffTest : public EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Device::instance().reset();
-    }
-    void TearDown() override {
-        Device::instance().reset();
-        EngineTest::TearDown();
-    }
-};
+using HandoffTest = EngineTest;
 
 // Marks when the frame's scheduler has run, to show the effects come before it.
 struct UpdateProbe : engine::Node {
