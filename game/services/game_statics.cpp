@@ -2,10 +2,14 @@
 
 #include "game/inventory/coin_wallet.h"
 #include "game/journey/journey_state.h"
+#include "game/minigames/layer_magic_pair_start.h"
+#include "game/minigames/layer_wish_wheel.h"
+#include "game/puzzle/layer_mahjong_game.h"
 #include "game/puzzle/level_store.h"
 #include "game/services/display_helpers.h"
 #include "game/services/text_formatter.h"
 #include "game/services/text_service.h"
+#include "game/shop/treasure_express_layer.h"
 
 void resetGameStatics() {
     LevelStore::reset();
@@ -14,4 +18,8 @@ void resetGameStatics() {
     resetDisplayHelpers();
     JourneyState::resetCache();
     CoinWallet::endPos = engine::Vec2();
+    LayerMahjongGame::resetStatics();
+    LayerMagicPairStart::endTime = -1;
+    LayerWishWheel::endTime = -1;
+    TreasureExpressLayer::endTime = -1;
 }

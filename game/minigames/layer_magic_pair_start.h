@@ -1,0 +1,18 @@
+#pragma once
+// The magic pair card game's start layer. For now its clock, which the tile puzzle asks before it puts
+// magic-pair tickets on tiles.
+#include <cstdint>
+
+#include "engine/node.h"
+
+class LayerMagicPairStart : public engine::Layer {
+public:
+    static constexpr const char* kEndTimeKey = "magicpair_run_endtime";
+    static constexpr int kWindowSeconds = 172800;
+
+    // Seconds until the stored end, or -1 when it has passed or lies more than one window ahead.
+    static int secondsLeft();
+    // The end time as last read or set; -1 until first needed. The activity schedule sets it when it
+    // opens a window.
+    static int32_t endTime;
+};

@@ -1,0 +1,10 @@
+#pragma once
+// The level-complete screen, in its smallest form: the layer the play layer adds once when the board
+// is cleared. Its stars, score, rewards and next button come with the screen's own work.
+#include "engine/node.h"
+
+class LayerLevelWin : public engine::Layer {
+public:
+    static LayerLevelWin* create() { return engine::makeObject<LayerLevelWin>(); }
+    const char* typeName() const override { return "LayerLevelWin"; }
+};

@@ -1,0 +1,190 @@
+#pragma once
+// The play layer of the tile puzzle: deals the level's tiles onto stacked layers, decides which tiles
+// are free, lays the board out and keeps it zoomed to what is left, searches it for pairs, and saves
+// it after every change so that a level in progress survives leaving it.
+//
+// The rules are static functions over tile lists (the free rule, the deal, the peel order, the
+// searches, the extent), usable without a scene; the layer applies them to its own board.
+#include <cstdint>
+#include <vector>
+
+#include "engine/geometry.h"
+#include "engine/node.h"
+#include "engine/object.h"
+#include "engine/touch.h"
+#include "game/puzzle/level_store.h"
+#include "game/puzzle/mahjong_config.h"
+#include "game/puzzle/mahjong_tile.h"
+
+namespace engine {
+class Widget;
+}  // namespace engine
+
+class LayerLevelBar;
+
+using TileList = std::vector<engine::Ref<NodeMahjongTile>>;
+
+// The board's extent in half units, its centre in tile units and the drawing scale of its tiles.
+struct BoardExtent {
+    int columns = 0;
+    int rows = 0;
+    float centreX = 0;
+    float centreY = 0;
+    float scale = 0;
+};
+
+class LayerMahjongGame : public engine::Layer {
+public:
+    // Name ids of the two layouts, of the input blocker in the second, and of the screens at the end.
+    static constexpr int kBoardLayoutId = 731;
+    static constexpr int kOverlayLayoutId = 732;
+    static constexpr int kInputBlockerId = 1;
+    static constexpr int kLevelWinNameId = 736;
+    static constexpr float kMaxScale = 0.5681818f;
+    static constexpr int kEventPlacements = 5;
+    static constexpr int kEventTries = 30;
+
+    static LayerMahjongGame* create() { return engine::makeObject<LayerMahjongGame>(); }
+    bool init() override;
+    ~LayerMahjongGame() override;
+    const char* typeName() const override { return "LayerMahjongGame"; }
+    void onEnter() override;
+    void onExit() override;
+
+    // --- class-wide state
+    static LayerMahjongGame* instance;
+    static int32_t startTime;
+    static int levelPlayTimes;
+    static int changeQuestTmp;
+    static std::vector<int> configs;
+    static std::vector<SavedTile> saveData;
+    // Back to a fresh process: these statics, the level bar's coins, the guide and the lost-level count.
+    static void resetStatics();
+
+    // --- rules over tile lists
+    // The free rule, tile by tile against the whole list.
+    static bool isLocked(const NodeMahjongTile* tile, const TileList& tiles);
+    // The same rule for every tile of the list at once (1 = free), through a grid of the board.
+    static std::vector<char> freeFlags(const TileList& tiles);
+    static int countFreeTiles(const TileList& tiles);
+    static bool hasMatchablePair(const TileList& tiles);
+    // Two tiles per pair, in list order of the first tile of each pair.
+    static TileList findMatchablePairs(const TileList& tiles);
+    // 0 or 2 tiles: a random free pair, or with fewer than two pairs a random free tile and its first
+    // match anywhere in the list (partner first).
+    static TileList pickPairToRemove(const TileList& tiles);
+    // At most n normal tiles of one kind, the anchor (a free tile) last; locked tiles are preferred.
+    static TileList pickSameKindGroup(const TileList& tiles, int n);
+    // The kinds of a fresh board of count tiles: count / 2 pairs, shuffled.
+    static std::vector<int> dealKinds(int level, int count);
+    // The tiles of a fresh board: layer by layer, bottom first, each in file order, with dealt kinds.
+    static TileList createDealtTiles(int level, const MahjongLayout& layout);
+    static float orderingFactor(int level);
+    // New kinds by peel order; returns the peel order of the normal tiles (with factor 1.0 each two
+    // consecutive tiles share a kind).
+    static TileList reassignKinds(const TileList& tiles, float factor);
+    // An empty list gives columns = rows = 0.
+    static BoardExtent computeExtent(const TileList& tiles, engine::Size visible, int layerCount);
+
+    // --- saved board and settings (class-wide)
+    // Reads the stored board into saveData; true when it belongs to the current level.
+    static bool hasSavedBoard();
+    static void loadConfigs();
+    static void saveConfigs();
+    static int getConfig(int slot);
+    static void setConfig(int slot, int value);
+
+    // --- the board of this layer
+    void saveBoard();
+    void reassignKinds(float factor);
+    void refreshLockedLook(bool sparkles);
+    void autoZoom();
+    void placeEventItems();
+    int countFreeTiles() const { return countFreeTiles(tiles_); }
+    bool hasMatchablePair() const { return hasMatchablePair(tiles_); }
+    TileList findMatchablePairs() const { return findMatchablePairs(tiles_); }
+    TileList pickPairToRemove() const { return pickPairToRemove(tiles_); }
+    TileList pickSameKindGroup(int n) const { return pickSameKindGroup(tiles_, n); }
+    void showHint();
+    // After every match, once the board is saved.
+    void checkDeadBoard();
+
+    // --- the player's move
+    void tapTile(NodeMahjongTile* tile);
+    void selectTile(NodeMahjongTile* tile);
+    void matchTiles(NodeMahjongTile* a, NodeMahjongTile* b);
+
+    // --- boosters
+    void useHintBooster();
+    void useFlashBooster();
+    void useRocketBooster(int pairs);
+    void useBucketTile(NodeMahjongTile* bucket);
+    void shuffleForFree();
+    void applyPreLevelBoosters(float delay);
+
+    // --- the level end
+    void showPiggyBankOrWin();
+    void showWinScreen();
+
+    // --- what the layer shows
+    const TileList& tiles() const { return tiles_; }
+    const TileList& selection() const { return selection_; }
+    const TileList& removedTiles() const { return removed_; }
+    int level() const { return level_; }
+    int layerCount() const { return layerCount_; }
+    const BoardExtent& extent() const { return extent_; }
+    int dealtColumns() const { return dealtColumns_; }
+    int dealtRows() const { return dealtRows_; }
+    float boardScale() const { return extent_.scale; }
+    int hintsLeft() const { return hintsLeft_; }
+    bool isBoardDealt() const { return dealt_; }
+    bool isFlashUsed() const { return flashUsed_; }
+    // The board was resumed from a saved board rather than dealt.
+    bool isRestored() const { return restored_; }
+    bool isInputBlocked() const;
+    void setInputBlocked(bool blocked);
+    engine::Node* boardNode() const { return board_; }
+    LayerLevelBar* levelBar() const { return levelBar_; }
+    // Where a tile stands on the screen at the current extent.
+    engine::Vec2 screenPosition(const NodeMahjongTile* tile) const;
+    int drawingOrder(const NodeMahjongTile* tile) const;
+
+private:
+    bool onTouchBegan(const engine::Touch& touch);
+    // Level file that could not be read: no board, and back to the main map as from a quit level.
+    void leaveUnplayableLevel();
+    void dealFreshBoard(const MahjongLayout& layout);
+    void restoreBoard();
+    void layOutBoard();
+    void addTile(NodeMahjongTile* tile);
+    void takeOffList(NodeMahjongTile* tile);
+    void shakeLockedTile(NodeMahjongTile* tile);
+    void addSparkle(NodeMahjongTile* tile);
+    void fireSpecialTile(NodeMahjongTile* tile);
+    // The quest's pending count as the saved board keeps it.
+    static int questPendingCount();
+
+    // The level for which hasSavedBoard last answered true; 0 when it did not.
+    static int savedBoardLevel_;
+
+    TileList tiles_;
+    TileList selection_;
+    TileList removed_;
+    engine::Size visible_;
+    BoardExtent extent_;
+    int dealtColumns_ = 0;
+    int dealtRows_ = 0;
+    int layerCount_ = 0;
+    int hintsLeft_ = 0;
+    int level_ = 1;
+    bool dealt_ = false;
+    bool restored_ = false;
+    // From level 31 the locked look follows the board only once the flash block was used.
+    bool flashUsed_ = false;
+    engine::Widget* inputBlocker_ = nullptr;
+    engine::Node* board_ = nullptr;
+    engine::Node* effects_ = nullptr;
+    engine::Node* rocket_ = nullptr;
+    LayerLevelBar* levelBar_ = nullptr;
+    engine::Ref<engine::TouchListener> listener_;
+};

@@ -1,0 +1,55 @@
+#pragma once
+// The two stored texts of the tile puzzle: the board of a level in progress ("mahjong_level_data") and
+// the puzzle's small settings ("mahjong_config"), with their text forms. Both are read back from the
+// settings store, so their readers treat them as outside input.
+#include <string>
+#include <vector>
+
+// Slots of the settings vector.
+enum MahjongConfig : int {
+    kConfigMatchTwoGuideDone = 0,
+    kConfigLevel16GuideShown = 7,
+    kConfigLevel17GuideShown = 8,
+};
+inline constexpr int kConfigMinimumSlots = 9;
+
+inline constexpr const char* kSavedBoardKey = "mahjong_level_data";
+inline constexpr const char* kConfigKey = "mahjong_config";
+
+// One tile of a saved board.
+struct SavedTile {
+    float x = 0;
+    float y = 0;
+    float layer = 0;
+    int type = 0;  // MahjongTypes
+    int kind = 0;  // 0 for a tile that is not normal
+};
+
+// The four header values and the tiles, as the text carries them.
+struct SavedBoard {
+    int level = 0;
+    int coins = 0;       // the level's coins so far
+    int questCount = 0;  // the quest's pending count
+    std::vector<SavedTile> tiles;
+};
+
+// level*n*coins*quest, then per tile layer*int(2x)*int(2y)*(kind + 100 * type); no separator at the end.
+std::string encodeSavedBoard(const SavedBoard& board);
+
+struct SavedBoardRead {
+    bool hasHeader = false;  // at least 5 pieces: level, coins and quest count were read
+    bool valid = false;      // tiles holds the board
+    SavedBoard board;
+};
+// Reads a stored board. The header counts as read once there are 5 pieces, whatever follows. The board
+// is valid when n > 1, the level is currentLevel, there are exactly 4n + 4 pieces and every tile lies
+// within the bounds of a level file with a known type (normal kinds 0..41).
+SavedBoardRead decodeSavedBoard(const std::string& text, int currentLevel);
+
+// The settings vector: at least two pieces are read (atoi each), then padded with zeros to 9 slots.
+std::vector<int> decodeConfigs(const std::string& text);
+std::string encodeConfigs(const std::vector<int>& configs);
+
+// atoi without its undefined overflow: leading blanks, a sign, digits; clamped to the int range; 0 when
+// no digit follows.
+int readLeadingInt(const std::string& text);

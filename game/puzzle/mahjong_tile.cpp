@@ -1,0 +1,263 @@
+#include "game/puzzle/mahjong_tile.h"
+
+#include <string>
+
+#include "engine/actions.h"
+#include "engine/easing.h"
+#include "engine/layout.h"
+#include "engine/log.h"
+#include "engine/sprites.h"
+#include "engine/timeline.h"
+#include "game/services/text_service.h"
+
+namespace {
+
+constexpr const char* kFramePrefix = "template/french/holiday/";
+constexpr const char* kFaces[NodeMahjongTile::kKindCount] = {
+    "cont_forward.png",   "cont_practice.png",  "cont_arm.png",        "cont_raw.png",
+    "cont_smtp.png",      "cont_underground.png", "cont_key.png",      "cont_dinosaur.png",
+    "cont_unchecked.png", "cont_bb.png",        "cont_rail.png",       "cont_serialize.png",
+    "cont_off.png",       "cont_brightly.png",  "cont_housework.png",  "cont_escape.png",
+    "cont_define.png",    "cont_skate.png",     "may_son.png",         "may_stub.png",
+    "may_plural.png",     "may_third.png",      "may_twostory.png",    "may_loader.png",
+    "may_item.png",       "may_sibling.png",    "may_september.png",   "may_breakpoint.png",
+    "may_procedure.png",  "may_gate.png",       "may_skirt.png",       "may_ring.png",
+    "may_august.png",     "may_thankful.png",   "cont_almost.png",     "cont_symbol.png",
+    "cont_idle.png",      "cont_foxyladies.png", "may_edge.png",       "may_member.png",
+    "may_relax.png",      "may_seal.png",
+};
+
+// Ticket markers: the layout's name id and the child name on the content node, in drawing order.
+struct MarkerSpec {
+    int layoutNameId;
+    const char* childName;
+};
+constexpr MarkerSpec kMarkers[kTileTicketKinds] = {
+    {2730, "NodeCardMaigcPairTicket"},
+    {2732, "NodeCardMergeTicket"},
+    {2733, "NodeWishWheelCardTicket"},
+    {2734, "NodeTreasureExpressCardTicket"},
+};
+constexpr engine::Vec2 kMarkerPosition{39, -70};
+constexpr float kMarkerScale = 1.7f;
+
+constexpr int kHintEffectLayoutId = 2727;
+constexpr int kHintEffectChildId = 2729;
+constexpr int kHintEffectLastFrame = 320;
+constexpr engine::Vec2 kHintOverlayPosition{-2, 5};
+
+// Tags, so that a new look replaces the running one of the same kind.
+constexpr int kLockTintTag = 0x7111;
+
+const char* boosterFace(MahjongTypes type) {
+    switch (type) {
+        case kTileHint: return "may_parser.png";
+        case kTileRocket: return "may_shout.png";
+        case kTileBucket: return "may_hyperlink.png";
+        default: return nullptr;
+    }
+}
+
+bool kindInGroup(int kind, int first, int last) { return kind >= first && kind <= last; }
+
+engine::FiniteTimeAction* sineOutScale(float seconds, float scale) {
+    return engine::EaseSineOut::create(engine::ScaleTo::create(seconds, scale));
+}
+
+}  // namespace
+
+NodeMahjongTile* NodeMahjongTile::create(const MahjongData& data, int kind) {
+    NodeNormalTile* tile = NodeNormalTile::create(kind);
+    if (!tile) return nullptr;
+    tile->setGridData(data);
+    tile->locked_ = false;
+    return tile;
+}
+
+bool NodeMahjongTile::initTile(MahjongTypes type, int kind) {
+    if (!Node::init()) return false;
+    type_ = type;
+    kind_ = kind;
+    content_ = engine::Node::create();
+    face_ = engine::Sprite::create();
+    if (!content_ || !face_) return false;
+    addChild(content_);
+    face_->setAnchorPoint(kFaceAnchor);
+    content_->addChild(face_);
+    if (const char* frame = boosterFace(type)) face_->setSpriteFrame(std::string(kFramePrefix) + frame);
+    return true;
+}
+
+void NodeMahjongTile::describe(std::string& out) const {
+    Node::describe(out);
+    out += " tileType=" + std::to_string(static_cast<int>(type_));
+    out += " kind=" + std::to_string(kind_);
+    out += " grid=" + engine::formatText("%.1f,%.1f,%.0f", x_, y_, layer_);
+    if (locked_) out += " locked";
+    if (hintOverlay_) out += " hinted";
+}
+
+void NodeMahjongTile::setSelected(bool, bool bounce, float scale) {
+    if (!bounce) return;
+    stopAllActions();
+    setRotation(0);
+    runAction(engine::Sequence::create({
+        sineOutScale(1.0f / 30, 1.03f * scale),
+        sineOutScale(1.0f / 15, 0.85f * scale),
+        sineOutScale(1.0f / 12, 1.05f * scale),
+        sineOutScale(1.0f / 12, 0.95f * scale),
+        sineOutScale(1.0f / 12, scale),
+    }));
+}
+
+void NodeMahjongTile::refresh() { refreshLockedLook(); }
+
+void NodeMahjongTile::refreshLockedLook() {
+    const engine::Color3B target = engine::Color3B::grey(locked_ ? kLockedGrey : 255);
+    if (face_->getColor() == target) return;
+    face_->stopActionByTag(kLockTintTag);
+    engine::Action* tint = engine::TintTo::create(kLockTintSeconds, target);
+    tint->setTag(kLockTintTag);
+    face_->runAction(tint);
+}
+
+void NodeMahjongTile::setLocked(bool locked) {
+    locked_ = locked;
+    refresh();
+}
+
+void NodeMahjongTile::setHintHighlight(bool on, int z) {
+    if (on && !hintOverlay_) {
+        const std::string file = getNameTableString(kHintEffectLayoutId);
+        if (engine::Node* effect = engine::Layout::loadNode(file)) {
+            addChild(effect, 0, getNameTableString(kHintEffectChildId));
+            if (engine::Timeline* timeline = engine::Layout::loadTimeline(file)) {
+                effect->runAction(timeline);
+                timeline->gotoFrameAndPlay(0, kHintEffectLastFrame, true);
+            }
+        }
+        hintOverlay_ = engine::Sprite::createWithSpriteFrameName(std::string(kFramePrefix) + "cont_operate.png");
+        if (hintOverlay_) {
+            hintOverlay_->setAnchorPoint(kFaceAnchor);
+            hintOverlay_->setColor(kHintColour);
+            hintOverlay_->setPosition(kHintOverlayPosition);
+            content_->addChild(hintOverlay_);
+            hintOverlay_->runAction(engine::RepeatForever::create(engine::Sequence::create({
+                engine::FadeOut::create(0.33f),
+                engine::FadeIn::create(0.33f),
+                engine::DelayTime::create(0.5f),
+            })));
+        }
+    }
+    setLocalZOrder(z);
+    if (on) {
+        content_->setRotation(5);
+        content_->runAction(engine::RepeatForever::create(engine::Sequence::create({
+            engine::RotateBy::create(0.2f, 15),
+            engine::RotateBy::create(0.4f, -30),
+            engine::RotateBy::create(0.2f, 15),
+            engine::RotateBy::create(0.2f, 15),
+            engine::RotateBy::create(0.4f, -30),
+            engine::RotateBy::create(0.2f, 15),
+            engine::DelayTime::create(0.2f),
+        })));
+        return;
+    }
+    if (hintOverlay_) {
+        hintOverlay_->removeFromParent();
+        hintOverlay_ = nullptr;
+    }
+    content_->stopAllActions();
+    content_->setRotation(0);
+    removeChildByName(getNameTableString(kHintEffectChildId));
+}
+
+bool NodeMahjongTile::matches(const NodeMahjongTile* other) const {
+    if (!other || !isNormal() || !other->isNormal()) return false;
+    const int a = kind_, b = other->kind_;
+    return a == b || (kindInGroup(a, 34, 37) && kindInGroup(b, 34, 37)) ||
+           (kindInGroup(a, 38, 41) && kindInGroup(b, 38, 41));
+}
+
+engine::Rect NodeMahjongTile::touchBox() const {
+    const float s = getScale();
+    const engine::Vec2 p = getPosition();
+    return {p.x - kBoxHalfWidth * s, p.y - kBoxBelow * s, 2 * kBoxHalfWidth * s, kBoxHeight * s};
+}
+
+// --- normal tile
+
+bool NodeNormalTile::init(int kind) {
+    if (!initTile(kTileNormal, kind)) return false;
+    refresh();
+    return true;
+}
+
+std::string NodeNormalTile::faceFrame(int kind) {
+    if (kind < 0 || kind >= kKindCount) return {};
+    return std::string(kFramePrefix) + kFaces[kind];
+}
+
+bool NodeNormalTile::hasNoTicket() const {
+    for (int n : tickets_)
+        if (n != 0) return false;
+    return true;
+}
+
+engine::Node* NodeNormalTile::ticketMarker(TileTicket t) const {
+    return content_->getChildByName(kMarkers[static_cast<int>(t)].childName);
+}
+
+void NodeNormalTile::refresh() {
+    refreshLockedLook();
+    const std::string frame = faceFrame(kind_);
+    if (frame.empty())
+        TC_WARN("tile: kind %d has no face; the face stays as it was", kind_);
+    else
+        face_->setSpriteFrame(frame);
+    for (int i = 0; i < kTileTicketKinds; ++i) {
+        const MarkerSpec& spec = kMarkers[i];
+        engine::Node* marker = content_->getChildByName(spec.childName);
+        if (tickets_[i] >= 1 && !marker) {
+            engine::Node* made = engine::Layout::loadNode(getNameTableString(spec.layoutNameId));
+            if (!made) continue;
+            made->setPosition(kMarkerPosition);
+            made->setScale(kMarkerScale);
+            content_->addChild(made, 0, spec.childName);
+        } else if (tickets_[i] == 0 && marker) {
+            marker->removeFromParent();
+        }
+    }
+}
+
+void NodeNormalTile::setSelected(bool selected, bool bounce, float scale) {
+    NodeMahjongTile::setSelected(selected, bounce, scale);
+    face_->stopAllActions();
+    if (!selected && !bounce) {
+        face_->setColor(engine::Color3B::white());
+        return;
+    }
+    face_->runAction(engine::TintTo::create(kSelectTintSeconds, selected ? kSelectedTint : engine::Color3B::white()));
+}
+
+// --- booster tiles
+
+void NodeBoosterTile::setSelected(bool selected, bool bounce, float scale) {
+    NodeMahjongTile::setSelected(selected, bounce, scale);
+    if (!selected) return;
+    face_->runAction(engine::TintTo::create(kSelectTintSeconds, kSelectedTint));
+    runAction(engine::Sequence::create({
+        engine::DelayTime::create(0.33f),
+        engine::ScaleTo::create(0.2f, 0.0f),
+        engine::RemoveSelf::create(),
+    }));
+}
+
+NodeMahjongTile* createBoosterTile(int type) {
+    switch (type) {
+        case kTileHint: return NodeHintTile::create();
+        case kTileRocket: return NodeRocketTile::create();
+        case kTileBucket: return NodeBucketTile::create();
+        default: return nullptr;
+    }
+}

@@ -1,0 +1,113 @@
+#pragma once
+// Shared by the board tests: small level files of our own in a temporary folder searched before the
+// shipped ones, and a play layer made on them in the running scene.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/director.h"
+#include "engine/files.h"
+#include "engine/log.h"
+#include "game/puzzle/layer_mahjong_game.h"
+#include "game/puzzle/level_key.h"
+#include "game/puzzle/level_store.h"
+#include "game/services/stored_settings.h"
+#include "tests/support/fixture.h"
+
+namespace tilecore::testing {
+
+// A tile position as the tests write it: x, y, layer.
+using Spots = std::vector<MahjongData>;
+
+class PuzzleTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("tilecore_board_" + std::to_string(::getpid()) + "_" + name);
+        std::filesystem::create_directories(folder_ / "animal");
+        engine::Files::instance().addSearchPath(folder_.string(), true);
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+
+    // The JSON form of a level (1..80) holding the spots, layer by layer.
+    void writeLevel(int level, const Spots& spots) {
+        int top = -1;
+        for (const MahjongData& d : spots) top = std::max(top, static_cast<int>(d.layer));
+        std::string text = "{\"layers\":[";
+        for (int layer = 0; layer <= top; ++layer) {
+            text += std::string(layer ? "," : "") + "{\"index\":" + std::to_string(layer) + ",\"stones\":[";
+            bool first = true;
+            for (const MahjongData& d : spots) {
+                if (static_cast<int>(d.layer) != layer) continue;
+                text += std::string(first ? "" : ",") + "{\"x\":\"" + engine::formatText("%g", d.x) + "\",\"y\":\"" +
+                        engine::formatText("%g", d.y) + "\"}";
+                first = false;
+            }
+            text += "]}";
+        }
+        text += "]}";
+        writeRaw(jsonLevelFile(level), text, true);
+    }
+    void writeRaw(const std::string& name, std::string bytes, bool scramble) {
+        if (scramble) scrambleLevelBytes(bytes);
+        std::ofstream out(folder_ / name, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    // A play layer for the level, in the running scene.
+    LayerMahjongGame* play(int level) {
+        writeStoredInt("game_stage", level);
+        LayerMahjongGame* game = LayerMahjongGame::create();
+        if (game) scene()->addChild(game);
+        return game;
+    }
+    // A play layer whose level-start sequence has ended, so the board takes touches.
+    LayerMahjongGame* playReady(int level) {
+        LayerMahjongGame* game = play(level);
+        advance(1.0);
+        return game;
+    }
+
+    // Taps the middle of a tile's face.
+    bool tap(const NodeMahjongTile* tile) {
+        return engine::Director::instance().tap(tile->getParent()->convertToWorldSpace(tile->getPosition()));
+    }
+
+    // The tile of the list at a spot, or null.
+    static NodeMahjongTile* tileAt(const TileList& tiles, float x, float y, float layer) {
+        for (const auto& t : tiles)
+            if (t->gridX() == x && t->gridY() == y && t->layer() == layer) return t.get();
+        return nullptr;
+    }
+    // Gives the tiles of the layer the kinds, in list order, and redraws them.
+    static void setKinds(LayerMahjongGame* game, const std::vector<int>& kinds) {
+        for (std::size_t i = 0; i < kinds.size() && i < game->tiles().size(); ++i) {
+            game->tiles()[i]->setKind(kinds[i]);
+            game->tiles()[i]->refresh();
+        }
+    }
+
+    std::filesystem::path folder_;
+};
+
+// Normal tiles on the spots, without a scene, with the kinds in order.
+inline TileList makeTiles(const Spots& spots, const std::vector<int>& kinds) {
+    TileList tiles;
+    for (std::size_t i = 0; i < spots.size(); ++i)
+        tiles.push_back(NodeMahjongTile::create(spots[i], i < kinds.size() ? kinds[i] : 0));
+    return tiles;
+}
+
+}  // namespace tilecore::testing
