@@ -1,5 +1,9 @@
 #include "tests/support/fixture.h"
 
+#include <unistd.h>
+
+#include <fstream>
+
 #include "engine/layout.h"
 #include "game/services/game_statics.h"
 #include "platform/device.h"
@@ -28,6 +32,33 @@ void EngineTest::TearDown() {
     engine::SettingsStore::instance().useMemory();
     engine::WallClock::useReal();
     engine::Random::useReal();
+    if (!assetFolder_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(assetFolder_, ec);
+        assetFolder_.clear();
+    }
+}
+
+const std::filesystem::path& EngineTest::assetFolder() {
+    if (assetFolder_.empty()) {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        assetFolder_ = std::filesystem::temp_directory_path() /
+                       ("tilecore_" + std::to_string(::getpid()) + "_" + name);
+        std::filesystem::create_directories(assetFolder_);
+        engine::Files::instance().addSearchPath(assetFolder_.string(), true);
+    }
+    return assetFolder_;
+}
+
+void EngineTest::writeAsset(const std::string& name, const std::string& bytes) {
+    std::filesystem::path path = assetFolder() / name;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) ADD_FAILURE() << "cannot write " << path;
 }
 
 engine::Scene* EngineTest::scene() {

@@ -3,6 +3,9 @@
 // randomness and the built assets in strict mode, as a fresh process would start.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "engine/engine.h"
 
 namespace tilecore::testing {
@@ -17,6 +20,15 @@ protected:
     void frame(float dt = 1.0f / 60.0f) { engine::Director::instance().step(dt); }
     // A running scene to hang nodes on.
     engine::Scene* scene();
+
+    // A folder of this test's own, searched before the built assets: made on first use, removed when
+    // the test ends.
+    const std::filesystem::path& assetFolder();
+    // Writes bytes as the asset name (relative to assetFolder(); folders are made as needed).
+    void writeAsset(const std::string& name, const std::string& bytes);
+
+private:
+    std::filesystem::path assetFolder_;
 };
 
 }  // namespace tilecore::testing

@@ -32,34 +32,16 @@ class LevelStoreTest : public tilecore::testing::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        resetGameStatics();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        folder_ = std::filesystem::temp_directory_path() / ("tilecore_levels_" + std::to_string(::getpid()) + "_" + name);
-        std::filesystem::create_directories(folder_ / "animal");
-        std::filesystem::create_directories(folder_ / "translation");
-        engine::Files::instance().addSearchPath(folder_.string(), true);
-    }
-    void TearDown() override {
-        resetGameStatics();
-        EngineTest::TearDown();
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
+        // Level files of the test's own are found before the shipped ones.
+        assetFolder();
     }
 
-    void writeRaw(const std::string& name, const std::string& bytes) {
-        std::ofstream out(folder_ / name, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
     // Stores plain text scrambled, as the shipped files are.
     void writeLevel(const std::string& name, std::string plain) {
         scrambleLevelBytes(plain);
-        writeRaw(name, plain);
+        writeAsset(name, plain);
     }
 
-    std::filesystem::path folder_;
 };
 
 TEST_F(LevelStoreTest, CurrentLevelIsClampedWhenRead) {
@@ -250,7 +232,7 @@ TEST_F(LevelStoreTest, UnreadableFilesAreErrorsAndKeepTheLayout) {
         EXPECT_EQ(LevelStore::starScores, (std::vector<int>{100, 200, 300}));
     }
     // An unscrambled file does not read as the level it spells.
-    writeRaw(textLevelFile(90), "9*2*1*0*0*1*1*0*0*2*1*0");
+    writeAsset(textLevelFile(90), "9*2*1*0*0*1*1*0*0*2*1*0");
     EXPECT_FALSE(LevelStore::loadTextLevel(90));
     EXPECT_EQ(describe(LevelStore::mahjongDatas), describe(kEarlier));
 }

@@ -1,8 +1,6 @@
 #pragma once
 // Shared by the board tests: small level files of our own in a temporary folder searched before the
 // shipped ones, and a play layer made on them in the running scene.
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -24,23 +22,6 @@ using Spots = std::vector<MahjongData>;
 
 class PuzzleTest : public EngineTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("tilecore_board_" + std::to_string(::getpid()) + "_" + name);
-        std::filesystem::create_directories(folder_ / "animal");
-        engine::Files::instance().addSearchPath(folder_.string(), true);
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
-    }
-
     // The JSON form of a level (1..80) holding the spots, layer by layer.
     void writeLevel(int level, const Spots& spots) {
         int top = -1;
@@ -62,8 +43,7 @@ protected:
     }
     void writeRaw(const std::string& name, std::string bytes, bool scramble) {
         if (scramble) scrambleLevelBytes(bytes);
-        std::ofstream out(folder_ / name, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        writeAsset(name, bytes);
     }
 
     // A play layer for the level, in the running scene.
@@ -99,7 +79,6 @@ protected:
         }
     }
 
-    std::filesystem::path folder_;
 };
 
 // Normal tiles on the spots, without a scene, with the kinds in order.

@@ -291,7 +291,7 @@ TEST_F(DisplayHelpersTest, StreakEffectAndItsParticlesEachRunTheAction) {
 }
 
 TEST_F(DisplayHelpersTest, LayoutEffectPlaysOnceAndIsRemoved) {
-    writeFile("burst.json", R"({"version": 1,
+    writeAsset("burst.json", R"({"version": 1,
         "root": {"type": "Node", "name": "burstRoot", "children": [{"type": "Sprite", "name": "ray"}]},
         "timeline": {"frames": 60}})");
     engine::Node* parent = engine::Node::create();

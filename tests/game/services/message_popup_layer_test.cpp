@@ -190,7 +190,7 @@ TEST_F(MessagePopupLayerTest, ALayoutThatCannotBeLoadedMakesNoPopup) {
     EXPECT_EQ(MessagePopupLayer::create("layouts/no_such_popup.json", 10, 11, 12, 1), nullptr);
     EXPECT_TRUE(engine::Log::contains("no_such_popup.json", engine::LogLevel::Error));
     // A layout without the popup's children.
-    writeFile("bare_popup.json", R"({"version": 1, "root": {"type": "Node", "name": "bare"}})");
+    writeAsset("bare_popup.json", R"({"version": 1, "root": {"type": "Node", "name": "bare"}})");
     EXPECT_EQ(MessagePopupLayer::create("bare_popup.json", 10, 11, 12, 1), nullptr);
     engine::Layout::setStrict(true);
 }

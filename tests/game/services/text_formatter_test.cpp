@@ -46,7 +46,7 @@ TEST_F(TextFormatterTest, RowsInTheCurrentLanguage) {
 
 TEST_F(TextFormatterTest, ShortRowsGiveEmptyCellsBeyondTheirEnd) {
     // A hand-made table whose row has two cells only.
-    writeFile("one_to_one/exciting_short.csv", storedTextTable("zero\tnull\n"));
+    writeAsset("one_to_one/exciting_short.csv", storedTextTable("zero\tnull\n"));
     selectLanguage(1);
     EXPECT_EQ(TextFormatter::getCsvString("exciting_short.csv", 0), "null");
     selectLanguage(5);

@@ -76,10 +76,10 @@ TEST_F(TextServiceTest, TextsTheTableLacksAreEmptyAndFailAStrictTest) {
 }
 
 TEST_F(TextServiceTest, MissingTableGivesEmptyTextsAndOneLogLine) {
-    std::filesystem::remove(folder_ / "one_to_one/exciting.csv");
+    std::filesystem::remove(assetFolder() / "one_to_one/exciting.csv");
     // The built assets behind the test's folder may hold a real table; search only the test's folder.
     engine::Files::instance().reset();
-    engine::Files::instance().setDefaultSearchPaths({folder_.string()});
+    engine::Files::instance().setDefaultSearchPaths({assetFolder().string()});
     engine::Log::clearHistory();
     loadTextTable();
     for (int id = 0; id < 10; ++id) EXPECT_EQ(getStringById(id), "");
