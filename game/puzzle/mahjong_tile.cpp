@@ -114,8 +114,9 @@ void NodeMahjongTile::refresh() { refreshLockedLook(); }
 
 void NodeMahjongTile::refreshLockedLook() {
     const engine::Color3B target = engine::Color3B::grey(locked_ ? kLockedGrey : 255);
-    if (face_->getColor() == target) return;
+    // A tint still on its way to the other look would end on the wrong grey.
     face_->stopActionByTag(kLockTintTag);
+    if (face_->getColor() == target) return;
     engine::Action* tint = engine::TintTo::create(kLockTintSeconds, target);
     tint->setTag(kLockTintTag);
     face_->runAction(tint);
@@ -151,6 +152,8 @@ void NodeMahjongTile::setHintHighlight(bool on, int z) {
     }
     setLocalZOrder(z);
     if (on) {
+        // A tile hinted again restarts its swing; two swings at once would drift past their range.
+        content_->stopAllActions();
         content_->setRotation(5);
         content_->runAction(engine::RepeatForever::create(engine::Sequence::create({
             engine::RotateBy::create(0.2f, 15),

@@ -97,6 +97,14 @@ TEST_F(TileTest, LockedLookTintsToGreyAndBack) {
     EXPECT_EQ(tile->face()->getColor(), engine::Color3B::white());
 }
 
+TEST_F(TileTest, AnUnlockBeforeTheGreyShowsEndsWhite) {
+    NodeNormalTile* tile = normalTile(2);
+    tile->setLocked(true);
+    tile->setLocked(false);
+    advance(0.3);
+    EXPECT_EQ(tile->face()->getColor(), engine::Color3B::white());
+}
+
 TEST_F(TileTest, ALockedLookThatIsAlreadyShownStartsNoTint) {
     NodeNormalTile* tile = normalTile(2);
     tile->setLocked(false);
@@ -228,10 +236,18 @@ TEST_F(TileTest, HintLookWigglesUntilItIsLifted) {
     EXPECT_NEAR(low, -10.0f, 0.5f);
     EXPECT_NEAR(high, 20.0f, 0.5f);
 
-    // A second call adds no second overlay.
+    // A second call adds no second overlay, and the swing keeps its range.
     const std::size_t children = tile->content()->getChildrenCount();
     tile->setHintHighlight(true, 501);
     EXPECT_EQ(tile->content()->getChildrenCount(), children);
+    low = 100, high = -100;
+    for (int f = 0; f < 600; ++f) {
+        frame();
+        low = std::min(low, tile->content()->getRotation());
+        high = std::max(high, tile->content()->getRotation());
+    }
+    EXPECT_NEAR(low, -10.0f, 0.5f);
+    EXPECT_NEAR(high, 20.0f, 0.5f);
 
     tile->setHintHighlight(false, 900);
     EXPECT_FALSE(tile->isHinted());
