@@ -415,8 +415,9 @@ bool LayerMahjongGame::hasSavedBoard() {
 }
 
 // The quest keeps its own pending count once it is built; until then the count restored with the
-// board is carried over unchanged.
-int LayerMahjongGame::questPendingCount() { return changeQuestTmp; }
+// board is carried over unchanged. A fresh board starts from none: what hasSavedBoard read belongs to
+// a board that was not resumed.
+int LayerMahjongGame::questPendingCount() const { return restored_ ? changeQuestTmp : 0; }
 
 void LayerMahjongGame::saveBoard() {
     SavedBoard board;

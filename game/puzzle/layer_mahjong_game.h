@@ -162,7 +162,7 @@ private:
     void addSparkle(NodeMahjongTile* tile);
     void fireSpecialTile(NodeMahjongTile* tile);
     // The quest's pending count as the saved board keeps it.
-    static int questPendingCount();
+    int questPendingCount() const;
 
     // The level for which hasSavedBoard last answered true; 0 when it did not.
     static int savedBoardLevel_;

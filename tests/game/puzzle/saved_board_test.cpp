@@ -126,6 +126,32 @@ TEST_F(SavedBoardTest, EveryMatchSavesTheBoardAndAWonLevelLeavesNone) {
     EXPECT_FALSE(LayerMahjongGame::hasSavedBoard());
 }
 
+// The quest count of a board that was read but not resumed stays with that board.
+TEST_F(SavedBoardTest, AFreshBoardSavesNoQuestCountOfAnotherBoard) {
+    struct Case {
+        const char* what;
+        int readAt;  // the level for which the board was read
+        bool accepted;
+    };
+    for (const Case& c : {Case{"a board of level 5, accepted", 5, true}, Case{"a board of level 5, refused", 6, false}}) {
+        writeLevel(6, {{0, 0, 0}, {3, 0, 0}, {6, 0, 0}, {9, 0, 0}});
+        writeStoredInt("game_stage", c.readAt);
+        store(kSavedBoardKey, "5*2*0*7*0*0*0*1*0*6*0*1");
+        EXPECT_EQ(LayerMahjongGame::hasSavedBoard(), c.accepted) << c.what;
+        EXPECT_EQ(LayerMahjongGame::changeQuestTmp, 7) << c.what;
+        LayerMahjongGame* game = playReady(6);
+        ASSERT_NE(game, nullptr) << c.what;
+        ASSERT_FALSE(game->isRestored()) << c.what;
+        setKinds(game, {1, 1, 2, 2});
+        ASSERT_TRUE(tap(game->tiles()[0].get())) << c.what;
+        ASSERT_TRUE(tap(game->tiles()[1].get())) << c.what;
+        const SavedBoardRead read = decodeSavedBoard(stored(kSavedBoardKey), 6);
+        ASSERT_TRUE(read.valid) << c.what << ": " << stored(kSavedBoardKey);
+        EXPECT_EQ(read.board.questCount, 0) << c.what;
+        game->removeFromParent();
+    }
+}
+
 TEST_F(SavedBoardTest, ASavedBoardOfThisLevelIsResumedAsItWas) {
     writeLevel(40, {{0, 0, 0}, {1, 0, 0}});
     engine::SettingsStore::instance().setDouble(LayerMagicPairStart::kEndTimeKey, secondsNow() + 1000);
@@ -151,6 +177,8 @@ TEST_F(SavedBoardTest, ASavedBoardOfThisLevelIsResumedAsItWas) {
     for (const auto& tile : game->tiles())
         EXPECT_TRUE(static_cast<NodeNormalTile*>(tile.get())->hasNoTicket()) << "a resumed board gets no event items";
     EXPECT_EQ(game->tiles()[0]->getScale(), game->boardScale());
+    game->saveBoard();
+    EXPECT_EQ(decodeSavedBoard(stored(kSavedBoardKey), 40).board.questCount, 6) << "the quest count goes on";
 }
 
 TEST_F(SavedBoardTest, ResumedCoinsAreNeverNegative) {
