@@ -492,14 +492,7 @@ bool LayerMahjongGame::init() {
         leaveUnplayableLevel();
         return true;
     }
-    if (resumes)
-        restoreBoard();
-    else
-        dealFreshBoard(LevelStore::mahjongDatas);
-    saveData.clear();
-    savedBoardLevel_ = 0;
-    dealt_ = true;
-    LayerLevelLose::totalTileCount = static_cast<int>(tiles_.size());
+    dealBoard(resumes);
 
     if (LayerGuide* guide = LayerGuide::create()) addChild(guide, 1);
     applyPreLevelBoosters(0.7f);
@@ -540,6 +533,18 @@ void LayerMahjongGame::addTile(NodeMahjongTile* tile) {
     if (!tile) return;
     board_->addChild(tile, toInt(tile->layer()));
     tiles_.push_back(tile);
+}
+
+void LayerMahjongGame::dealBoard(bool resumes) {
+    if (resumes)
+        restoreBoard();
+    else
+        dealFreshBoard(LevelStore::mahjongDatas);
+    // A saved board is used once: a later level never deals it.
+    saveData.clear();
+    savedBoardLevel_ = 0;
+    dealt_ = true;
+    LayerLevelLose::totalTileCount = static_cast<int>(tiles_.size());
 }
 
 void LayerMahjongGame::dealFreshBoard(const MahjongLayout& layout) {

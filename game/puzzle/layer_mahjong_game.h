@@ -153,6 +153,8 @@ private:
     bool onTouchBegan(const engine::Touch& touch);
     // Level file that could not be read: no board, and back to the main map as from a quit level.
     void leaveUnplayableLevel();
+    // The deal or the restore, with its layout (set-up only).
+    void dealBoard(bool resumes);
     void dealFreshBoard(const MahjongLayout& layout);
     void restoreBoard();
     void layOutBoard();
