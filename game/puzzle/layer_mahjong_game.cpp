@@ -25,6 +25,7 @@
 #include "game/puzzle/layer_level_bar.h"
 #include "game/puzzle/layer_level_lose.h"
 #include "game/puzzle/layer_level_win.h"
+#include "game/services/platform_bridge.h"
 #include "game/services/display_helpers.h"
 #include "game/services/game_clock.h"
 #include "game/services/stored_settings.h"
@@ -458,6 +459,7 @@ void LayerMahjongGame::setConfig(int slot, int value) {
 bool LayerMahjongGame::init() {
     if (!Layer::init()) return false;
     instance = this;
+    if (mayShowInterstitial()) sendMessageToJava(kMessageLevelStartAd);
     loadConfigs();
     startTime = secondsNow();
     level_ = LevelStore::currentLevel();

@@ -17,7 +17,9 @@
 #include "game/puzzle/layer_level_lose.h"
 #include "game/services/game_clock.h"
 #include "game/services/game_statics.h"
+#include "game/services/platform_bridge.h"
 #include "game/shop/treasure_express_layer.h"
+#include "platform/device.h"
 #include "tests/game/puzzle/puzzle_test_support.h"
 
 namespace {
@@ -688,6 +690,20 @@ TEST_F(BoardTest, AutoZoomFollowsFiveRowsLess) {
     ASSERT_TRUE(tap(tileAt(game->tiles(), 1, 7.5f, 0)));
     EXPECT_EQ(rowsBefore, 17);
     EXPECT_EQ(game->extent().rows, 12);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BoardTest, ALevelAbove19AsksForTheLevelStartAdvertisement) {
+    for (int level : {19, 20}) {
+        platform::Device::instance().clearRecords();
+        ASSERT_NE(play(level), nullptr);
+        const std::vector<int> sent = platform::Device::instance().messages();
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), kMessageLevelStartAd), level > 19 ? 1 : 0) << level;
+        scene()->removeAllChildren();
+    }
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+#include "game/services/platform_bridge.h"
+
+#include "game/puzzle/level_store.h"
+#include "game/services/stored_settings.h"
+#include "platform/bridge.h"
+
+namespace {
+constexpr int kLastLevelWithoutAds = 19;
+constexpr int kNoAdsMark = 100;
+}  // namespace
+
+int getPlatformValue(int id) {
+    platform::StaticMethod m =
+        platform::findStaticMethod(platform::kBridgeClass, platform::kGetValueMethod, platform::kGetValueDescriptor);
+    return m ? m.callInt(id) : -1;
+}
+
+void sendMessageToJava(int id) {
+    if (id == kMessageInterstitial &&
+        (LevelStore::currentLevel() <= kLastLevelWithoutAds || readStoredInt("no_ad", 0) == kNoAdsMark))
+        return;
+    platform::StaticMethod m = platform::findStaticMethod(platform::kBridgeClass, platform::kSendMessageMethod,
+                                                          platform::kSendMessageDescriptor);
+    if (m) m.callVoid(id);
+}
+
+void logAnalyticsEvent(const std::string& name, const std::string& params) {
+    platform::StaticMethod m =
+        platform::findStaticMethod(platform::kBridgeClass, platform::kEventMethod, platform::kEventDescriptor);
+    if (m) m.callVoid(name, params);
+}
+
+bool mayShowInterstitial() { return LevelStore::currentLevel() > kLastLevelWithoutAds; }
