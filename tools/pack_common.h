@@ -4,13 +4,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <string_view>
 
 #include "game/services/table_packing.h"
 
-inline int packMain(int argc, char** argv, const char* tool, PackedTable (*pack)(std::string_view)) {
+inline int packMain(int argc, char** argv, const char* tool,
+                    const std::function<PackedTable(std::string_view)>& pack) {
     namespace fs = std::filesystem;
     if (argc != 3) {
         std::fprintf(stderr, "usage: %s SOURCE OUTPUT\n", tool);

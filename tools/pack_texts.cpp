@@ -1,4 +1,17 @@
-// pack_texts SOURCE.tsv OUTPUT.csv: packs a text table's source into its scrambled stored form.
+// pack_texts [--rows N] SOURCE.tsv OUTPUT.csv: packs a text table's source into its scrambled stored
+// form, with at least N rows (ids the source skips are empty rows).
+#include <cstdlib>
+#include <cstring>
+
 #include "tools/pack_common.h"
 
-int main(int argc, char** argv) { return packMain(argc, argv, "pack_texts", packTextTable); }
+int main(int argc, char** argv) {
+    std::size_t rows = 0;
+    if (argc >= 3 && std::strcmp(argv[1], "--rows") == 0) {
+        rows = static_cast<std::size_t>(std::strtoul(argv[2], nullptr, 10));
+        argv[2] = argv[0];
+        argc -= 2;
+        argv += 2;
+    }
+    return packMain(argc, argv, "pack_texts", [rows](std::string_view source) { return packTextTable(source, rows); });
+}

@@ -4,8 +4,13 @@ file(GLOB TEXT_TABLE_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/texts
 foreach(src ${TEXT_TABLE_SOURCES})
   get_filename_component(name ${src} NAME_WLE)
   set(out ${TILECORE_ASSET_DIR}/one_to_one/${name}.csv)
+  # The main table always holds all of its rows; event tables end at their last id.
+  set(rows)
+  if(name STREQUAL "exciting")
+    set(rows --rows 620)
+  endif()
   add_custom_command(OUTPUT ${out}
-    COMMAND pack_texts ${src} ${out}
+    COMMAND pack_texts ${rows} ${src} ${out}
     DEPENDS pack_texts ${src} COMMENT "text table ${name}" VERBATIM)
   list(APPEND ASSET_OUTPUTS ${out})
 endforeach()

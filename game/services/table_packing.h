@@ -5,6 +5,7 @@
 //
 // Both sources are UTF-8 lines; blank lines and lines that start with "#" are skipped, a carriage
 // return at a line's end and a byte-order mark at the file's start are dropped.
+#include <algorithm>
 #include <cstddef>
 #include <map>
 #include <string>
@@ -79,7 +80,8 @@ inline void scramble(std::string& bytes, uint8_t key) {
 
 // Source: id TAB one cell per language (English first). A missing or empty cell takes the English
 // text; ids the source skips become empty rows up to the highest id; rows are written in id order.
-inline PackedTable packTextTable(std::string_view source) {
+// rows: the least number of rows to write (the main table always has its full 620).
+inline PackedTable packTextTable(std::string_view source, std::size_t minRows = 0) {
     using namespace table_packing;
     PackedTable result;
     std::map<std::size_t, std::vector<std::string_view>> rows;
@@ -116,7 +118,7 @@ inline PackedTable packTextTable(std::string_view source) {
     }
 
     std::string out(reinterpret_cast<const char*>(kTextTablePrefix), sizeof kTextTablePrefix);
-    std::size_t rowCount = rows.empty() ? 0 : rows.rbegin()->first + 1;
+    std::size_t rowCount = std::max(rows.empty() ? 0 : rows.rbegin()->first + 1, std::min(minRows, kTextTableRows));
     for (std::size_t id = 0; id < rowCount; ++id) {
         auto it = rows.find(id);
         std::string_view english = it != rows.end() && !it->second.empty() ? it->second[0] : "";

@@ -36,6 +36,18 @@ TEST(TextTablePacking, RowsInIdOrderWithEnglishFallback) {
     EXPECT_EQ(rows[3], row("Three"));
 }
 
+TEST(TextTablePacking, ARowCountPadsWithEmptyRowsButNeverPastTheTable) {
+    PackedTable packed = packTextTable("2\tTwo\n", 5);
+    ASSERT_TRUE(packed.ok) << packed.error;
+    TextRows rows = parseTextTable(reinterpret_cast<const uint8_t*>(packed.bytes.data()), packed.bytes.size());
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[2], row("Two"));
+    EXPECT_EQ(rows[4], row(""));
+    packed = packTextTable("2\tTwo\n", 100000);
+    rows = parseTextTable(reinterpret_cast<const uint8_t*>(packed.bytes.data()), packed.bytes.size());
+    EXPECT_EQ(rows.size(), kTextTableRows);
+}
+
 TEST(TextTablePacking, AnEmptySourceGivesAnEmptyTable) {
     PackedTable packed = packTextTable("");
     ASSERT_TRUE(packed.ok);
