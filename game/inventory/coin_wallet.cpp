@@ -144,8 +144,9 @@ bool CoinWallet::attach(engine::Node* root, engine::Node* parent) {
         return false;
     }
     if (engine::Timeline* timeline = engine::Layout::loadTimeline(getNameTableString(kCounterLayoutId))) {
+        // Held at its first frame.
         root->runAction(timeline);
-        timeline->gotoFrameAndPlay(0, false);
+        timeline->gotoFrameAndPause(0);
     }
     parent->addChild(this);
     button_ = button;

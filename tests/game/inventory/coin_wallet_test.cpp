@@ -152,6 +152,14 @@ TEST_F(CoinCounterTest, ShowsTheBalanceAndFollowsIt) {
     CoinWallet::add(-2000000);
     EXPECT_EQ(shown(), "0");
 
+    // The counter's timeline is held at its first frame: nothing in the counter moves.
+    std::vector<float> scales;
+    for (engine::Node* n : root_->getChildren()) scales.push_back(n->getScale());
+    advance(20.0 / 60.0);
+    std::vector<float> later;
+    for (engine::Node* n : root_->getChildren()) later.push_back(n->getScale());
+    EXPECT_EQ(later, scales);
+
     counter->removeFromParent();
     frame();  // the release pool lets go of the counter
     CoinWallet::add(5);
