@@ -5,7 +5,8 @@
 
 namespace engine {
 
-// Length of the UTF-8 sequence that starts at s[i], or 0 when it is not a valid one.
+// Length of the UTF-8 sequence that starts at s[i], or 0 when it is not a valid one (a stray or
+// truncated byte, an overlong form, a surrogate, or a value past U+10FFFF).
 inline std::size_t utf8SequenceLength(std::string_view s, std::size_t i) {
     if (i >= s.size()) return 0;
     unsigned char c = static_cast<unsigned char>(s[i]);
@@ -13,6 +14,13 @@ inline std::size_t utf8SequenceLength(std::string_view s, std::size_t i) {
     if (len == 0 || i + len > s.size()) return 0;
     for (std::size_t k = 1; k < len; ++k)
         if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2) return 0;
+    if (len == 1) return 1;
+    unsigned char c1 = static_cast<unsigned char>(s[i + 1]);
+    if (c < 0xC2) return 0;                              // overlong two-byte form
+    if (c == 0xE0 && c1 < 0xA0) return 0;                // overlong three-byte form
+    if (c == 0xED && c1 >= 0xA0) return 0;               // surrogate
+    if (c == 0xF0 && c1 < 0x90) return 0;                // overlong four-byte form
+    if (c > 0xF4 || (c == 0xF4 && c1 >= 0x90)) return 0;  // past U+10FFFF
     return len;
 }
 
