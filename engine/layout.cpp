@@ -44,15 +44,15 @@ const std::vector<LayoutField>& commonFields() {
     return fields;
 }
 
-struct NodeSpec {
+struct NodeDraft {
     std::shared_ptr<const LayoutType> type;
     LayoutProps props;
     std::string name;
-    std::vector<NodeSpec> children;
+    std::vector<NodeDraft> children;
 };
 
 struct Document {
-    NodeSpec root;
+    NodeDraft root;
     std::shared_ptr<const TimelineData> timeline;
 };
 
@@ -456,7 +456,7 @@ private:
         return "";
     }
 
-    bool parseNode(const cJSON* json, const std::string& path, NodeSpec& spec) {
+    bool parseNode(const cJSON* json, const std::string& path, NodeDraft& draft) {
         if (!cJSON_IsObject(json)) return fail(path, "expected a node object");
         const cJSON* type = cJSON_GetObjectItemCaseSensitive(json, "type");
         if (!type) return fail(path + "/type", "missing");
@@ -464,7 +464,7 @@ private:
         auto& types = state().types;
         auto entry = types.find(type->valuestring);
         if (entry == types.end()) return fail(path + "/type", std::string("unknown type \"") + type->valuestring + "\"");
-        spec.type = entry->second;
+        draft.type = entry->second;
 
         bool sawType = false, sawChildren = false;
         for (const cJSON* it = json->child; it; it = it->next) {
@@ -481,22 +481,22 @@ private:
                 if (!cJSON_IsArray(it)) return fail(at, "expected a list of nodes");
                 int i = 0;
                 for (const cJSON* c = it->child; c; c = c->next, ++i) {
-                    spec.children.emplace_back();
-                    if (!parseNode(c, at + "[" + std::to_string(i) + "]", spec.children.back())) return false;
+                    draft.children.emplace_back();
+                    if (!parseNode(c, at + "[" + std::to_string(i) + "]", draft.children.back())) return false;
                 }
                 continue;
             }
             const LayoutField* field = findField(commonFields(), key);
-            if (!field) field = findField(spec.type->fields, key);
-            if (!field) return fail(at, "unknown field for a " + spec.type->name);
-            if (spec.props.has(key)) return fail(at, "repeated field");
+            if (!field) field = findField(draft.type->fields, key);
+            if (!field) return fail(at, "unknown field for a " + draft.type->name);
+            if (draft.props.has(key)) return fail(at, "repeated field");
             LayoutProps::Value v;
             if (!parseValue(it, *field, at, v)) return false;
-            spec.props.set(key, std::move(v));
+            draft.props.set(key, std::move(v));
         }
-        for (const auto& f : spec.type->fields)
-            if (f.required && !spec.props.has(f.name)) return fail(path + "/" + f.name, "missing");
-        spec.name = spec.props.getString("name");
+        for (const auto& f : draft.type->fields)
+            if (f.required && !draft.props.has(f.name)) return fail(path + "/" + f.name, "missing");
+        draft.name = draft.props.getString("name");
         return true;
     }
 
@@ -506,13 +506,13 @@ private:
         return nullptr;
     }
 
-    static const NodeSpec* specByPath(const NodeSpec& root, const std::string& path) {
-        const NodeSpec* at = &root;
+    static const NodeDraft* specByPath(const NodeDraft& root, const std::string& path) {
+        const NodeDraft* at = &root;
         std::size_t start = 0;
         while (start <= path.size()) {
             std::size_t slash = path.find('/', start);
             std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-            const NodeSpec* next = nullptr;
+            const NodeDraft* next = nullptr;
             for (const auto& c : at->children)
                 if (c.name == part) {
                     next = &c;
@@ -534,7 +534,7 @@ private:
         return true;
     }
 
-    bool parseTimeline(const cJSON* json, const NodeSpec& root, TimelineData& data) {
+    bool parseTimeline(const cJSON* json, const NodeDraft& root, TimelineData& data) {
         if (!cJSON_IsObject(json)) return fail("timeline", "expected an object");
         const cJSON* frames = nullptr;
         const cJSON* ranges = nullptr;
@@ -575,7 +575,7 @@ private:
         return true;
     }
 
-    bool parseTrack(const cJSON* json, const std::string& path, const NodeSpec& root, int last,
+    bool parseTrack(const cJSON* json, const std::string& path, const NodeDraft& root, int last,
                     TimelineTrack& track) {
         using P = TimelineTrack::Property;
         if (!cJSON_IsObject(json)) return fail(path, "expected a track object");
@@ -686,20 +686,20 @@ void applyCommon(Node* n, const LayoutProps& p) {
     if (p.has("userData")) n->setUserData(p.getString("userData"));
 }
 
-Node* build(const NodeSpec& spec, const std::string& file, const std::string& path) {
-    Node* n = spec.type->create ? spec.type->create(spec.props) : nullptr;
+Node* build(const NodeDraft& draft, const std::string& file, const std::string& path) {
+    Node* n = draft.type->create ? draft.type->create(draft.props) : nullptr;
     if (!n) {
-        TC_ERROR("layout \"%s\": %s: cannot make a %s", file.c_str(), path.c_str(), spec.type->name.c_str());
+        TC_ERROR("layout \"%s\": %s: cannot make a %s", file.c_str(), path.c_str(), draft.type->name.c_str());
         return nullptr;
     }
-    if (spec.type->apply) spec.type->apply(n, spec.props);
-    applyCommon(n, spec.props);
-    for (std::size_t i = 0; i < spec.children.size(); ++i) {
-        const NodeSpec& c = spec.children[i];
+    if (draft.type->apply) draft.type->apply(n, draft.props);
+    applyCommon(n, draft.props);
+    for (std::size_t i = 0; i < draft.children.size(); ++i) {
+        const NodeDraft& c = draft.children[i];
         Node* child = build(c, file, path + "/children[" + std::to_string(i) + "]");
         if (!child) return nullptr;  // the part built so far goes with the release pool
-        if (spec.type->adopt)
-            spec.type->adopt(n, child);
+        if (draft.type->adopt)
+            draft.type->adopt(n, child);
         else
             n->addChild(child);  // at the z-order applyCommon gave it
     }

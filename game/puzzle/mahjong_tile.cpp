@@ -28,11 +28,11 @@ constexpr const char* kFaces[NodeMahjongTile::kKindCount] = {
 };
 
 // Ticket markers: the layout's name id and the child name on the content node, in drawing order.
-struct MarkerSpec {
+struct MarkerLook {
     int layoutNameId;
     const char* childName;
 };
-constexpr MarkerSpec kMarkers[kTileTicketKinds] = {
+constexpr MarkerLook kMarkers[kTileTicketKinds] = {
     {2730, "NodeCardMaigcPairTicket"},
     {2732, "NodeCardMergeTicket"},
     {2733, "NodeWishWheelCardTicket"},
@@ -219,14 +219,14 @@ void NodeNormalTile::refresh() {
     else
         face_->setSpriteFrame(frame);
     for (int i = 0; i < kTileTicketKinds; ++i) {
-        const MarkerSpec& spec = kMarkers[i];
-        engine::Node* marker = content_->getChildByName(spec.childName);
+        const MarkerLook& look = kMarkers[i];
+        engine::Node* marker = content_->getChildByName(look.childName);
         if (tickets_[i] >= 1 && !marker) {
-            engine::Node* made = engine::Layout::loadNode(getNameTableString(spec.layoutNameId));
+            engine::Node* made = engine::Layout::loadNode(getNameTableString(look.layoutNameId));
             if (!made) continue;
             made->setPosition(kMarkerPosition);
             made->setScale(kMarkerScale);
-            content_->addChild(made, 0, spec.childName);
+            content_->addChild(made, 0, look.childName);
         } else if (tickets_[i] == 0 && marker) {
             marker->removeFromParent();
         }
