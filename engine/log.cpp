@@ -63,4 +63,23 @@ std::string formatText(const char* fmt, ...) {
     return out;
 }
 
+std::string printable(std::string_view bytes, std::size_t limit) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    const std::size_t n = bytes.size() < limit ? bytes.size() : limit;
+    out.reserve(n + 8);
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c >= 0x20 && c < 0x7f && c != '\\') {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out += "\\x";
+            out.push_back(kHex[c >> 4]);
+            out.push_back(kHex[c & 15]);
+        }
+    }
+    if (bytes.size() > limit) out += "...";
+    return out;
+}
+
 }  // namespace engine

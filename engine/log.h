@@ -30,6 +30,10 @@ public:
 
 std::string formatText(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
+// Bytes from a file or the store made safe for a log line: printable ASCII stays, a backslash and
+// every other byte become \xNN escapes, and a text longer than limit bytes is cut with "...".
+std::string printable(std::string_view bytes, std::size_t limit = 80);
+
 }  // namespace engine
 
 #define TC_LOG(level, ...) ::engine::Log::write(level, ::engine::formatText(__VA_ARGS__))
