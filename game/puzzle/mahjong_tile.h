@@ -24,6 +24,18 @@ enum MahjongTypes : int {
 enum class TileTicket : int { MagicPair = 0, Merge = 1, WishWheel = 2, TreasureExpress = 3 };
 inline constexpr int kTileTicketKinds = 4;
 
+class NodeMahjongTile;
+
+// Told when a tile on a board gets a new kind, so that the board's index of free tiles by kind
+// follows whoever changed it.
+class TileBoardObserver {
+public:
+    virtual void tileKindChanged(NodeMahjongTile& tile, int oldKind) = 0;
+
+protected:
+    ~TileBoardObserver() = default;
+};
+
 class NodeMahjongTile : public engine::Node {
 public:
     static constexpr int kKindCount = 42;
@@ -64,7 +76,19 @@ public:
     MahjongTypes type() const { return type_; }
     bool isNormal() const { return type_ == kTileNormal; }
     int kind() const { return kind_; }
-    void setKind(int kind) { kind_ = kind; }
+    void setKind(int kind) {
+        if (kind == kind_) return;
+        const int old = kind_;
+        kind_ = kind;
+        if (board_) board_->tileKindChanged(*this, old);
+    }
+    // The board that holds the tile and its slot there; null and -1 off a board.
+    void attachToBoard(TileBoardObserver* board, int slot) {
+        board_ = board;
+        boardSlot_ = slot;
+    }
+    TileBoardObserver* board() const { return board_; }
+    int boardSlot() const { return boardSlot_; }
     // Position on the board in tile units, and the layer.
     float gridX() const { return x_; }
     float gridY() const { return y_; }
@@ -86,6 +110,8 @@ protected:
     int kind_ = 0;
     float x_ = 0, y_ = 0, layer_ = 0;
     bool locked_ = false;
+    TileBoardObserver* board_ = nullptr;
+    int boardSlot_ = -1;
 };
 
 class NodeNormalTile : public NodeMahjongTile {
