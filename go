@@ -24,7 +24,8 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 jobs=$(nproc 2>/dev/null || echo 4)
-cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Warnings show but do not stop a build; a developer can export TILECORE_WERROR=ON.
+cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTILECORE_WERROR="${TILECORE_WERROR:-OFF}" >/dev/null
 cmake --build "$BUILD" -j"$jobs"
 
 case "${1:-run}" in

@@ -229,6 +229,10 @@ TEST_F(SettingsStoreTest, EveryTypePersistsAcrossCloseAndReopen) {
     for (const auto& [k, v] : values) {
         SCOPED_TRACE(k);
         EXPECT_EQ(read(store(), k, v), v);
+    }
+    EXPECT_EQ(countLines(LogLevel::Warning, ""), 0);
+    for (const auto& [k, v] : values) {
+        SCOPED_TRACE(k);
         // Strings stay strings and numbers stay numbers.
         if (std::holds_alternative<std::string>(v)) {
             EXPECT_EQ(store().getInt(k, -5), -5);
@@ -236,7 +240,76 @@ TEST_F(SettingsStoreTest, EveryTypePersistsAcrossCloseAndReopen) {
             EXPECT_EQ(store().getString(k, "dflt"), "dflt");
         }
     }
-    EXPECT_EQ(countLines(LogLevel::Warning, ""), 0);
+    // Only the reads of the other type warned, one line each.
+    EXPECT_EQ(countLines(LogLevel::Warning, ""), static_cast<int>(values.size()));
+    EXPECT_EQ(countLines(LogLevel::Warning, "but is read as"), static_cast<int>(values.size()));
+}
+
+TEST_F(SettingsStoreTest, AReadOfTheWrongTypeWarnsOnceAndTheStoredRowIsKept) {
+    struct Case {
+        const char* key;
+        SettingValue stored;
+        SettingValue readAsWithDefault;
+        const char* storedType;
+        const char* shown;  // the stored value as the warning shows it
+    };
+    const std::vector<Case> cases = {
+        {"goldCount", std::string("5x\n\x1b[2J\\"), int64_t{5000}, "a string", "5x\\x0a\\x1b[2J\\x5c"},
+        {"ratio", std::string("half"), 0.5, "a string", "half"},
+        {"tutorial_done", std::string("yes"), true, "a string", "yes"},
+        {"player_name", int64_t{-42}, std::string("guest"), "an int", "-42"},
+        {"hero", 1.5, std::string("fox"), "a double", "1.5"},
+        {"motto", true, std::string("none"), "a bool", "true"},
+    };
+    ASSERT_TRUE(store().openDatabase(path_));
+    for (const Case& c : cases) put(store(), c.key, c.stored);
+    frame();
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "fresh store" : "after a commit and a reopen");
+        Log::clearHistory();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.key);
+            // Reads happen every frame: one line per key, not one per read.
+            for (int i = 0; i < 3; ++i) EXPECT_EQ(read(store(), c.key, c.readAsWithDefault), c.readAsWithDefault);
+            ASSERT_EQ(countLines(LogLevel::Warning, std::string("\"") + c.key + "\""), 1);
+            for (const auto& l : Log::history()) {
+                if (l.text.find(std::string("\"") + c.key + "\"") == std::string::npos) continue;
+                EXPECT_NE(l.text.find(std::string("holds ") + c.storedType + " (\"" + c.shown + "\")"),
+                          std::string::npos)
+                    << l.text;
+                EXPECT_EQ(l.text.find_first_of("\n\x1b"), std::string::npos) << l.text;
+            }
+            // The row is untouched: it reads back with its own type.
+            EXPECT_EQ(read(store(), c.key, c.stored), c.stored);
+        }
+        EXPECT_EQ(store().pendingChangeCount(), 0u);
+        store().setInt("other", pass);
+        frame();
+        restart();
+    }
+
+    // A set by the game replaces the row as usual.
+    store().setInt("goldCount", 70);
+    frame();
+    restart();
+    Log::clearHistory();
+    EXPECT_EQ(store().getInt("goldCount", 5000), 70);
+    EXPECT_EQ(store().getString("player_name", "guest"), "guest");
+    EXPECT_EQ(countLines(LogLevel::Warning, ""), 1);
+}
+
+TEST_F(SettingsStoreTest, KeysWithAPrefixAreListedInOrder) {
+    for (const char* key : {"pending_reward_2", "pending_rewards", "pending_reward_10", "pending_reward",
+                            "pending_reward_1", "pending_reward_\xff", "pendinh", "a"})
+        store().setInt(key, 1);
+    EXPECT_EQ(store().keysWithPrefix("pending_reward_"),
+              (std::vector<std::string>{"pending_reward_1", "pending_reward_10", "pending_reward_2",
+                                        "pending_reward_\xff"}));
+    EXPECT_EQ(store().keysWithPrefix("pending_rewards"), std::vector<std::string>{"pending_rewards"});
+    EXPECT_TRUE(store().keysWithPrefix("zzz").empty());
+    EXPECT_EQ(store().keysWithPrefix("").size(), store().size());
+    store().remove("pending_reward_10");
+    EXPECT_EQ(store().keysWithPrefix("pending_reward_").size(), 3u);
 }
 
 TEST_F(SettingsStoreTest, RemovePersistsAndASetAfterItInTheSameFrameWins) {
@@ -273,7 +346,7 @@ TEST_F(SettingsStoreTest, EachFrameHandsItsChangesToTheBackendInOneCommit) {
         [&](float) {
             ++frameNo;
             if (frameNo == 1) {
-                for (int i = 0; i < 40; ++i) store().setInt("k" + std::to_string(i), i);
+                for (int i = 0; i < 40; ++i) store().setInt(std::string("k").append(std::to_string(i)), i);
                 store().setInt("coins", store().getInt("coins", 0) + 5);
                 store().setInt("coins", store().getInt("coins", 0) + 5);  // sees the first set
                 store().remove("name");

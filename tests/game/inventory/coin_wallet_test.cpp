@@ -195,7 +195,8 @@ TEST_F(CoinCounterTest, CountsUpWhileABurstLands) {
     int mid = CoinWallet::balance();
     EXPECT_GT(mid, 5000);
     EXPECT_LT(mid, 5120);
-    EXPECT_EQ(shown(), std::to_string(mid).insert(1, ","));
+    const std::string digits = std::to_string(mid);
+    EXPECT_EQ(shown(), digits.substr(0, 1).append(",").append(digits.substr(1)));
     advance(1.0);
     EXPECT_EQ(shown(), "5,120");
 }

@@ -17,7 +17,7 @@ engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
 
 std::string joined(const std::vector<int>& values) {
     std::string text;
-    for (std::size_t i = 0; i < values.size(); ++i) text += (i ? "*" : "") + std::to_string(values[i]);
+    for (std::size_t i = 0; i < values.size(); ++i) text.append(i ? "*" : "").append(std::to_string(values[i]));
     return text;
 }
 

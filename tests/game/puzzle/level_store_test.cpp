@@ -208,7 +208,7 @@ TEST_F(LevelStoreTest, JsonFiles) {
 TEST_F(LevelStoreTest, JsonFileWithTooManyTilesIsRejected) {
     for (int n : {LevelStore::kMaxTiles, LevelStore::kMaxTiles + 1}) {
         std::string plain = R"({"layers":[{"index":0,"stones":[)";
-        for (int k = 0; k < n; ++k) plain += (k ? "," : "") + std::string(R"({"x":")") + std::to_string(k % 200) + R"(","y":"0"})";
+        for (int k = 0; k < n; ++k) plain.append(k ? "," : "").append(R"({"x":")").append(std::to_string(k % 200)).append(R"(","y":"0"})");
         writeLevel(jsonLevelFile(9), plain + "]}]}");
         EXPECT_EQ(LevelStore::loadJsonLevel(9), n <= LevelStore::kMaxTiles) << n;
     }

@@ -107,7 +107,7 @@ TEST_F(TextServiceTest, StoredLanguageOutsideTheRangeReadsAsEnglish) {
 
 TEST(TextTableParse, RobustnessCases) {
     std::string thirtyTwoCells;
-    for (int i = 0; i < 32; ++i) thirtyTwoCells += "c" + std::to_string(i) + (i < 31 ? "\t" : "\n");
+    for (int i = 0; i < 32; ++i) thirtyTwoCells.append("c").append(std::to_string(i)).append(i < 31 ? "\t" : "\n");
     struct Case {
         const char* what;
         std::string plain;  // before scrambling, without the three leading bytes
@@ -124,7 +124,7 @@ TEST(TextTableParse, RobustnessCases) {
     };
     // The row of 32 cells keeps its first 30.
     TextRow first30;
-    for (int i = 0; i < 30; ++i) first30.push_back("c" + std::to_string(i));
+    for (int i = 0; i < 30; ++i) first30.push_back(std::string("c").append(std::to_string(i)));
     cases[6].rows = {first30};
     for (const Case& c : cases) EXPECT_EQ(parse(storedTextTable(c.plain)), c.rows) << c.what;
 }
