@@ -3,7 +3,6 @@
 #include <sys/time.h>
 
 #include <cmath>
-#include <mutex>
 #include <optional>
 
 namespace engine {
@@ -35,8 +34,9 @@ int64_t pinnedNow() {
 }
 
 struct RandomState {
-    std::mutex mutex;
-    std::optional<std::mt19937> seeded;
+    std::optional<std::mt19937> seeded;  // stands in for the random device
+    std::mt19937 twister;
+    bool twisterSeeded = false;
     std::minstd_rand cgen{1};
 };
 RandomState& rnd() {
@@ -89,35 +89,45 @@ bool WallClock::isFixed() { return clock().fixed; }
 
 uint32_t Random::deviceValue() {
     auto& r = rnd();
-    std::lock_guard<std::mutex> lock(r.mutex);
     if (r.seeded) return static_cast<uint32_t>((*r.seeded)());
     std::random_device dev("/dev/urandom");
     return dev();
 }
 
-void Random::cSeed(uint32_t seed) {
+uint32_t Random::next() {
     auto& r = rnd();
-    std::lock_guard<std::mutex> lock(r.mutex);
-    r.cgen.seed(seed == 0 ? 1u : seed);
+    if (!r.twisterSeeded) {
+        r.twister.seed(deviceValue());
+        r.twisterSeeded = true;
+    }
+    return static_cast<uint32_t>(r.twister());
 }
 
-int Random::cRand() {
-    auto& r = rnd();
-    std::lock_guard<std::mutex> lock(r.mutex);
-    return static_cast<int>(r.cgen() % (static_cast<uint32_t>(kCRandMax) + 1u));
+uint32_t Random::below(uint32_t bound) {
+    if (bound <= 1) return 0;
+    const uint32_t threshold = (0u - bound) % bound;
+    for (;;) {
+        const uint32_t v = next();
+        if (v >= threshold) return v % bound;
+    }
 }
+
+void Random::cSeed(uint32_t seed) { rnd().cgen.seed(seed == 0 ? 1u : seed); }
+
+int Random::cRand() { return static_cast<int>(rnd().cgen() % (static_cast<uint32_t>(kCRandMax) + 1u)); }
 
 void Random::seed(uint32_t seed) {
     auto& r = rnd();
-    std::lock_guard<std::mutex> lock(r.mutex);
     r.seeded.emplace(seed);
+    r.twister.seed(seed);
+    r.twisterSeeded = true;
     r.cgen.seed(seed == 0 ? 1u : seed);
 }
 
 void Random::useReal() {
     auto& r = rnd();
-    std::lock_guard<std::mutex> lock(r.mutex);
     r.seeded.reset();
+    r.twisterSeeded = false;
 }
 
 }  // namespace engine

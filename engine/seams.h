@@ -27,18 +27,26 @@ public:
     static bool isFixed();
 };
 
+// Draws come from the game thread only (the platform thread queues its work for it), so the
+// generators take no lock.
 class Random {
 public:
-    // One value of the system's random device.
+    // One value of the system's random device (seeded: of the seeded generator).
     static uint32_t deviceValue();
+    // The process-wide Mersenne twister (mt19937): seeded once from the random device before its
+    // first draw, or by seed().
+    static uint32_t next();
+    // Uniform in 0..bound-1 (bound >= 1) from next(), the same on every standard library.
+    static uint32_t below(uint32_t bound);
     // The C library's simple generator: srand/rand, values in 0..kCRandMax.
     static constexpr int kCRandMax = 2147483647;
     static void cSeed(uint32_t seed);
     static int cRand();
 
-    // Makes the device repeatable: its values come from a generator seeded with seed.
+    // Makes every draw repeatable: the twister and the C generator start from seed, and the device's
+    // values come from a generator seeded with it.
     static void seed(uint32_t seed);
-    // Back to the real random device.
+    // Back to the real random device; the twister is seeded from it again at its next draw.
     static void useReal();
 };
 

@@ -4,7 +4,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <random>
 #include <string>
 
 #include "engine/actions.h"
@@ -58,9 +57,6 @@ namespace {
 
 constexpr const char* kSparkleFrame = "template/french/holiday/cont_interacts.png";
 constexpr int kLastPlainLookLevel = 30;
-// Half-unit grids up to this many cells are indexed; larger or off-grid boards use the direct rule.
-constexpr std::size_t kGridCellLimit = 1u << 16;
-constexpr int kMaxGridLayer = 63;
 // A random pick that must land on a normal tile gives up after this many draws.
 constexpr int kPickBound = 1000;
 
@@ -72,33 +68,145 @@ int toInt(double v) {
     return static_cast<int>(v);
 }
 
-// Uniform in 0..bound-1 (bound >= 1), the same on every standard library.
-uint32_t drawBelow(std::mt19937& gen, uint32_t bound) {
-    const uint32_t threshold = (0u - bound) % bound;
-    for (;;) {
-        const uint32_t r = static_cast<uint32_t>(gen());
-        if (r >= threshold) return r % bound;
-    }
-}
-
-// A Mersenne twister seeded from the random device: at each position k up to the second-last, swap
-// with k + j for a uniform j in 0..count-1-k.
+// The process's Mersenne twister: at each position k up to the second-last, swap with k + j for a
+// uniform j in 0..count-1-k.
 template <class T>
-void shuffleFromDevice(std::vector<T>& v) {
+void shuffleWithTwister(std::vector<T>& v) {
     if (v.size() < 2) return;
-    std::mt19937 gen(engine::Random::deviceValue());
     for (std::size_t k = 0; k + 1 < v.size(); ++k) {
-        const std::size_t j = drawBelow(gen, static_cast<uint32_t>(v.size() - k));
+        const std::size_t j = engine::Random::below(static_cast<uint32_t>(v.size() - k));
         if (j != 0) std::swap(v[k], v[k + j]);
     }
 }
 
-// Twice the value when it is a whole number of half units within the grid's reach.
-bool halfUnits(float v, int& out) {
-    const float twice = v * 2;
-    if (!(std::fabs(twice) <= 1e6f) || std::floor(twice) != twice) return false;
-    out = static_cast<int>(twice);
-    return true;
+BoardIndex::Tile indexTile(const NodeMahjongTile& t) { return {t.gridX(), t.gridY(), t.layer(), t.kind(), t.isNormal()}; }
+
+// An index over a tile list whose slots are the list's positions.
+BoardIndex indexOf(const TileList& tiles) {
+    BoardIndex index;
+    index.reserve(tiles.size());
+    for (const auto& t : tiles) index.add(indexTile(*t));
+    return index;
+}
+
+TileList tilesOfSlots(const std::vector<int>& slots, const std::vector<NodeMahjongTile*>& bySlot) {
+    TileList out;
+    out.reserve(slots.size());
+    for (int s : slots) out.emplace_back(bySlot[static_cast<std::size_t>(s)]);
+    return out;
+}
+
+std::vector<NodeMahjongTile*> rawTiles(const TileList& tiles) {
+    std::vector<NodeMahjongTile*> raw;
+    raw.reserve(tiles.size());
+    for (const auto& t : tiles) raw.push_back(t.get());
+    return raw;
+}
+
+// The searches that need more than the index: over the tile list with the index's answers. slotOf
+// gives a listed tile's slot.
+template <class SlotOf>
+TileList pickPairIn(const TileList& tiles, const BoardIndex& index, const std::vector<NodeMahjongTile*>& bySlot,
+                    SlotOf slotOf) {
+    std::vector<int> slots;
+    index.matchablePairs(slots);
+    const std::size_t pairCount = slots.size() / 2;
+    if (pairCount >= 2) {
+        const std::size_t k = static_cast<std::size_t>(randomInt()) % pairCount;
+        return {bySlot[static_cast<std::size_t>(slots[2 * k])], bySlot[static_cast<std::size_t>(slots[2 * k + 1])]};
+    }
+    index.freeSlots(slots);
+    if (slots.empty()) return {};
+    const engine::Ref<NodeMahjongTile> g =
+        bySlot[static_cast<std::size_t>(slots[static_cast<std::size_t>(engine::Random::cRand()) % slots.size()])];
+    for (std::size_t i = 0; i < tiles.size(); ++i)
+        if (slotOf(i) >= 0 && tiles[i].get() != g.get() && tiles[i]->matches(g.get())) return {tiles[i], g};
+    return {};
+}
+
+template <class SlotOf>
+TileList pickGroupIn(const TileList& tiles, const BoardIndex& index, int n, SlotOf slotOf) {
+    const std::size_t count = tiles.size();
+    if (count == 0 || n < 1) return {};
+    const int64_t start = randomInt();
+    const std::size_t wanted = static_cast<std::size_t>(n - 1);
+    TileList group;
+    engine::Ref<NodeMahjongTile> anchor;
+    auto canJoin = [&](const engine::Ref<NodeMahjongTile>& t) {
+        return anchor && group.size() < wanted && t->kind() == anchor->kind() && t.get() != anchor.get() &&
+               std::none_of(group.begin(), group.end(), [&](const auto& g) { return g.get() == t.get(); });
+    };
+    for (int pass = 0; pass < 200; ++pass) {
+        for (std::size_t j = 0; j < count; ++j) {
+            const std::size_t i = static_cast<std::size_t>((start + static_cast<int64_t>(j)) % static_cast<int64_t>(count));
+            const engine::Ref<NodeMahjongTile>& t = tiles[i];
+            if (!t->isNormal()) continue;
+            if (!index.isFree(slotOf(i))) {
+                if (randomInt() % 100 <= 19 && canJoin(t)) group.push_back(t);
+            } else if (!anchor) {
+                if (randomInt() % 100 <= 29) anchor = t;
+            } else if (pass >= 31 && canJoin(t)) {
+                group.push_back(t);
+            }
+        }
+        if (anchor && group.size() >= wanted) break;
+    }
+    if (anchor) group.push_back(anchor);
+    return group;
+}
+
+// New kinds by peel order on the index: the peel order of its normal tiles and the kind each takes,
+// in that order (see reassignKinds).
+struct PeelKinds {
+    std::vector<int> order;  // slots of the normal tiles, in peel order
+    std::vector<int> kinds;  // kinds[i] for order[i]; shorter only when a kind has no pair
+};
+
+PeelKinds peelKinds(const BoardIndex& index, float factor) {
+    PeelKinds out;
+    // 1. Peel order: the free tiles of what is left, round by round, each round shuffled.
+    const std::vector<int> peel = index.peelOrder([](std::vector<int>& round) { shuffleWithTwister(round); });
+
+    // 2. One kind per pair: the kinds in list order with equal kinds grouped at their first
+    // occurrence, every second entry; shuffled, then each written twice.
+    std::vector<std::pair<int, int>> kindCounts;  // kind, tiles of that kind, by first occurrence
+    for (int s = 0; s < index.slotCount(); ++s) {
+        if (!index.isOnBoard(s) || !index.tile(s).normal) continue;
+        const int kind = index.tile(s).kind;
+        auto it = std::find_if(kindCounts.begin(), kindCounts.end(), [kind](const auto& kc) { return kc.first == kind; });
+        if (it == kindCounts.end())
+            kindCounts.emplace_back(kind, 1);
+        else
+            ++it->second;
+    }
+    std::vector<int> pairKinds;
+    std::size_t position = 0;
+    for (const auto& [kind, count] : kindCounts) {
+        for (int c = 0; c < count; ++c, ++position)
+            if (position % 2 == 0) pairKinds.push_back(kind);
+    }
+    shuffleWithTwister(pairKinds);
+    std::vector<int>& kinds = out.kinds;
+    kinds.reserve(2 * pairKinds.size());
+    for (int k : pairKinds) {
+        kinds.push_back(k);
+        kinds.push_back(k);
+    }
+
+    // 3. Mix up the part of the list beyond the factor.
+    const std::size_t n = kinds.size();
+    for (std::size_t j = 0; j < n; ++j) {
+        if (factor < static_cast<float>(j) / static_cast<float>(n)) {
+            const std::size_t other = j + static_cast<std::size_t>(engine::Random::cRand()) % (n - j);
+            std::swap(kinds[j], kinds[other]);
+        }
+    }
+
+    // 4. The normal tiles of the peel order take the kinds in order.
+    for (int s : peel)
+        if (index.tile(s).normal) out.order.push_back(s);
+    if (kinds.size() > out.order.size()) kinds.resize(out.order.size());
+    return out;
 }
 
 std::string nameOf(int id) { return getNameTableString(id); }
@@ -128,148 +236,31 @@ bool LayerMahjongGame::isLocked(const NodeMahjongTile* tile, const TileList& til
     return left && right;
 }
 
-// Each grid cell holds a bit per layer that has a tile there. A tile is covered when a cell within one
-// half unit has a bit above its layer, and closed on a side when a cell two half units away (one tile)
-// and within one half unit in y has its own layer's bit. On half-unit positions the float differences
-// of the direct rule are exact, so both give the same answer.
 std::vector<char> LayerMahjongGame::freeFlags(const TileList& tiles) {
-    const std::size_t n = tiles.size();
-    std::vector<char> flags(n, 1);
-    if (n == 0) return flags;
-    struct Spot {
-        int x, y, layer;
-    };
-    std::vector<Spot> spots(n);
-    int minX = INT_MAX, maxX = INT_MIN, minY = INT_MAX, maxY = INT_MIN;
-    bool onGrid = true;
-    for (std::size_t i = 0; i < n && onGrid; ++i) {
-        const NodeMahjongTile* t = tiles[i].get();
-        const float layer = t->layer();
-        onGrid = halfUnits(t->gridX(), spots[i].x) && halfUnits(t->gridY(), spots[i].y) && layer >= 0 &&
-                 layer <= kMaxGridLayer && std::floor(layer) == layer;
-        if (!onGrid) break;
-        spots[i].layer = static_cast<int>(layer);
-        minX = std::min(minX, spots[i].x);
-        maxX = std::max(maxX, spots[i].x);
-        minY = std::min(minY, spots[i].y);
-        maxY = std::max(maxY, spots[i].y);
-    }
-    // Two cells of margin in x and one in y, so that every neighbour looked at lies inside.
-    const std::size_t width = onGrid ? static_cast<std::size_t>(maxX - minX) + 5 : 0;
-    const std::size_t height = onGrid ? static_cast<std::size_t>(maxY - minY) + 3 : 0;
-    if (!onGrid || width * height > kGridCellLimit) {
-        for (std::size_t i = 0; i < n; ++i) flags[i] = isLocked(tiles[i].get(), tiles) ? 0 : 1;
-        return flags;
-    }
-    std::vector<uint64_t> cells(width * height, 0);
-    auto at = [&](int x, int y) -> uint64_t& {
-        return cells[static_cast<std::size_t>(y - minY + 1) * width + static_cast<std::size_t>(x - minX + 2)];
-    };
-    for (const Spot& s : spots) at(s.x, s.y) |= uint64_t{1} << s.layer;
-    for (std::size_t i = 0; i < n; ++i) {
-        const Spot& s = spots[i];
-        const uint64_t own = uint64_t{1} << s.layer;
-        const uint64_t above = s.layer >= kMaxGridLayer ? 0 : ~((own << 1) - 1);
-        uint64_t around = 0;
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) around |= at(s.x + dx, s.y + dy);
-        if (around & above) {
-            flags[i] = 0;
-            continue;
-        }
-        const bool right = ((at(s.x + 2, s.y - 1) | at(s.x + 2, s.y) | at(s.x + 2, s.y + 1)) & own) != 0;
-        const bool left = ((at(s.x - 2, s.y - 1) | at(s.x - 2, s.y) | at(s.x - 2, s.y + 1)) & own) != 0;
-        flags[i] = right && left ? 0 : 1;
-    }
+    const BoardIndex index = indexOf(tiles);
+    std::vector<char> flags(tiles.size(), 0);
+    for (std::size_t i = 0; i < tiles.size(); ++i) flags[i] = index.isFree(static_cast<int>(i)) ? 1 : 0;
     return flags;
 }
 
-// --- searches
+// --- searches over a tile list (each builds an index of the list)
 
-int LayerMahjongGame::countFreeTiles(const TileList& tiles) {
-    const std::vector<char> flags = freeFlags(tiles);
-    return static_cast<int>(std::count(flags.begin(), flags.end(), 1));
-}
+int LayerMahjongGame::countFreeTiles(const TileList& tiles) { return indexOf(tiles).freeCount(); }
 
-namespace {
-TileList freeTilesOf(const TileList& tiles) {
-    const std::vector<char> flags = LayerMahjongGame::freeFlags(tiles);
-    TileList out;
-    for (std::size_t i = 0; i < tiles.size(); ++i)
-        if (flags[i]) out.push_back(tiles[i]);
-    return out;
-}
-}  // namespace
-
-bool LayerMahjongGame::hasMatchablePair(const TileList& tiles) {
-    const TileList free = freeTilesOf(tiles);
-    for (std::size_t a = 0; a < free.size(); ++a)
-        for (std::size_t b = a + 1; b < free.size(); ++b)
-            if (free[a]->matches(free[b].get())) return true;
-    return false;
-}
+bool LayerMahjongGame::hasMatchablePair(const TileList& tiles) { return indexOf(tiles).hasMatchablePair(); }
 
 TileList LayerMahjongGame::findMatchablePairs(const TileList& tiles) {
-    const TileList free = freeTilesOf(tiles);
-    std::vector<char> used(free.size(), 0);
-    TileList pairs;
-    for (std::size_t a = 0; a < free.size(); ++a) {
-        if (used[a]) continue;
-        for (std::size_t b = a + 1; b < free.size(); ++b) {
-            if (used[b] || !free[a]->matches(free[b].get())) continue;
-            used[a] = used[b] = 1;
-            pairs.push_back(free[a]);
-            pairs.push_back(free[b]);
-            break;
-        }
-    }
-    return pairs;
+    std::vector<int> slots;
+    indexOf(tiles).matchablePairs(slots);
+    return tilesOfSlots(slots, rawTiles(tiles));
 }
 
 TileList LayerMahjongGame::pickPairToRemove(const TileList& tiles) {
-    const TileList pairs = findMatchablePairs(tiles);
-    const std::size_t pairCount = pairs.size() / 2;
-    if (pairCount >= 2) {
-        const std::size_t k = static_cast<std::size_t>(randomInt()) % pairCount;
-        return {pairs[2 * k], pairs[2 * k + 1]};
-    }
-    const TileList free = freeTilesOf(tiles);
-    if (free.empty()) return {};
-    const engine::Ref<NodeMahjongTile> g = free[static_cast<std::size_t>(engine::Random::cRand()) % free.size()];
-    for (const auto& t : tiles)
-        if (t.get() != g.get() && t->matches(g.get())) return {t, g};
-    return {};
+    return pickPairIn(tiles, indexOf(tiles), rawTiles(tiles), [](std::size_t i) { return static_cast<int>(i); });
 }
 
 TileList LayerMahjongGame::pickSameKindGroup(const TileList& tiles, int n) {
-    const std::size_t count = tiles.size();
-    if (count == 0 || n < 1) return {};
-    const std::vector<char> flags = freeFlags(tiles);
-    const int64_t start = randomInt();
-    const std::size_t wanted = static_cast<std::size_t>(n - 1);
-    TileList group;
-    engine::Ref<NodeMahjongTile> anchor;
-    auto canJoin = [&](const engine::Ref<NodeMahjongTile>& t) {
-        return anchor && group.size() < wanted && t->kind() == anchor->kind() && t.get() != anchor.get() &&
-               std::none_of(group.begin(), group.end(), [&](const auto& g) { return g.get() == t.get(); });
-    };
-    for (int pass = 0; pass < 200; ++pass) {
-        for (std::size_t j = 0; j < count; ++j) {
-            const std::size_t i = static_cast<std::size_t>((start + static_cast<int64_t>(j)) % static_cast<int64_t>(count));
-            const engine::Ref<NodeMahjongTile>& t = tiles[i];
-            if (!t->isNormal()) continue;
-            if (!flags[i]) {
-                if (randomInt() % 100 <= 19 && canJoin(t)) group.push_back(t);
-            } else if (!anchor) {
-                if (randomInt() % 100 <= 29) anchor = t;
-            } else if (pass >= 31 && canJoin(t)) {
-                group.push_back(t);
-            }
-        }
-        if (anchor && group.size() >= wanted) break;
-    }
-    if (anchor) group.push_back(anchor);
-    return group;
+    return pickGroupIn(tiles, indexOf(tiles), n, [](std::size_t i) { return static_cast<int>(i); });
 }
 
 // --- the deal
@@ -287,7 +278,7 @@ std::vector<int> LayerMahjongGame::dealKinds(int level, int count) {
         kinds.push_back(kind);
         kinds.push_back(kind);
     }
-    shuffleFromDevice(kinds);
+    shuffleWithTwister(kinds);
     return kinds;
 }
 
@@ -295,13 +286,12 @@ TileList LayerMahjongGame::createDealtTiles(int level, const MahjongLayout& layo
     std::size_t total = 0;
     for (const auto& layer : layout) total += layer.size();
     const std::vector<int> kinds = dealKinds(level, static_cast<int>(total));
-    // An odd board's last tile has no kind of its own; it shows kind 0.
-    if (total % 2) TC_WARN("level %d: %zu tiles, an odd count; the last one gets kind 0", level, total);
     TileList tiles;
     tiles.reserve(total);
     std::size_t k = 0;
     for (const auto& layer : layout) {
         for (const MahjongData& d : layer) {
+            // An odd board's last tile has no dealt kind; it shows kind 0 until the kinds are reassigned.
             NodeMahjongTile* tile = NodeMahjongTile::create(d, k < kinds.size() ? kinds[k] : 0);
             ++k;
             if (tile) tiles.push_back(tile);
@@ -319,59 +309,14 @@ float LayerMahjongGame::orderingFactor(int level) {
 }
 
 TileList LayerMahjongGame::reassignKinds(const TileList& tiles, float factor) {
-    // 1. Peel order: the free tiles of what is left, round by round, each round shuffled.
-    TileList rest = tiles, peel;
-    peel.reserve(tiles.size());
-    for (std::size_t round = 0; !rest.empty() && round <= tiles.size(); ++round) {
-        const std::vector<char> flags = freeFlags(rest);
-        TileList free, locked;
-        for (std::size_t i = 0; i < rest.size(); ++i) (flags[i] ? free : locked).push_back(rest[i]);
-        // Some tile is always free (the leftmost of the top layer); this only bounds the loop.
-        if (free.empty()) {
-            TC_ERROR("reassignKinds: no free tile among %zu; they are taken as one round", rest.size());
-            free.swap(locked);
-        }
-        shuffleFromDevice(free);
-        peel.insert(peel.end(), free.begin(), free.end());
-        rest.swap(locked);
-    }
-
-    // 2. One kind per pair, equal kinds grouped, shuffled, then each written twice.
-    std::vector<int> grouped;
-    for (const auto& t : tiles) {
-        if (!t->isNormal()) continue;
-        auto first = std::find(grouped.begin(), grouped.end(), t->kind());
-        if (first == grouped.end())
-            grouped.push_back(t->kind());
-        else
-            grouped.insert(first + 1, t->kind());
-    }
-    std::vector<int> pairKinds;
-    for (std::size_t i = 0; i < grouped.size(); i += 2) pairKinds.push_back(grouped[i]);
-    shuffleFromDevice(pairKinds);
-    std::vector<int> kinds;
-    for (int k : pairKinds) {
-        kinds.push_back(k);
-        kinds.push_back(k);
-    }
-
-    // 3. Mix up the part of the list beyond the factor.
-    const std::size_t n = kinds.size();
-    for (std::size_t j = 0; j < n; ++j) {
-        if (factor < static_cast<float>(j) / static_cast<float>(n)) {
-            const std::size_t other = j + static_cast<std::size_t>(engine::Random::cRand()) % (n - j);
-            std::swap(kinds[j], kinds[other]);
-        }
-    }
-
-    // 4. The normal tiles of the peel order take the kinds in order.
+    const PeelKinds peel = peelKinds(indexOf(tiles), factor);
     TileList order;
-    std::size_t next = 0;
-    for (const auto& t : peel) {
-        if (!t->isNormal()) continue;
-        if (next < n) t->setKind(kinds[next++]);
+    order.reserve(peel.order.size());
+    for (std::size_t i = 0; i < peel.order.size(); ++i) {
+        NodeMahjongTile* t = tiles[static_cast<std::size_t>(peel.order[i])].get();
+        if (i < peel.kinds.size()) t->setKind(peel.kinds[i]);
         t->refresh();
-        order.push_back(t);
+        order.emplace_back(t);
     }
     return order;
 }
@@ -456,31 +401,21 @@ void LayerMahjongGame::setConfig(int slot, int value) {
 
 // --- set-up
 
-bool LayerMahjongGame::init() {
-    if (!Layer::init()) return false;
+void LayerMahjongGame::setUpLayer() {
     instance = this;
     if (mayShowInterstitial()) sendMessageToJava(kMessageLevelStartAd);
     loadConfigs();
     startTime = secondsNow();
     level_ = LevelStore::currentLevel();
+}
+
+bool LayerMahjongGame::init() {
+    if (!Layer::init()) return false;
+    setUpLayer();
     const bool loaded = LevelStore::loadLevel(level_);
     hintsLeft_ = 0;
     levelPlayTimes = std::clamp(readStoredInt("level_play_times", 0), 0, INT_MAX - 1) + 1;
-
-    visible_ = engine::Director::instance().getVisibleSize();
-    if (engine::Node* boardLayout = engine::Layout::loadNode(nameOf(kBoardLayoutId))) addChild(boardLayout, 2);
-    if (engine::Node* overlay = engine::Layout::loadNode(nameOf(kOverlayLayoutId))) {
-        addChild(overlay, 2);
-        inputBlocker_ = engine::Layout::child<engine::Widget>(overlay, nameOf(kInputBlockerId));
-    }
-    setInputBlocked(true);
-
-    rocket_ = engine::Node::create();
-    board_ = engine::Node::create();
-    effects_ = engine::Node::create();
-    addChild(rocket_);
-    addChild(board_);
-    addChild(effects_);
+    addLayerNodes();
 
     // Only a board saved for this very level is resumed; anything else is dealt afresh.
     const bool resumes = !saveData.empty() && savedBoardLevel_ == level_;
@@ -503,8 +438,65 @@ bool LayerMahjongGame::init() {
     return true;
 }
 
+bool LayerMahjongGame::init(const std::vector<SavedTile>& tiles) {
+    if (!Layer::init()) return false;
+    setUpLayer();
+    addLayerNodes();
+    levelBar_ = LayerLevelBar::create(false);
+    if (levelBar_) addChild(levelBar_);
+    saveData = tiles;
+    savedBoardLevel_ = level_;
+    dealBoard(true);
+    restored_ = false;
+    setInputBlocked(false);
+    if (levelBar_) levelBar_->setTilesLeft(static_cast<int>(tiles_.size()));
+    return true;
+}
+
+void LayerMahjongGame::addLayerNodes() {
+    visible_ = engine::Director::instance().getVisibleSize();
+    if (engine::Node* boardLayout = engine::Layout::loadNode(nameOf(kBoardLayoutId))) addChild(boardLayout, 2);
+    if (engine::Node* overlay = engine::Layout::loadNode(nameOf(kOverlayLayoutId))) {
+        addChild(overlay, 2);
+        inputBlocker_ = engine::Layout::child<engine::Widget>(overlay, nameOf(kInputBlockerId));
+    }
+    setInputBlocked(true);
+
+    rocket_ = engine::Node::create();
+    board_ = engine::Node::create();
+    effects_ = engine::Node::create();
+    addChild(rocket_);
+    addChild(board_);
+    addChild(effects_);
+}
+
 LayerMahjongGame::~LayerMahjongGame() {
     if (instance == this) instance = nullptr;
+    // Tiles held elsewhere must not tell a board that is gone.
+    for (NodeMahjongTile* t : slotTiles_)
+        if (t && t->board() == this) t->attachToBoard(nullptr, -1);
+}
+
+void LayerMahjongGame::tileKindChanged(NodeMahjongTile& tile, int) {
+    if (tile.board() == this) index_.setKind(tile.boardSlot(), tile.kind());
+}
+
+bool LayerMahjongGame::isFree(const NodeMahjongTile* tile) const {
+    return tile && tile->board() == this && index_.isFree(tile->boardSlot());
+}
+
+TileList LayerMahjongGame::findMatchablePairs() const {
+    std::vector<int> slots;
+    index_.matchablePairs(slots);
+    return tilesOfSlots(slots, slotTiles_);
+}
+
+TileList LayerMahjongGame::pickPairToRemove() const {
+    return pickPairIn(tiles_, index_, slotTiles_, [this](std::size_t i) { return tiles_[i]->boardSlot(); });
+}
+
+TileList LayerMahjongGame::pickSameKindGroup(int n) const {
+    return pickGroupIn(tiles_, index_, n, [this](std::size_t i) { return tiles_[i]->boardSlot(); });
 }
 
 void LayerMahjongGame::onEnter() {
@@ -535,6 +527,10 @@ void LayerMahjongGame::addTile(NodeMahjongTile* tile) {
     if (!tile) return;
     board_->addChild(tile, toInt(tile->layer()));
     tiles_.push_back(tile);
+    const int slot = index_.add(indexTile(*tile));
+    if (slotTiles_.size() <= static_cast<std::size_t>(slot)) slotTiles_.resize(static_cast<std::size_t>(slot) + 1, nullptr);
+    slotTiles_[static_cast<std::size_t>(slot)] = tile;
+    tile->attachToBoard(this, slot);
 }
 
 void LayerMahjongGame::dealBoard(bool resumes) {
@@ -549,27 +545,72 @@ void LayerMahjongGame::dealBoard(bool resumes) {
     LayerLevelLose::totalTileCount = static_cast<int>(tiles_.size());
 }
 
+// The kinds are dealt and reassigned on the index before any tile node exists, so each node is made
+// once with its final kind.
 void LayerMahjongGame::dealFreshBoard(const MahjongLayout& layout) {
     layerCount_ = static_cast<int>(layout.size());
-    for (const auto& tile : createDealtTiles(level_, layout)) addTile(tile.get());
-    layOutBoard();
-    refreshLockedLook(false);
-    reassignKinds(orderingFactor(level_));
+    std::size_t total = 0;
+    for (const auto& layer : layout) total += layer.size();
+    const std::vector<int> dealt = dealKinds(level_, static_cast<int>(total));
+    index_.clear();
+    index_.reserve(total);
+    std::size_t k = 0;
+    for (const auto& layer : layout)
+        for (const MahjongData& d : layer) {
+            index_.add({d.x, d.y, d.layer, k < dealt.size() ? dealt[k] : 0, true});
+            ++k;
+        }
+    const PeelKinds peel = peelKinds(index_, orderingFactor(level_));
+    for (std::size_t i = 0; i < peel.kinds.size(); ++i) index_.setKind(peel.order[i], peel.kinds[i]);
     if (level_ == 16 || level_ == 17) {
-        const TileList pairs = findMatchablePairs();
+        std::vector<int> pairs;
+        index_.matchablePairs(pairs);
         if (pairs.size() >= 2) {
             const int first = level_ == 16 ? 34 : 38;
-            pairs[0]->setKind(first);
-            pairs[1]->setKind(first + 1);
-            pairs[0]->refresh();
-            pairs[1]->refresh();
+            index_.setKind(pairs[0], first);
+            index_.setKind(pairs[1], first + 1);
         }
     }
+
+    // The nodes, in slot order: the index already holds the board, so only the slots are linked.
+    tiles_.reserve(total);
+    slotTiles_.assign(total, nullptr);
+    std::size_t slot = 0;
+    for (const auto& layer : layout)
+        for (const MahjongData& d : layer) {
+            const int s = static_cast<int>(slot++);
+            NodeMahjongTile* tile = NodeMahjongTile::create(d, index_.tile(s).kind);
+            if (!tile) {
+                TC_ERROR("level %d: tile %d could not be made; it leaves the board", level_, s);
+                index_.remove(s);
+                continue;
+            }
+            board_->addChild(tile, toInt(tile->layer()));
+            tiles_.push_back(tile);
+            slotTiles_[static_cast<std::size_t>(s)] = tile;
+            tile->attachToBoard(this, s);
+        }
+    layOutBoard();
+    refreshLockedLook(false);
+    if (total % 2) warnOfUnpairedKind();
     placeEventItems();
+}
+
+void LayerMahjongGame::warnOfUnpairedKind() const {
+    int counts[NodeMahjongTile::kKindCount] = {};
+    for (const auto& t : tiles_)
+        if (t->isNormal() && t->kind() >= 0 && t->kind() < NodeMahjongTile::kKindCount) ++counts[t->kind()];
+    for (int kind = 0; kind < NodeMahjongTile::kKindCount; ++kind)
+        if (counts[kind] % 2) {
+            TC_WARN("level %d: %zu tiles, an odd count; a tile of kind %d has no partner", level_, tiles_.size(), kind);
+            return;
+        }
 }
 
 void LayerMahjongGame::restoreBoard() {
     layerCount_ = 0;
+    index_.clear();
+    index_.reserve(saveData.size());
     for (const SavedTile& s : saveData) {
         const MahjongData data{s.x, s.y, s.layer};
         NodeMahjongTile* tile = s.type == kTileNormal ? NodeMahjongTile::create(data, s.kind) : createBoosterTile(s.type);
@@ -613,14 +654,31 @@ void LayerMahjongGame::setInputBlocked(bool blocked) {
 
 // --- the board's looks and zoom
 
-void LayerMahjongGame::reassignKinds(float factor) { reassignKinds(tiles_, factor); }
+void LayerMahjongGame::reassignKinds(float factor) {
+    const PeelKinds peel = peelKinds(index_, factor);
+    for (std::size_t i = 0; i < peel.order.size(); ++i) {
+        NodeMahjongTile* t = slotTiles_[static_cast<std::size_t>(peel.order[i])];
+        if (i < peel.kinds.size()) t->setKind(peel.kinds[i]);
+        t->refresh();
+    }
+}
 
 void LayerMahjongGame::refreshLockedLook(bool sparkles) {
+    index_.takeChanged(changedSlots_);
     if (level_ > kLastPlainLookLevel && !flashUsed_) return;
-    const std::vector<char> flags = freeFlags(tiles_);
-    for (std::size_t i = 0; i < tiles_.size(); ++i) {
-        tiles_[i]->setLocked(!flags[i]);
-        if (flags[i] && sparkles && level_ > kLastPlainLookLevel) addSparkle(tiles_[i].get());
+    for (const auto& t : tiles_) {
+        const bool free = index_.isFree(t->boardSlot());
+        t->setLocked(!free);
+        if (free && sparkles && level_ > kLastPlainLookLevel) addSparkle(t.get());
+    }
+}
+
+void LayerMahjongGame::refreshChangedLooks() {
+    index_.takeChanged(changedSlots_);
+    if (level_ > kLastPlainLookLevel && !flashUsed_) return;
+    for (int s : changedSlots_) {
+        NodeMahjongTile* t = slotTiles_[static_cast<std::size_t>(s)];
+        if (t) t->setLocked(!index_.isFree(s));
     }
 }
 
@@ -715,7 +773,7 @@ void LayerMahjongGame::checkDeadBoard() {
     }
     if (tiles_.size() == 1) {
         const engine::Ref<NodeMahjongTile> last = tiles_[0];
-        tiles_.clear();
+        takeOffList(last.get());
         last->removeFromParent();
         if (levelBar_) levelBar_->setTilesLeft(0);
         showPiggyBankOrWin();
@@ -734,7 +792,7 @@ bool LayerMahjongGame::onTouchBegan(const engine::Touch& touch) {
         if ((*it)->touchBox().containsPoint(p)) hit = it->get();
     if (!hit) return false;
     TC_INFO("click %.1f, %.1f, %.1f", hit->layer(), hit->gridX(), hit->gridY());
-    if (isLocked(hit, tiles_)) {
+    if (!isFree(hit)) {
         playSoundEffect("aad_pas_film");
         shakeLockedTile(hit);
     } else {
@@ -791,6 +849,11 @@ void LayerMahjongGame::selectTile(NodeMahjongTile* tile) {
 }
 
 void LayerMahjongGame::takeOffList(NodeMahjongTile* tile) {
+    if (!tile || tile->board() != this) return;
+    const int slot = tile->boardSlot();
+    index_.remove(slot);
+    slotTiles_[static_cast<std::size_t>(slot)] = nullptr;
+    tile->attachToBoard(nullptr, -1);
     tiles_.erase(std::remove(tiles_.begin(), tiles_.end(), tile), tiles_.end());
 }
 
@@ -811,7 +874,7 @@ void LayerMahjongGame::matchTiles(NodeMahjongTile* a, NodeMahjongTile* b) {
     const int top = layerCount_ * dealtColumns_ * dealtRows_;
     a->setHintHighlight(false, top + 1);
     b->setHintHighlight(false, top + 2);
-    refreshLockedLook(false);
+    refreshChangedLooks();
     a->removeFromParent();
     b->removeFromParent();
     if (levelBar_) levelBar_->setTilesLeft(static_cast<int>(tiles_.size()));
@@ -857,11 +920,10 @@ void LayerMahjongGame::useRocketBooster(int pairs) {
 
 // Smallest form: the kinds change at once, without the bucket's flight.
 void LayerMahjongGame::useBucketTile(NodeMahjongTile*) {
-    const std::vector<char> flags = freeFlags(tiles_);
     int counts[NodeMahjongTile::kKindCount] = {};
-    for (std::size_t i = 0; i < tiles_.size(); ++i) {
-        const int kind = tiles_[i]->kind();
-        if (flags[i] && tiles_[i]->isNormal() && kind >= 0 && kind < NodeMahjongTile::kKindCount) ++counts[kind];
+    for (const auto& t : tiles_) {
+        const int kind = t->kind();
+        if (isFree(t.get()) && t->isNormal() && kind >= 0 && kind < NodeMahjongTile::kKindCount) ++counts[kind];
     }
     const int most = static_cast<int>(std::max_element(std::begin(counts), std::end(counts)) - std::begin(counts));
     NodeMahjongTile* firstTaken = nullptr;

@@ -12,6 +12,7 @@
 #include "engine/node.h"
 #include "engine/object.h"
 #include "engine/touch.h"
+#include "game/puzzle/board_index.h"
 #include "game/puzzle/level_store.h"
 #include "game/puzzle/mahjong_config.h"
 #include "game/puzzle/mahjong_tile.h"
@@ -33,7 +34,7 @@ struct BoardExtent {
     float scale = 0;
 };
 
-class LayerMahjongGame : public engine::Layer {
+class LayerMahjongGame : public engine::Layer, public TileBoardObserver {
 public:
     // Name ids of the two layouts, of the input blocker in the second, and of the screens at the end.
     static constexpr int kBoardLayoutId = 731;
@@ -45,7 +46,14 @@ public:
     static constexpr int kEventTries = 30;
 
     static LayerMahjongGame* create() { return engine::makeObject<LayerMahjongGame>(); }
+    // A play layer of the current level holding exactly these tiles (in list order), with no level
+    // file, no deal and no level-start sequence: the board takes touches at once. For tests and tools
+    // that need a board of their own.
+    static LayerMahjongGame* createWithTiles(const std::vector<SavedTile>& tiles) {
+        return engine::makeObject<LayerMahjongGame>(tiles);
+    }
     bool init() override;
+    bool init(const std::vector<SavedTile>& tiles);
     ~LayerMahjongGame() override;
     const char* typeName() const override { return "LayerMahjongGame"; }
     void onEnter() override;
@@ -64,7 +72,7 @@ public:
     // --- rules over tile lists
     // The free rule, tile by tile against the whole list.
     static bool isLocked(const NodeMahjongTile* tile, const TileList& tiles);
-    // The same rule for every tile of the list at once (1 = free), through a grid of the board.
+    // The same rule for every tile of the list at once (1 = free), through an index of the list.
     static std::vector<char> freeFlags(const TileList& tiles);
     static int countFreeTiles(const TileList& tiles);
     static bool hasMatchablePair(const TileList& tiles);
@@ -97,14 +105,17 @@ public:
     // --- the board of this layer
     void saveBoard();
     void reassignKinds(float factor);
+    // Every tile's locked look (and the sparkles); after a match only the tiles whose state changed.
     void refreshLockedLook(bool sparkles);
     void autoZoom();
     void placeEventItems();
-    int countFreeTiles() const { return countFreeTiles(tiles_); }
-    bool hasMatchablePair() const { return hasMatchablePair(tiles_); }
-    TileList findMatchablePairs() const { return findMatchablePairs(tiles_); }
-    TileList pickPairToRemove() const { return pickPairToRemove(tiles_); }
-    TileList pickSameKindGroup(int n) const { return pickSameKindGroup(tiles_, n); }
+    // The searches read the board's index: the same answers as the rules over tiles().
+    int countFreeTiles() const { return index_.freeCount(); }
+    bool hasMatchablePair() const { return index_.hasMatchablePair(); }
+    bool isFree(const NodeMahjongTile* tile) const;
+    TileList findMatchablePairs() const;
+    TileList pickPairToRemove() const;
+    TileList pickSameKindGroup(int n) const;
     void showHint();
     // After every match, once the board is saved.
     void checkDeadBoard();
@@ -144,12 +155,19 @@ public:
     bool isInputBlocked() const;
     void setInputBlocked(bool blocked);
     engine::Node* boardNode() const { return board_; }
+    const BoardIndex& boardIndex() const { return index_; }
     LayerLevelBar* levelBar() const { return levelBar_; }
     // Where a tile stands on the screen at the current extent.
     engine::Vec2 screenPosition(const NodeMahjongTile* tile) const;
     int drawingOrder(const NodeMahjongTile* tile) const;
 
+    void tileKindChanged(NodeMahjongTile& tile, int oldKind) override;
+
 private:
+    // Everything of the set-up but the board.
+    void setUpLayer();
+    // The layouts, the input blocker (enabled) and the board, effect and rocket nodes.
+    void addLayerNodes();
     bool onTouchBegan(const engine::Touch& touch);
     // Level file that could not be read: no board, and back to the main map as from a quit level.
     void leaveUnplayableLevel();
@@ -159,7 +177,11 @@ private:
     void restoreBoard();
     void layOutBoard();
     void addTile(NodeMahjongTile* tile);
+    // Takes the tile off the list and the index (the node stays until it is removed).
     void takeOffList(NodeMahjongTile* tile);
+    // The locked look of the tiles whose free state changed since the last refresh.
+    void refreshChangedLooks();
+    void warnOfUnpairedKind() const;
     void shakeLockedTile(NodeMahjongTile* tile);
     void addSparkle(NodeMahjongTile* tile);
     void fireSpecialTile(NodeMahjongTile* tile);
@@ -170,6 +192,10 @@ private:
     static int savedBoardLevel_;
 
     TileList tiles_;
+    // The board as data: the tiles of tiles_ by their slot, and the node of each slot (null once gone).
+    BoardIndex index_;
+    std::vector<NodeMahjongTile*> slotTiles_;
+    std::vector<int> changedSlots_;  // scratch of refreshChangedLooks
     TileList selection_;
     TileList removed_;
     engine::Size visible_;

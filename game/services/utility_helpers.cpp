@@ -1,14 +1,12 @@
 #include "game/services/utility_helpers.h"
 
-#include <random>
 
 #include "engine/log.h"
 #include "engine/seams.h"
 
 int randomInt() {
-    std::mt19937 generator(engine::Random::deviceValue());
     // The top 31 bits: uniform over 0..2^31-1 and the same on every standard library.
-    return static_cast<int>(generator() >> 1);
+    return static_cast<int>(engine::Random::next() >> 1);
 }
 
 int fillUniqueRandom(int values[], int count, int modulus) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-// A uniform int in 0..2147483647 from a Mersenne twister seeded afresh from the random device.
+// A uniform int in 0..2147483647 from the process-wide Mersenne twister (engine::Random::next).
 int randomInt();
 // Fills values[0..count-1] with distinct nonzero draws of the C generator modulo modulus, after seeding
 // it from the time of day; returns the last number drawn. A modulus below 2 fills zeros; a count of
