@@ -20,7 +20,28 @@ const SettingValue* find(const std::map<std::string, SettingValue>& values, cons
     return it == values.end() ? nullptr : &it->second;
 }
 
+const char* typeName(const SettingValue& v) {
+    if (std::holds_alternative<bool>(v)) return "a bool";
+    if (std::holds_alternative<int64_t>(v)) return "an int";
+    if (std::holds_alternative<double>(v)) return "a double";
+    return "a string";
+}
+
+std::string storedText(const SettingValue& v) {
+    if (auto* b = std::get_if<bool>(&v)) return *b ? "true" : "false";
+    if (auto* i = std::get_if<int64_t>(&v)) return std::to_string(*i);
+    if (auto* d = std::get_if<double>(&v)) return formatText("%.17g", *d);
+    return std::get<std::string>(v);
+}
+
 }  // namespace
+
+void SettingsStore::warnWrongType(const std::string& key, const SettingValue& stored, const char* readAs) const {
+    if (!wrongTypeWarned_.insert(key).second) return;
+    TC_WARN("settings: \"%s\" holds %s (\"%s\") but is read as %s; the read gives its default and the "
+            "stored value is kept",
+            printable(key).c_str(), typeName(stored), printable(storedText(stored)).c_str(), readAs);
+}
 
 bool SettingsStore::getBool(const std::string& key, bool def) const {
     const SettingValue* v = find(values_, key);
@@ -28,6 +49,7 @@ bool SettingsStore::getBool(const std::string& key, bool def) const {
     if (auto* b = std::get_if<bool>(v)) return *b;
     if (auto* i = std::get_if<int64_t>(v)) return *i != 0;
     if (auto* d = std::get_if<double>(v)) return std::isnan(*d) ? def : *d != 0.0;
+    warnWrongType(key, *v, "a bool");
     return def;
 }
 
@@ -47,6 +69,7 @@ int SettingsStore::getInt(const std::string& key, int def) const {
         if (*d <= static_cast<double>(INT_MIN)) return INT_MIN;
         return static_cast<int>(*d);  // truncates toward zero
     }
+    warnWrongType(key, *v, "an int");
     return def;
 }
 
@@ -56,6 +79,7 @@ double SettingsStore::getDouble(const std::string& key, double def) const {
     if (auto* b = std::get_if<bool>(v)) return *b ? 1.0 : 0.0;
     if (auto* i = std::get_if<int64_t>(v)) return static_cast<double>(*i);
     if (auto* d = std::get_if<double>(v)) return *d;
+    warnWrongType(key, *v, "a double");
     return def;
 }
 
@@ -63,6 +87,7 @@ std::string SettingsStore::getString(const std::string& key, const std::string& 
     const SettingValue* v = find(values_, key);
     if (!v) return def;
     if (auto* s = std::get_if<std::string>(v)) return *s;
+    warnWrongType(key, *v, "a string");
     return def;
 }
 
@@ -78,7 +103,7 @@ void SettingsStore::setInt(const std::string& key, int v) {
 
 void SettingsStore::setDouble(const std::string& key, double v) {
     if (std::isnan(v)) {
-        TC_WARN("settings: not a number refused for \"%s\"; the key keeps its value", key.c_str());
+        TC_WARN("settings: not a number refused for \"%s\"; the key keeps its value", printable(key).c_str());
         return;
     }
     values_[key] = v;
@@ -97,11 +122,21 @@ void SettingsStore::remove(const std::string& key) {
     pending_.insert(key);
 }
 
+std::vector<std::string> SettingsStore::keysWithPrefix(const std::string& prefix) const {
+    std::vector<std::string> keys;
+    for (auto it = values_.lower_bound(prefix); it != values_.end(); ++it) {
+        if (it->first.compare(0, prefix.size(), prefix) != 0) break;
+        keys.push_back(it->first);
+    }
+    return keys;
+}
+
 void SettingsStore::useMemory() {
     backend_.reset();
     values_.clear();
     pending_.clear();
     failedCommits_ = 0;
+    wrongTypeWarned_.clear();
 }
 
 void SettingsStore::useBackend(std::unique_ptr<SettingsBackend> backend) {

@@ -3,7 +3,8 @@
 //
 // Numeric types read each other by conversion: a bool is the number 0 or 1, an int reads as a double
 // and back, a double read as an int is truncated toward zero and clamped to the int range. A string
-// read as a number, or a number read as a string, gives the default. A set changes the map at once;
+// read as a number, or a number read as a string, gives the default and a warning (once per key): the
+// stored row is left as it is until the game sets that key again. A set changes the map at once;
 // the backend receives each frame's changes in one commit at the end of the frame, and a commit that
 // fails keeps them pending for the next frame.
 #include <cstdint>
@@ -48,6 +49,8 @@ public:
     void setString(const std::string& key, const std::string& v);
     bool has(const std::string& key) const;
     void remove(const std::string& key);
+    // The keys that start with prefix, in order (the map is ordered, so this costs the matches only).
+    std::vector<std::string> keysWithPrefix(const std::string& prefix) const;
 
     // A fresh, empty store in memory only (tests). Pending changes of the old backend are dropped,
     // as a new process would not have them.
@@ -71,6 +74,10 @@ private:
     std::set<std::string> pending_;  // keys changed since the last successful commit
     std::unique_ptr<SettingsBackend> backend_;
     int failedCommits_ = 0;  // in a row
+    // Keys already warned about for a read of the wrong type; reads happen every frame.
+    mutable std::set<std::string> wrongTypeWarned_;
+
+    void warnWrongType(const std::string& key, const SettingValue& stored, const char* readAs) const;
 };
 
 }  // namespace engine

@@ -158,7 +158,7 @@ std::string SqliteBackend::readAll(int& code) {
         else if (type == kString && stored == SQLITE_TEXT)
             loaded_[key] = columnText(select_, 2);
         else
-            TC_WARN("settings: stored value of \"%s\" does not match its type %d; skipped", key.c_str(),
+            TC_WARN("settings: stored value of \"%s\" does not match its type %d; skipped", printable(key).c_str(),
                     static_cast<int>(type));
     }
     sqlite3_reset(select_);
