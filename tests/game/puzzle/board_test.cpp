@@ -564,10 +564,8 @@ TEST_F(UnplayableLevelTest, ABrokenFileNeverPlaysAnotherLevelsLayout) {
 // --- the player's move and the zoom
 
 TEST_F(BoardTest, TapsSelectDeselectMoveAndMatch) {
-    writeLevel(3, {{0, 0, 0}, {3, 0, 0}, {6, 0, 0}, {9, 0, 0}});
-    LayerMahjongGame* game = playReady(3);
+    LayerMahjongGame* game = board(3, {{0, 0, 0}, {3, 0, 0}, {6, 0, 0}, {9, 0, 0}}, {1, 2, 1, 2});
     ASSERT_NE(game, nullptr);
-    setKinds(game, {1, 2, 1, 2});
     NodeMahjongTile* a = game->tiles()[0].get();
     NodeMahjongTile* b = game->tiles()[1].get();
     NodeMahjongTile* c = game->tiles()[2].get();
@@ -591,10 +589,8 @@ TEST_F(BoardTest, TapsSelectDeselectMoveAndMatch) {
 }
 
 TEST_F(BoardTest, ALockedTileShakesAndKeepsTheSelection) {
-    writeLevel(3, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {5, 0, 0}});
-    LayerMahjongGame* game = playReady(3);
+    LayerMahjongGame* game = board(3, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {5, 0, 0}}, {1, 1, 2, 2});
     ASSERT_NE(game, nullptr);
-    setKinds(game, {1, 1, 2, 2});
     NodeMahjongTile* middle = tileAt(game->tiles(), 1, 0, 0);
     NodeMahjongTile* end = tileAt(game->tiles(), 5, 0, 0);
     EXPECT_TRUE(tap(end));
@@ -619,8 +615,7 @@ TEST_F(BoardTest, ALockedTileShakesAndKeepsTheSelection) {
 }
 
 TEST_F(BoardTest, TheUpperOfTwoStackedTilesTakesTheTouch) {
-    writeLevel(3, {{0, 0, 0}, {4, 0, 0}, {0, 0, 1}, {4, 0, 1}});
-    LayerMahjongGame* game = playReady(3);
+    LayerMahjongGame* game = board(3, {{0, 0, 0}, {4, 0, 0}, {0, 0, 1}, {4, 0, 1}}, {1, 2, 3, 4});
     ASSERT_NE(game, nullptr);
     NodeMahjongTile* top = tileAt(game->tiles(), 0, 0, 1);
     EXPECT_TRUE(tap(top));
@@ -640,10 +635,8 @@ TEST_F(BoardTest, AutoZoomWaitsForAChangeOfMoreThanTwoColumns) {
         Spots spots = twoRows();
         spots.push_back({c.lastColumn, 0, 0});
         spots.push_back({c.lastColumn, 1, 0});
-        writeLevel(4, spots);
-        LayerMahjongGame* game = playReady(4);
+        LayerMahjongGame* game = board(4, spots, std::vector<int>(22, 1));
         ASSERT_NE(game, nullptr);
-        setKinds(game, std::vector<int>(22, 1));
         const BoardExtent before = game->extent();
         NodeMahjongTile* a = tileAt(game->tiles(), c.lastColumn, 0, 0);
         NodeMahjongTile* b = tileAt(game->tiles(), c.lastColumn, 1, 0);
@@ -681,10 +674,9 @@ TEST_F(BoardTest, AutoZoomFollowsFiveRowsLess) {
     for (int y = 0; y < 6; ++y) spots.push_back({0, static_cast<float>(y), 0});
     spots.push_back({0, 7.5f, 0});
     spots.push_back({1, 7.5f, 0});
-    writeLevel(4, spots);  // rows from y 0 to 7.5: 17 half units; without the last row 12
-    LayerMahjongGame* game = playReady(4);
+    // Rows from y 0 to 7.5: 17 half units; without the last row 12.
+    LayerMahjongGame* game = board(4, spots, std::vector<int>(8, 1));
     ASSERT_NE(game, nullptr);
-    setKinds(game, std::vector<int>(8, 1));
     const int rowsBefore = game->extent().rows;
     ASSERT_TRUE(tap(tileAt(game->tiles(), 0, 7.5f, 0)));
     ASSERT_TRUE(tap(tileAt(game->tiles(), 1, 7.5f, 0)));

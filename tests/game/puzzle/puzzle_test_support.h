@@ -60,6 +60,21 @@ protected:
         return game;
     }
 
+    // A play layer of the level holding exactly these tiles (normal ones of the kinds, in order), in the
+    // running scene: no level file, no deal, and the board takes touches at once.
+    LayerMahjongGame* board(int level, const Spots& spots, const std::vector<int>& kinds) {
+        std::vector<SavedTile> tiles;
+        for (std::size_t i = 0; i < spots.size(); ++i)
+            tiles.push_back({spots[i].x, spots[i].y, spots[i].layer, kTileNormal, i < kinds.size() ? kinds[i] : 0});
+        return board(level, tiles);
+    }
+    LayerMahjongGame* board(int level, const std::vector<SavedTile>& tiles) {
+        writeStoredInt("game_stage", level);
+        LayerMahjongGame* game = LayerMahjongGame::createWithTiles(tiles);
+        if (game) scene()->addChild(game);
+        return game;
+    }
+
     // Taps the middle of a tile's face.
     bool tap(const NodeMahjongTile* tile) {
         return engine::Director::instance().tap(tile->getParent()->convertToWorldSpace(tile->getPosition()));
