@@ -19,8 +19,8 @@ unsigned long nextArrival() {
 }  // namespace
 
 Node::~Node() {
-    Scheduler::instance().unscheduleAll(this);
-    ActionManager::instance().removeAllActionsFromTarget(this);
+    if (hadTimers_) Scheduler::instance().unscheduleAll(this);
+    if (hadActions_) ActionManager::instance().removeAllActionsFromTarget(this);
     for (Node* c : children_) {
         c->parent_ = nullptr;
         c->release();
@@ -63,8 +63,9 @@ void Node::insertChild(Node* child, int z) {
     child->parent_ = this;
     child->localZ_ = z;
     child->arrival_ = nextArrival();
+    // A child that sorts last keeps the list in order; it needs no sort.
+    if (!children_.empty() && !childrenDirty_ && children_.back()->localZ_ > z) childrenDirty_ = true;
     children_.push_back(child);
-    childrenDirty_ = true;
     if (running_) child->onEnter();
 }
 
@@ -122,16 +123,28 @@ void Node::removeChildByTag(int tag, bool cleanup) {
     if (Node* c = getChildByTag(tag)) removeChild(c, cleanup);
 }
 
-void Node::removeChildByName(const std::string& name, bool cleanup) {
+void Node::removeChildByName(std::string_view name, bool cleanup) {
     if (Node* c = getChildByName(name)) removeChild(c, cleanup);
 }
 
 void Node::sortChildren() const {
     if (!childrenDirty_) return;
-    std::stable_sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
+    // Arrivals are unique, so any sort gives the same order; a short list is sorted in place, without
+    // the buffer that a stable sort takes.
+    auto before = [](const Node* a, const Node* b) {
         if (a->localZ_ != b->localZ_) return a->localZ_ < b->localZ_;
         return a->arrival_ < b->arrival_;
-    });
+    };
+    if (children_.size() <= 32) {
+        for (std::size_t i = 1; i < children_.size(); ++i) {
+            Node* c = children_[i];
+            std::size_t j = i;
+            for (; j > 0 && before(c, children_[j - 1]); --j) children_[j] = children_[j - 1];
+            children_[j] = c;
+        }
+    } else {
+        std::sort(children_.begin(), children_.end(), before);
+    }
     childrenDirty_ = false;
 }
 
@@ -140,7 +153,7 @@ const std::vector<Node*>& Node::getChildren() const {
     return children_;
 }
 
-Node* Node::getChildByName(const std::string& name) const {
+Node* Node::getChildByName(std::string_view name) const {
     for (Node* c : getChildren())
         if (c->name_ == name) return c;
     return nullptr;
@@ -152,7 +165,7 @@ Node* Node::getChildByTag(int tag) const {
     return nullptr;
 }
 
-Node* Node::findChildByName(const std::string& name) const {
+Node* Node::findChildByName(std::string_view name) const {
     for (Node* c : getChildren()) {
         if (c->name_ == name) return c;
         if (Node* d = c->findChildByName(name)) return d;
@@ -281,31 +294,54 @@ Color3B Node::getDisplayedColor() const {
 // --- actions
 
 Action* Node::runAction(Action* action) {
+    if (action) hadActions_ = true;
     ActionManager::instance().addAction(action, this);
     return action;
 }
-void Node::stopAllActions() { ActionManager::instance().removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    if (hadActions_) ActionManager::instance().removeAllActionsFromTarget(this);
+}
+// Any action, whichever node it runs on.
 void Node::stopAction(Action* a) { ActionManager::instance().removeAction(a); }
-void Node::stopActionByTag(int tag) { ActionManager::instance().removeActionByTag(tag, this); }
-void Node::stopAllActionsByTag(int tag) { ActionManager::instance().removeAllActionsByTag(tag, this); }
-Action* Node::getActionByTag(int tag) const { return ActionManager::instance().getActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+    if (hadActions_) ActionManager::instance().removeActionByTag(tag, this);
+}
+void Node::stopAllActionsByTag(int tag) {
+    if (hadActions_) ActionManager::instance().removeAllActionsByTag(tag, this);
+}
+Action* Node::getActionByTag(int tag) const {
+    return hadActions_ ? ActionManager::instance().getActionByTag(tag, this) : nullptr;
+}
 std::size_t Node::getNumberOfRunningActions() const {
-    return ActionManager::instance().numberOfRunningActions(this);
+    return hadActions_ ? ActionManager::instance().numberOfRunningActions(this) : 0;
 }
 
 // --- timers
 
 void Node::schedule(TimerCallback cb, float interval, unsigned repeat, float delay, const std::string& key) {
+    hadTimers_ = true;
     Scheduler::instance().schedule(this, std::move(cb), interval, repeat, delay, key);
 }
 void Node::scheduleOnce(TimerCallback cb, float delay, const std::string& key) {
+    hadTimers_ = true;
     Scheduler::instance().schedule(this, std::move(cb), 0.0f, 0, delay, key);
 }
-void Node::unschedule(const std::string& key) { Scheduler::instance().unschedule(this, key); }
-bool Node::isScheduled(const std::string& key) const { return Scheduler::instance().isScheduled(this, key); }
-void Node::unscheduleAllCallbacks() { Scheduler::instance().unscheduleAll(this); }
-void Node::scheduleUpdate(int priority) { Scheduler::instance().scheduleUpdate(this, priority); }
-void Node::unscheduleUpdate() { Scheduler::instance().unscheduleUpdate(this); }
+void Node::unschedule(const std::string& key) {
+    if (hadTimers_) Scheduler::instance().unschedule(this, key);
+}
+bool Node::isScheduled(const std::string& key) const {
+    return hadTimers_ && Scheduler::instance().isScheduled(this, key);
+}
+void Node::unscheduleAllCallbacks() {
+    if (hadTimers_) Scheduler::instance().unscheduleAll(this);
+}
+void Node::scheduleUpdate(int priority) {
+    hadTimers_ = true;
+    Scheduler::instance().scheduleUpdate(this, priority);
+}
+void Node::unscheduleUpdate() {
+    if (hadTimers_) Scheduler::instance().unscheduleUpdate(this);
+}
 
 // --- scene, layer
 

@@ -3,6 +3,7 @@
 // colour (cascading to the children), timers and actions.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/geometry.h"
@@ -42,18 +43,18 @@ public:
     void removeFromParentAndCleanup(bool cleanup);
     void removeAllChildren(bool cleanup = true);
     void removeChildByTag(int tag, bool cleanup = true);
-    void removeChildByName(const std::string& name, bool cleanup = true);
+    void removeChildByName(std::string_view name, bool cleanup = true);
     Node* getParent() const { return parent_; }
     // Children in drawing order: local z-order, ties in the order they were added.
     const std::vector<Node*>& getChildren() const;
     std::size_t getChildrenCount() const { return children_.size(); }
-    Node* getChildByName(const std::string& name) const;
+    Node* getChildByName(std::string_view name) const;
     Node* getChildByTag(int tag) const;
     // Depth-first, in drawing order; the node itself is not tested.
-    Node* findChildByName(const std::string& name) const;
+    Node* findChildByName(std::string_view name) const;
     Node* findChildByTag(int tag) const;
     template <class T>
-    T* getChildByName(const std::string& name) const { return dynamic_cast<T*>(getChildByName(name)); }
+    T* getChildByName(std::string_view name) const { return dynamic_cast<T*>(getChildByName(name)); }
     int getLocalZOrder() const { return localZ_; }
     void setLocalZOrder(int z);
     void reorderChild(Node* child, int localZOrder);
@@ -160,6 +161,10 @@ private:
     Node* parent_ = nullptr;
     mutable std::vector<Node*> children_;
     mutable bool childrenDirty_ = false;
+    // Set by the first action or timer; a node that never had one skips the managers' searches, which
+    // walk every running action or timer.
+    bool hadActions_ = false;
+    bool hadTimers_ = false;
     int localZ_ = 0;
     unsigned long arrival_ = 0;
     bool running_ = false;

@@ -5,6 +5,7 @@
 // the end of the frame. Whoever keeps the object longer adds a reference: by adding it as a child, by a
 // running action, or by holding a Ref<T>.
 #include <cstddef>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,14 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object() = default;
+
+    // Objects come from free lists of blocks by size, kept per thread: a scene makes and drops
+    // nodes and actions by the hundred in a frame, and the general heap is slow at that. Sizes past
+    // the largest block, and builds with a sanitizer (which must see every block), use the heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* p, std::size_t, std::align_val_t align) noexcept { ::operator delete(p, align); }
 
     void retain() { ++refs_; }
     void release();

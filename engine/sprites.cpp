@@ -61,6 +61,7 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
         return;
     }
     frames_[name] = frame;
+    ++generation_;
 }
 
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& listFile) {
@@ -75,26 +76,35 @@ bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& listFile)
     return std::find(lists_.begin(), lists_.end(), listFile) != lists_.end();
 }
 
-SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) {
+SpriteFrame* SpriteFrameCache::getSpriteFrameByName(std::string_view name) {
     if (name.empty()) {
         TC_WARN("sprite frame cache: empty frame name");
         return nullptr;
     }
     auto it = frames_.find(name);
     if (it != frames_.end()) return it->second.get();
+    const std::string key(name);
     if (strict_) {
-        TC_ERROR("sprite frame '%s' is not defined", name.c_str());
+        TC_ERROR("sprite frame '%s' is not defined", key.c_str());
         return nullptr;
     }
     // No art exists: make the frame so that the name is kept on the node that asked for it.
-    SpriteFrame* f = SpriteFrame::create(name, "", Rect(0, 0, kNominalImageSize.width, kNominalImageSize.height));
-    frames_[name] = f;
+    SpriteFrame* f = SpriteFrame::create(key, "", Rect(0, 0, kNominalImageSize.width, kNominalImageSize.height));
+    frames_.emplace(key, f);
     return f;
+}
+
+void SpriteFrameCache::removeSpriteFrameByName(std::string_view name) {
+    auto it = frames_.find(name);
+    if (it == frames_.end()) return;
+    frames_.erase(it);
+    ++generation_;
 }
 
 void SpriteFrameCache::removeSpriteFrames() {
     frames_.clear();
     lists_.clear();
+    ++generation_;
 }
 
 void SpriteFrameCache::reset() {
@@ -156,7 +166,7 @@ void Sprite::setTexture(const std::string& imageFile) {
     setContentSize(kNominalImageSize);
 }
 
-void Sprite::setSpriteFrame(const std::string& frameName) {
+void Sprite::setSpriteFrame(std::string_view frameName) {
     if (SpriteFrame* f = SpriteFrameCache::instance().getSpriteFrameByName(frameName)) setSpriteFrame(f);
 }
 

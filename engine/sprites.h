@@ -3,8 +3,11 @@
 //
 // Nothing is drawn: a sprite keeps the names of the image or frame it would show, and its content size
 // comes from the frame (or a nominal 64x64 for a bare image, since no art exists).
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/action.h"
@@ -82,9 +85,9 @@ public:
     bool isSpriteFramesWithFileLoaded(const std::string& listFile) const;
     const std::vector<std::string>& loadedLists() const { return lists_; }
     // Whether a frame of that name was added (or already made on demand).
-    bool hasSpriteFrame(const std::string& name) const { return frames_.count(name) != 0; }
-    SpriteFrame* getSpriteFrameByName(const std::string& name);
-    void removeSpriteFrameByName(const std::string& name) { frames_.erase(name); }
+    bool hasSpriteFrame(std::string_view name) const { return frames_.find(name) != frames_.end(); }
+    SpriteFrame* getSpriteFrameByName(std::string_view name);
+    void removeSpriteFrameByName(std::string_view name);
     void removeSpriteFrames();
 
     void setStrict(bool strict) { strict_ = strict; }
@@ -92,10 +95,17 @@ public:
     // No frames, no lists, lenient.
     void reset();
 
+    // Changes whenever a name may come to mean another frame or none (a frame added, removed or
+    // replaced, a reset; not a frame made on demand). While it stays the same, a frame that a look-up
+    // returned stays held by the cache and is what the same name still gives, so a caller may keep
+    // the pointer instead of looking the name up again.
+    std::uint64_t generation() const { return generation_; }
+
 private:
-    std::map<std::string, Ref<SpriteFrame>> frames_;
+    std::map<std::string, Ref<SpriteFrame>, std::less<>> frames_;
     std::vector<std::string> lists_;
     bool strict_ = false;
+    std::uint64_t generation_ = 0;
 };
 
 class Sprite : public Node {
@@ -125,7 +135,7 @@ public:
     // The image file shown: the one given, or the texture of the frame.
     const std::string& getFileName() const { return file_; }
     // A frame that cannot be found leaves the sprite as it is.
-    void setSpriteFrame(const std::string& frameName);
+    void setSpriteFrame(std::string_view frameName);
     void setSpriteFrame(SpriteFrame* frame);
     SpriteFrame* getSpriteFrame() const { return frame_.get(); }
     // The shown frame's name ("" when showing a bare image).

@@ -1,6 +1,10 @@
 #include "game/puzzle/mahjong_tile.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "engine/actions.h"
 #include "engine/easing.h"
@@ -12,20 +16,41 @@
 
 namespace {
 
-constexpr const char* kFramePrefix = "template/french/holiday/";
-constexpr const char* kFaces[NodeMahjongTile::kKindCount] = {
-    "cont_forward.png",   "cont_practice.png",  "cont_arm.png",        "cont_raw.png",
-    "cont_smtp.png",      "cont_underground.png", "cont_key.png",      "cont_dinosaur.png",
-    "cont_unchecked.png", "cont_bb.png",        "cont_rail.png",       "cont_serialize.png",
-    "cont_off.png",       "cont_brightly.png",  "cont_housework.png",  "cont_escape.png",
-    "cont_define.png",    "cont_skate.png",     "may_son.png",         "may_stub.png",
-    "may_plural.png",     "may_third.png",      "may_twostory.png",    "may_loader.png",
-    "may_item.png",       "may_sibling.png",    "may_september.png",   "may_breakpoint.png",
-    "may_procedure.png",  "may_gate.png",       "may_skirt.png",       "may_ring.png",
-    "may_august.png",     "may_thankful.png",   "cont_almost.png",     "cont_symbol.png",
-    "cont_idle.png",      "cont_foxyladies.png", "may_edge.png",       "may_member.png",
-    "may_relax.png",      "may_seal.png",
+// The full frame names, written out so that no name is built when a face is shown.
+#define TILE_FRAME(file) "template/french/holiday/" file
+constexpr std::string_view kFaces[NodeMahjongTile::kKindCount] = {
+    TILE_FRAME("cont_forward.png"),    TILE_FRAME("cont_practice.png"),  TILE_FRAME("cont_arm.png"),
+    TILE_FRAME("cont_raw.png"),        TILE_FRAME("cont_smtp.png"),      TILE_FRAME("cont_underground.png"),
+    TILE_FRAME("cont_key.png"),        TILE_FRAME("cont_dinosaur.png"),  TILE_FRAME("cont_unchecked.png"),
+    TILE_FRAME("cont_bb.png"),         TILE_FRAME("cont_rail.png"),      TILE_FRAME("cont_serialize.png"),
+    TILE_FRAME("cont_off.png"),        TILE_FRAME("cont_brightly.png"),  TILE_FRAME("cont_housework.png"),
+    TILE_FRAME("cont_escape.png"),     TILE_FRAME("cont_define.png"),    TILE_FRAME("cont_skate.png"),
+    TILE_FRAME("may_son.png"),         TILE_FRAME("may_stub.png"),       TILE_FRAME("may_plural.png"),
+    TILE_FRAME("may_third.png"),       TILE_FRAME("may_twostory.png"),   TILE_FRAME("may_loader.png"),
+    TILE_FRAME("may_item.png"),        TILE_FRAME("may_sibling.png"),    TILE_FRAME("may_september.png"),
+    TILE_FRAME("may_breakpoint.png"),  TILE_FRAME("may_procedure.png"),  TILE_FRAME("may_gate.png"),
+    TILE_FRAME("may_skirt.png"),       TILE_FRAME("may_ring.png"),       TILE_FRAME("may_august.png"),
+    TILE_FRAME("may_thankful.png"),    TILE_FRAME("cont_almost.png"),    TILE_FRAME("cont_symbol.png"),
+    TILE_FRAME("cont_idle.png"),       TILE_FRAME("cont_foxyladies.png"), TILE_FRAME("may_edge.png"),
+    TILE_FRAME("may_member.png"),      TILE_FRAME("may_relax.png"),      TILE_FRAME("may_seal.png"),
 };
+constexpr std::string_view kHintOverlayFrame = TILE_FRAME("cont_operate.png");
+
+// The face of a kind in 0..41, or null when the frame cache has none. The frames found are kept
+// while the cache still holds them, so a tile looks no name up.
+engine::SpriteFrame* faceFrameOf(int kind) {
+    static engine::SpriteFrame* found[NodeMahjongTile::kKindCount] = {};
+    static std::uint64_t foundIn = ~std::uint64_t{0};
+    engine::SpriteFrameCache& cache = engine::SpriteFrameCache::instance();
+    if (foundIn != cache.generation()) {
+        std::fill(std::begin(found), std::end(found), nullptr);
+        foundIn = cache.generation();
+    }
+    engine::SpriteFrame*& frame = found[kind];
+    // A miss is not kept: each one is asked again, and in strict mode logged again.
+    if (!frame) frame = cache.getSpriteFrameByName(kFaces[kind]);
+    return frame;
+}
 
 // Ticket markers: the layout's name id and the child name on the content node, in drawing order.
 struct MarkerLook {
@@ -49,14 +74,15 @@ constexpr engine::Vec2 kHintOverlayPosition{-2, 5};
 // Tags, so that a new look replaces the running one of the same kind.
 constexpr int kLockTintTag = 0x7111;
 
-const char* boosterFace(MahjongTypes type) {
+std::string_view boosterFace(MahjongTypes type) {
     switch (type) {
-        case kTileHint: return "may_parser.png";
-        case kTileRocket: return "may_shout.png";
-        case kTileBucket: return "may_hyperlink.png";
-        default: return nullptr;
+        case kTileHint: return TILE_FRAME("may_parser.png");
+        case kTileRocket: return TILE_FRAME("may_shout.png");
+        case kTileBucket: return TILE_FRAME("may_hyperlink.png");
+        default: return {};
     }
 }
+#undef TILE_FRAME
 
 bool kindInGroup(int kind, int first, int last) { return kind >= first && kind <= last; }
 
@@ -84,7 +110,7 @@ bool NodeMahjongTile::initTile(MahjongTypes type, int kind) {
     addChild(content_);
     face_->setAnchorPoint(kFaceAnchor);
     content_->addChild(face_);
-    if (const char* frame = boosterFace(type)) face_->setSpriteFrame(std::string(kFramePrefix) + frame);
+    if (const std::string_view frame = boosterFace(type); !frame.empty()) face_->setSpriteFrame(frame);
     return true;
 }
 
@@ -137,7 +163,7 @@ void NodeMahjongTile::setHintHighlight(bool on, int z) {
                 timeline->gotoFrameAndPlay(0, kHintEffectLastFrame, true);
             }
         }
-        hintOverlay_ = engine::Sprite::createWithSpriteFrameName(std::string(kFramePrefix) + "cont_operate.png");
+        hintOverlay_ = engine::Sprite::createWithSpriteFrameName(std::string(kHintOverlayFrame));
         if (hintOverlay_) {
             hintOverlay_->setAnchorPoint(kFaceAnchor);
             hintOverlay_->setColor(kHintColour);
@@ -198,7 +224,7 @@ bool NodeNormalTile::init(int kind) {
 
 std::string NodeNormalTile::faceFrame(int kind) {
     if (kind < 0 || kind >= kKindCount) return {};
-    return std::string(kFramePrefix) + kFaces[kind];
+    return std::string(kFaces[kind]);
 }
 
 bool NodeNormalTile::hasNoTicket() const {
@@ -213,23 +239,34 @@ engine::Node* NodeNormalTile::ticketMarker(TileTicket t) const {
 
 void NodeNormalTile::refresh() {
     refreshLockedLook();
-    const std::string frame = faceFrame(kind_);
-    if (frame.empty())
+    if (kind_ < 0 || kind_ >= kKindCount)
         TC_WARN("tile: kind %d has no face; the face stays as it was", kind_);
-    else
+    else if (engine::SpriteFrame* frame = faceFrameOf(kind_))
         face_->setSpriteFrame(frame);
     for (int i = 0; i < kTileTicketKinds; ++i) {
+        const unsigned bit = 1u << i;
+        // Without tickets and without a marker of ours there is nothing to add or remove.
+        if (tickets_[i] < 1 && !(markers_ & bit)) continue;
         const MarkerLook& look = kMarkers[i];
         engine::Node* marker = content_->getChildByName(look.childName);
         if (tickets_[i] >= 1 && !marker) {
             engine::Node* made = engine::Layout::loadNode(getNameTableString(look.layoutNameId));
-            if (!made) continue;
+            if (!made) {
+                markers_ &= ~bit;
+                continue;
+            }
             made->setPosition(kMarkerPosition);
             made->setScale(kMarkerScale);
             content_->addChild(made, 0, look.childName);
+            marker = made;
         } else if (tickets_[i] == 0 && marker) {
             marker->removeFromParent();
+            marker = nullptr;
         }
+        if (marker)
+            markers_ |= bit;
+        else
+            markers_ &= ~bit;
     }
 }
 

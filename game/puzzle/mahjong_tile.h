@@ -133,6 +133,9 @@ public:
 
 private:
     std::array<int, kTileTicketKinds> tickets_{};
+    // Bit i: the marker of ticket kind i may be on the content node (refresh added it and has not
+    // seen it gone), so refresh looks for it by name only then or when the count asks for one.
+    unsigned markers_ = 0;
 };
 
 // Base of the three booster tiles: they never match, and a taken one fades out and leaves the board.

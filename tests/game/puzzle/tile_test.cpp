@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/log.h"
 #include "engine/sprites.h"
 #include "game/puzzle/mahjong_tile.h"
 #include "tests/support/fixture.h"
@@ -164,6 +165,53 @@ TEST_F(TileTest, EachEventHasItsOwnMarkerName) {
         ASSERT_NE(tile->ticketMarker(ticket), nullptr) << name;
         EXPECT_EQ(tile->ticketMarker(ticket)->getName(), name);
     }
+}
+
+TEST_F(TileTest, AMarkerTakenOffFromOutsideComesBackAtTheNextRefresh) {
+    NodeNormalTile* tile = normalTile(0);
+    tile->setTickets(TileTicket::MagicPair, 1);
+    tile->refresh();
+    engine::Node* marker = tile->ticketMarker(TileTicket::MagicPair);
+    ASSERT_NE(marker, nullptr);
+    tile->content()->removeChild(marker);
+    tile->refresh();
+    ASSERT_NE(tile->ticketMarker(TileTicket::MagicPair), nullptr);
+    // Gone from outside while the count is 0: nothing to remove, and nothing comes back.
+    tile->ticketMarker(TileTicket::MagicPair)->removeFromParent();
+    tile->setTickets(TileTicket::MagicPair, 0);
+    tile->refresh();
+    EXPECT_EQ(tile->ticketMarker(TileTicket::MagicPair), nullptr);
+    EXPECT_EQ(tile->content()->getChildrenCount(), 1u) << "only the face";
+}
+
+// The tile keeps the faces it found; a frame replaced, removed or reset in the cache must still show.
+TEST_F(TileTest, TheFaceFollowsTheFrameCache) {
+    engine::SpriteFrameCache& cache = engine::SpriteFrameCache::instance();
+    const std::string name = NodeNormalTile::faceFrame(9);
+    NodeNormalTile* first = normalTile(9);
+    engine::SpriteFrame* onDemand = first->face()->getSpriteFrame();
+    ASSERT_NE(onDemand, nullptr);
+    EXPECT_EQ(onDemand->getName(), name);
+    EXPECT_EQ(normalTile(9)->face()->getSpriteFrame(), onDemand) << "one frame for every face of a kind";
+
+    cache.addSpriteFrame(engine::SpriteFrame::create(name, "atlas/faces.png", engine::Rect(0, 0, 96, 128)), name);
+    first->refresh();
+    EXPECT_EQ(first->face()->getSpriteFrame(), cache.getSpriteFrameByName(name));
+    EXPECT_EQ(first->face()->getFileName(), "atlas/faces.png");
+    EXPECT_EQ(normalTile(9)->face()->getContentSize(), engine::Size(96, 128));
+
+    cache.reset();
+    cache.setStrict(true);
+    engine::Log::clearHistory();
+    NodeNormalTile* strict = normalTile(9);
+    EXPECT_EQ(strict->face()->getSpriteFrame(), nullptr) << "no frame of that name any more";
+    EXPECT_TRUE(engine::Log::contains(name, engine::LogLevel::Error));
+    first->refresh();
+    EXPECT_EQ(first->face()->getFileName(), "atlas/faces.png") << "a face that cannot be found stays as it was";
+
+    cache.addSpriteFrame(engine::SpriteFrame::create(name, "atlas/other.png", engine::Rect(0, 0, 8, 8)), name);
+    strict->refresh();
+    EXPECT_EQ(strict->face()->getFileName(), "atlas/other.png");
 }
 
 TEST_F(TileTest, SelectionTintsTheFaceAndDeselectionWhitensIt) {
