@@ -133,7 +133,7 @@ bool ParticleSystem::init(const std::string& file) {
     file_ = file;
     std::optional<std::string> text = Files::instance().readAll(file);
     if (!text) {
-        TC_INFO("particle system '%s': no descriptor, duration %g s", file.c_str(),
+        TC_INFO("particle system '%s': no descriptor, duration %g s", printable(file).c_str(),
                 static_cast<double>(kDefaultDuration));
         return true;
     }
@@ -145,7 +145,7 @@ bool ParticleSystem::init(const std::string& file) {
         found = durationInText(*text);
     }
     if (!found || !std::isfinite(*found)) {
-        TC_WARN("particle system '%s': no readable duration, using %g s", file.c_str(),
+        TC_WARN("particle system '%s': no readable duration, using %g s", printable(file).c_str(),
                 static_cast<double>(kDefaultDuration));
         return true;
     }
@@ -211,20 +211,22 @@ void SkeletonAnimation::loadDescriptor() {
     std::string name = descriptorNameFor(skeleton_);
     std::optional<std::string> text = Files::instance().readAll(name);
     if (!text) {
-        TC_INFO("skeleton '%s': no descriptor '%s', no animations known", skeleton_.c_str(), name.c_str());
+        TC_INFO("skeleton '%s': no descriptor '%s', no animations known", printable(skeleton_).c_str(),
+                printable(name).c_str());
         return;
     }
     JsonPtr root = parseJson(*text);
     const cJSON* anims = cJSON_IsObject(root.get()) ? cJSON_GetObjectItemCaseSensitive(root.get(), "animations") : nullptr;
     if (!cJSON_IsObject(anims)) {
-        TC_WARN("skeleton descriptor '%s': no \"animations\" object", name.c_str());
+        TC_WARN("skeleton descriptor '%s': no \"animations\" object", printable(name).c_str());
         return;
     }
     const cJSON* a = nullptr;
     cJSON_ArrayForEach(a, anims) {
         if (!a->string) continue;
         if (!cJSON_IsNumber(a) || !(a->valuedouble >= 0) || !std::isfinite(a->valuedouble)) {
-            TC_WARN("skeleton descriptor '%s': animation '%s' has no valid duration", name.c_str(), a->string);
+            TC_WARN("skeleton descriptor '%s': animation '%s' has no valid duration", printable(name).c_str(),
+                    printable(a->string).c_str());
             continue;
         }
         durations_[a->string] = static_cast<float>(a->valuedouble);
@@ -260,7 +262,7 @@ void SkeletonAnimation::planHead(Track& t) {
 
 bool SkeletonAnimation::setAnimation(int track, const std::string& name, bool loop) {
     if (!hasAnimation(name)) {
-        TC_WARN("skeleton '%s': unknown animation '%s'", skeleton_.c_str(), name.c_str());
+        TC_WARN("skeleton '%s': unknown animation '%s'", printable(skeleton_).c_str(), printable(name).c_str());
         return false;
     }
     Track& t = tracks_[track];
@@ -271,7 +273,7 @@ bool SkeletonAnimation::setAnimation(int track, const std::string& name, bool lo
 
 bool SkeletonAnimation::addAnimation(int track, const std::string& name, bool loop, float delay) {
     if (!hasAnimation(name)) {
-        TC_WARN("skeleton '%s': unknown animation '%s'", skeleton_.c_str(), name.c_str());
+        TC_WARN("skeleton '%s': unknown animation '%s'", printable(skeleton_).c_str(), printable(name).c_str());
         return false;
     }
     Track& t = tracks_[track];
@@ -326,7 +328,8 @@ void SkeletonAnimation::advanceTrack(int index, double seconds) {
     double left = seconds;
     for (int events = 0;; ++events) {
         if (events == kMaxEventsPerFrame) {
-            TC_WARN("skeleton '%s': too many animation events in one frame on track %d", skeleton_.c_str(), index);
+            TC_WARN("skeleton '%s': too many animation events in one frame on track %d",
+                    printable(skeleton_).c_str(), index);
             return;
         }
         // The listener may change or clear the tracks: look the track up afresh each time.

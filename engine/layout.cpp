@@ -328,9 +328,11 @@ class Parser {
 public:
     explicit Parser(const std::string& file) : file_(file) {}
 
-    // Sets the one error of this parse; later faults are not reported.
+    // Sets the one error of this parse; later faults are not reported. The place and the fault may
+    // quote names and values of the file, so they are escaped for the log.
     bool fail(const std::string& where, const std::string& what) {
-        if (error_.empty()) error_ = "layout \"" + file_ + "\": " + where + ": " + what;
+        if (error_.empty())
+            error_ = "layout \"" + printable(file_) + "\": " + printable(where, 240) + ": " + printable(what, 240);
         return false;
     }
     const std::string& error() const { return error_; }
@@ -650,7 +652,7 @@ std::shared_ptr<const Document> document(const std::string& file) {
     // A layout that cannot be had fails a strict run like a missing child (its one line says why).
     auto text = Files::instance().readAll(file);
     if (!text) {
-        TC_ERROR("layout \"%s\": file missing or unreadable", file.c_str());
+        TC_ERROR("layout \"%s\": file missing or unreadable", printable(file).c_str());
         if (state().strict) ++state().strictFailures;
         return nullptr;
     }
@@ -689,7 +691,8 @@ void applyCommon(Node* n, const LayoutProps& p) {
 Node* build(const NodeDraft& draft, const std::string& file, const std::string& path) {
     Node* n = draft.type->create ? draft.type->create(draft.props) : nullptr;
     if (!n) {
-        TC_ERROR("layout \"%s\": %s: cannot make a %s", file.c_str(), path.c_str(), draft.type->name.c_str());
+        TC_ERROR("layout \"%s\": %s: cannot make a %s", printable(file).c_str(), printable(path, 240).c_str(),
+                 draft.type->name.c_str());
         return nullptr;
     }
     if (draft.type->apply) draft.type->apply(n, draft.props);

@@ -177,6 +177,8 @@ bool SqliteBackend::open(const std::string& path) {
     std::string why = tryOpen(path, code);
     if (why.empty()) return true;
     closeDb();
+    // Why a file was refused may quote what it holds (a key, the text of its schema).
+    why = printable(why, 240);
     // Another connection holding the file is no reason to throw its data away.
     if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
         TC_ERROR("settings: database %s is in use (%s); keeping the settings in memory", path.c_str(),
@@ -213,6 +215,7 @@ bool SqliteBackend::open(const std::string& path) {
     why = tryOpen(path, code);
     if (why.empty()) return true;
     closeDb();
+    why = printable(why, 240);
     TC_ERROR("settings: fresh database %s %s; keeping the settings in memory", path.c_str(), why.c_str());
     return false;
 }
@@ -229,7 +232,7 @@ bool SqliteBackend::commit(const std::vector<Change>& changes) {
     if (changes.empty()) return true;
     auto fail = [&](const char* step) {
         // Logged once per run of failures; the store retries every frame.
-        if (!failing_) TC_WARN("settings: database write failed (%s): %s", step, error_.c_str());
+        if (!failing_) TC_WARN("settings: database write failed (%s): %s", step, printable(error_, 240).c_str());
         failing_ = true;
         if (!sqlite3_get_autocommit(db_)) run(rollback_);
         return false;

@@ -88,8 +88,9 @@ SavedBoardRead decodeSavedBoard(const std::string& text, int currentLevel) {
     for (int k = 0; k < n; ++k) {
         const std::size_t at = 4 + 4 * static_cast<std::size_t>(k);
         if (!readTile(pieces[at], pieces[at + 1], pieces[at + 2], pieces[at + 3], tiles[k])) {
-            TC_WARN("saved board: tile %d (\"%s*%s*%s*%s\") is not a tile of a board; the board is not restored", k,
-                    pieces[at].c_str(), pieces[at + 1].c_str(), pieces[at + 2].c_str(), pieces[at + 3].c_str());
+            const std::string tile = pieces[at] + "*" + pieces[at + 1] + "*" + pieces[at + 2] + "*" + pieces[at + 3];
+            TC_WARN("saved board: tile %d (\"%s\") is not a tile of a board; the board is not restored", k,
+                    engine::printable(tile).c_str());
             return read;
         }
     }
