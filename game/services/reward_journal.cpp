@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "engine/log.h"
@@ -20,102 +23,182 @@ struct Entry {
 
 engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
 
-bool parseInt(const std::string& text, int& out) {
+// A start-up that finds a damaged journal names the first few entries it drops and counts the rest.
+constexpr int kDropLinesAtStartUp = 10;
+
+bool parseInt(std::string_view text, int& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end && !text.empty();
 }
 
-std::vector<Entry> readEntries() {
-    std::vector<Entry> entries;
-    std::string stored = store().getString(RewardJournal::kEntriesKey, "");
-    for (const std::string& piece : splitString(stored, ";", true)) {
-        std::vector<std::string> fields = splitString(piece, "*", false);
-        Entry e{};
-        if (fields.size() != 3 || !parseInt(fields[0], e.id) || !parseInt(fields[1], e.item) ||
-            !parseInt(fields[2], e.count) || e.id < 1 || e.item < 0 || e.count < 0) {
-            TC_WARN("reward journal: dropped the unreadable entry \"%s\"", piece.c_str());
-            continue;
-        }
-        entries.push_back(e);
-    }
-    return entries;
+bool inBounds(int item, int count) { return count >= 0 && count <= RewardJournal::maxPerEntry(item); }
+
+// "item*count" within the bounds.
+bool parseValue(std::string_view text, int& item, int& count) {
+    std::size_t star = text.find('*');
+    if (star == std::string_view::npos) return false;
+    return parseInt(text.substr(0, star), item) && parseInt(text.substr(star + 1), count) &&
+           inBounds(item, count);
 }
 
-void writeEntries(const std::vector<Entry>& entries) {
-    std::string text;
-    for (const Entry& e : entries) {
-        if (!text.empty()) text += ';';
-        text += std::to_string(e.id) + '*' + std::to_string(e.item) + '*' + std::to_string(e.count);
-    }
-    store().setString(RewardJournal::kEntriesKey, text);
+// The id of an entry key, written as entryKey writes it (no sign, no leading zeros).
+bool parseKeyId(const std::string& key, int& id) {
+    std::string_view digits = std::string_view(key).substr(std::strlen(RewardJournal::kEntryPrefix));
+    return parseInt(digits, id) && id >= 1 && std::to_string(id) == digits;
 }
 
-std::vector<Entry>::iterator findEntry(std::vector<Entry>& entries, int id) {
-    return std::find_if(entries.begin(), entries.end(), [id](const Entry& e) { return e.id == id; });
+std::string valueText(int item, int count) { return std::to_string(item) + '*' + std::to_string(count); }
+
+void warnDropped(const std::string& where, const std::string& stored) {
+    TC_WARN("reward journal: dropped the unreadable or out-of-bounds entry %s \"%s\"",
+            engine::printable(where).c_str(), engine::printable(stored).c_str());
+}
+
+// The entry under its own key; one that does not read is logged and removed, never credited.
+bool readEntry(int id, Entry& e) {
+    if (id < 1) return false;
+    const std::string key = RewardJournal::entryKey(id);
+    if (!store().has(key)) return false;
+    const std::string stored = store().getString(key, "");
+    e.id = id;
+    if (parseValue(stored, e.item, e.count)) return true;
+    warnDropped(key, stored);
+    store().remove(key);
+    return false;
+}
+
+int nextId(int id) { return id >= INT_MAX ? 1 : std::max(0, id) + 1; }
+
+// One past the serial; when that is taken (the serial was lost or damaged) one past the highest
+// stored id, and after a wrap the first free one.
+int freeId() {
+    int id = nextId(store().getInt(RewardJournal::kSerialKey, 0));
+    if (!store().has(RewardJournal::entryKey(id))) return id;
+    int highest = 0;
+    for (const std::string& key : store().keysWithPrefix(RewardJournal::kEntryPrefix)) {
+        int stored = 0;
+        if (parseKeyId(key, stored)) highest = std::max(highest, stored);
+    }
+    id = nextId(highest);
+    // Only after a wrap to 1; ends within as many steps as there are entries.
+    while (store().has(RewardJournal::entryKey(id))) id = nextId(id);
+    return id;
 }
 
 }  // namespace
 
+int RewardJournal::maxPerEntry(int item) {
+    if (item < 0 || item > kLastItem) return 0;
+    return item == kItemCoins ? kMaxCoinsPerEntry : kMaxItemsPerEntry;
+}
+
+std::string RewardJournal::entryKey(int entry) { return kEntryPrefix + std::to_string(entry); }
+
 int RewardJournal::claim(GameItem item, int count) {
+    const int bound = maxPerEntry(item);
+    if (bound == 0) {
+        TC_WARN("reward journal: claim of %d of the unknown item %d not written", count, static_cast<int>(item));
+        return 0;
+    }
     if (count < 0) {
         TC_WARN("reward journal: claim of %d of item %d taken as 0", count, static_cast<int>(item));
         count = 0;
+    } else if (count > bound) {
+        TC_WARN("reward journal: claim of %d of item %d lowered to %d", count, static_cast<int>(item), bound);
+        count = bound;
     }
-    std::vector<Entry> entries = readEntries();
-    int id = std::max(0, store().getInt(kSerialKey, 0));
-    for (const Entry& e : entries) id = std::max(id, e.id);
-    id = id == INT_MAX ? 1 : id + 1;
+    const int id = freeId();
     store().setInt(kSerialKey, id);
-    entries.push_back({id, static_cast<int>(item), count});
-    writeEntries(entries);
+    store().setString(entryKey(id), valueText(item, count));
     return id;
 }
 
 void RewardJournal::credit(int entry, int count) {
-    std::vector<Entry> entries = readEntries();
-    auto it = findEntry(entries, entry);
-    if (it == entries.end()) return;
-    int amount = std::clamp(count, 0, it->count);
-    it->count -= amount;
-    GameItem item = static_cast<GameItem>(it->item);
+    Entry e{};
+    if (!readEntry(entry, e)) return;
+    const int amount = std::clamp(count, 0, e.count);
     // The entry is lowered before the item changes, so an observer of the change sees a settled amount.
-    writeEntries(entries);
-    ItemInventory::changeCount(item, amount);
+    if (amount > 0) store().setString(entryKey(entry), valueText(e.item, e.count - amount));
+    ItemInventory::changeCount(static_cast<GameItem>(e.item), amount);
 }
 
 void RewardJournal::settle(int entry) {
-    std::vector<Entry> entries = readEntries();
-    auto it = findEntry(entries, entry);
-    if (it == entries.end()) return;
-    Entry e = *it;
-    entries.erase(it);
-    writeEntries(entries);
+    Entry e{};
+    if (!readEntry(entry, e)) return;
+    store().remove(entryKey(entry));
     if (e.count > 0) ItemInventory::changeCount(static_cast<GameItem>(e.item), e.count);
 }
 
 bool RewardJournal::isPending(int entry) {
-    std::vector<Entry> entries = readEntries();
-    return findEntry(entries, entry) != entries.end();
+    Entry e{};
+    return readEntry(entry, e);
 }
 
 int RewardJournal::pendingCount(int entry) {
-    std::vector<Entry> entries = readEntries();
-    auto it = findEntry(entries, entry);
-    return it == entries.end() ? 0 : it->count;
+    Entry e{};
+    return readEntry(entry, e) ? e.count : 0;
 }
 
-int RewardJournal::pendingEntries() { return static_cast<int>(readEntries().size()); }
+int RewardJournal::pendingEntries() {
+    int n = 0;
+    for (const std::string& key : store().keysWithPrefix(kEntryPrefix)) {
+        int id = 0;
+        Entry e{};
+        if (!parseKeyId(key, id)) {
+            warnDropped(key, store().getString(key, ""));
+            store().remove(key);
+        } else if (readEntry(id, e)) {
+            ++n;
+        }
+    }
+    return n;
+}
 
 int RewardJournal::settleAtStartUp() {
-    std::vector<Entry> entries = readEntries();
-    store().setString(kEntriesKey, "");
-    for (const Entry& e : entries) {
-        if (e.count == 0) continue;
-        TC_INFO("reward journal: credited %d of item %d left pending by the last run", e.count, e.item);
-        ItemInventory::changeCount(static_cast<GameItem>(e.item), e.count);
+    std::vector<Entry> found;
+    int dropped = 0;
+    auto drop = [&dropped](const std::string& where, const std::string& stored) {
+        if (dropped++ < kDropLinesAtStartUp) warnDropped(where, stored);
+    };
+
+    // An older build's journal: every entry in one text.
+    if (store().has(kEntriesKey)) {
+        const std::string stored = store().getString(kEntriesKey, "");
+        for (const std::string& piece : splitString(stored, ";", true)) {
+            std::size_t star = piece.find('*');
+            Entry e{};
+            if (star == std::string::npos || !parseInt(std::string_view(piece).substr(0, star), e.id) || e.id < 1 ||
+                !parseValue(std::string_view(piece).substr(star + 1), e.item, e.count)) {
+                drop(std::string("in ") + kEntriesKey, piece);
+                continue;
+            }
+            found.push_back(e);
+        }
+        store().remove(kEntriesKey);
     }
-    return static_cast<int>(entries.size());
+
+    for (const std::string& key : store().keysWithPrefix(kEntryPrefix)) {
+        const std::string stored = store().getString(key, "");
+        Entry e{};
+        if (parseKeyId(key, e.id) && parseValue(stored, e.item, e.count))
+            found.push_back(e);
+        else
+            drop(key, stored);
+        store().remove(key);
+    }
+
+    int64_t coins = 0;
+    for (const Entry& e : found) {
+        if (e.item == kItemCoins) coins += e.count;
+        if (e.count > 0) ItemInventory::changeCount(static_cast<GameItem>(e.item), e.count);
+    }
+    if (!found.empty())
+        TC_INFO("reward journal: credited %zu entries left pending by the last run (%lld coins among them)",
+                found.size(), static_cast<long long>(coins));
+    if (dropped > kDropLinesAtStartUp)
+        TC_WARN("reward journal: %d more unreadable or out-of-bounds entries dropped", dropped - kDropLinesAtStartUp);
+    return static_cast<int>(found.size());
 }
 
 bool PendingRewardNode::init(GameItem item, int count) {

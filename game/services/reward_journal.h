@@ -11,11 +11,26 @@
 
 class RewardJournal {
 public:
-    // Settings keys: the pending entries ("id*item*count" joined by ";") and the last id handed out.
-    static constexpr const char* kEntriesKey = "pending_rewards";
+    // Settings keys: one per pending entry (kEntryPrefix + id, holding "item*count") and the last id
+    // handed out. kEntriesKey is where an older build kept every entry in one text ("id*item*count"
+    // joined by ";"); start-up settles what it still holds and removes it.
+    static constexpr const char* kEntryPrefix = "pending_reward_";
     static constexpr const char* kSerialKey = "pending_rewards_serial";
+    static constexpr const char* kEntriesKey = "pending_rewards";
 
-    // Writes a pending reward; the entry's id (1 or more). A negative count is logged and taken as 0.
+    // The inventory's item ids are 0..kLastItem.
+    static constexpr int kLastItem = 43;
+    // Above the largest reward any screen grants (coin packs of 170,000 are the largest sale), so a
+    // larger stored amount can only be damage.
+    static constexpr int kMaxCoinsPerEntry = 1000000;
+    static constexpr int kMaxItemsPerEntry = 100000;
+    // The most one entry of item may hold; 0 for an unknown item.
+    static int maxPerEntry(int item);
+    static std::string entryKey(int entry);
+
+    // Writes a pending reward; the entry's id (1 or more). A negative count is logged and taken as 0, a
+    // count above maxPerEntry is logged and lowered to it; an unknown item is logged and not written
+    // (0, which credit and settle ignore).
     static int claim(GameItem item, int count);
     // Credits up to count of what the entry still holds (through ItemInventory::changeCount, also when
     // that is 0); nothing when the entry is settled or unknown.
@@ -27,7 +42,8 @@ public:
     static int pendingCount(int entry);
     static int pendingEntries();
     // Start-up: credits and removes every entry found in the store (those a crash left behind); entries
-    // that do not parse are logged and dropped. Returns how many entries were credited.
+    // that do not parse or lie outside the bounds are logged and dropped. Returns how many entries were
+    // credited.
     static int settleAtStartUp();
 };
 
