@@ -78,21 +78,23 @@ inline void scramble(std::string& bytes, uint8_t key) {
 
 }  // namespace table_packing
 
-// Source: id TAB one cell per language (English first). A missing or empty cell takes the English
-// text; ids the source skips become empty rows up to the highest id; rows are written in id order.
-// rows: the least number of rows to write (the main table always has its full 620).
-inline PackedTable packTextTable(std::string_view source, std::size_t minRows = 0) {
-    using namespace table_packing;
+namespace table_packing {
+
+// An event table's ids: five digits are far more than any event uses, and a larger id is a slip of
+// the keyboard that would write a table of gigabytes.
+inline constexpr std::size_t kEventTextLastId = 99999;
+
+// Ids 0..lastId; at least minRows rows.
+inline PackedTable packTextRows(std::string_view source, std::size_t lastId, std::size_t minRows) {
     PackedTable result;
     std::map<std::size_t, std::vector<std::string_view>> rows;
     std::map<std::size_t, std::size_t> lineOfId;
     for (const SourceLine& line : sourceLines(source)) {
         std::vector<std::string_view> fields = splitTabs(line.text);
         std::size_t id = 0;
-        if (!parseId(fields[0], kTextTableRows - 1, id)) {
+        if (!parseId(fields[0], lastId, id)) {
             result.error = lineError(line.number, "the text id \"" + std::string(fields[0]) +
-                                                      "\" is not a number in 0.." +
-                                                      std::to_string(kTextTableRows - 1));
+                                                      "\" is not a number in 0.." + std::to_string(lastId));
             return result;
         }
         if (auto seen = lineOfId.find(id); seen != lineOfId.end()) {
@@ -118,7 +120,7 @@ inline PackedTable packTextTable(std::string_view source, std::size_t minRows = 
     }
 
     std::string out(reinterpret_cast<const char*>(kTextTablePrefix), sizeof kTextTablePrefix);
-    std::size_t rowCount = std::max(rows.empty() ? 0 : rows.rbegin()->first + 1, std::min(minRows, kTextTableRows));
+    std::size_t rowCount = std::max(rows.empty() ? 0 : rows.rbegin()->first + 1, std::min(minRows, lastId + 1));
     for (std::size_t id = 0; id < rowCount; ++id) {
         auto it = rows.find(id);
         std::string_view english = it != rows.end() && !it->second.empty() ? it->second[0] : "";
@@ -133,6 +135,21 @@ inline PackedTable packTextTable(std::string_view source, std::size_t minRows = 
     result.ok = true;
     result.bytes = std::move(out);
     return result;
+}
+
+}  // namespace table_packing
+
+// Source: id TAB one cell per language (English first). A missing or empty cell takes the English
+// text; ids the source skips become empty rows up to the highest id; rows are written in id order.
+// The main table: ids 0..619, and minRows (at most 620) the least number of rows to write (the game's
+// build writes its full 620).
+inline PackedTable packTextTable(std::string_view source, std::size_t minRows = 0) {
+    return table_packing::packTextRows(source, kTextTableRows - 1, minRows);
+}
+
+// An event table: as the main table, without its 620-row cap; it ends at its highest id.
+inline PackedTable packEventTextTable(std::string_view source) {
+    return table_packing::packTextRows(source, table_packing::kEventTextLastId, 0);
 }
 
 // Source: id TAB name, one name a line. Names are printable ASCII of 1..63 bytes without blanks at

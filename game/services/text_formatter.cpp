@@ -22,9 +22,9 @@ std::string TextFormatter::getCsvString(const std::string& csvName, int row) {
         // One log line per table asked for, not one per row.
         cachedMissing_ = !bytes;
         if (bytes)
-            cachedRows_ = parseTextTable(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
+            cachedRows_ = parseTextTable(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(), kAllRows);
         else
-            TC_ERROR("text table %s is missing or unreadable; its texts are empty", path.c_str());
+            TC_ERROR("text table %s is missing or unreadable; its texts are empty", engine::printable(path).c_str());
     }
     if (r >= cachedRows_.size() || language >= cachedRows_[r].size()) return "";
     return cachedRows_[r][language];

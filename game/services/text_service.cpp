@@ -61,12 +61,12 @@ void missing(const std::string& what) { engine::Layout::lookupFailed(what); }
 
 }  // namespace
 
-TextRows parseTextTable(const uint8_t* data, std::size_t size) {
+TextRows parseTextTable(const uint8_t* data, std::size_t size, std::size_t maxRows) {
     TextRows rows;
     if (!data || size <= sizeof kTextTablePrefix) return rows;
     TextRow row;
     std::string cell;
-    for (std::size_t i = sizeof kTextTablePrefix; i < size && rows.size() < kTextTableRows; ++i) {
+    for (std::size_t i = sizeof kTextTablePrefix; i < size && rows.size() < maxRows; ++i) {
         char c = static_cast<char>(data[i] ^ kTextTableKey);
         if (c == '\t' || c == '\n') {
             if (row.size() < kLanguageCount) row.push_back(std::move(cell));

@@ -11,10 +11,12 @@
 using TextRow = std::vector<std::string>;
 using TextRows = std::vector<TextRow>;
 
-// Parses the stored form of a text table (the scrambled bytes as read from the file): at most
-// kTextTableRows rows of at most kLanguageCount cells; the surplus is ignored, and a cell or row that
-// is not ended by a tab or a line feed is dropped. "#" becomes a line feed.
-TextRows parseTextTable(const uint8_t* data, std::size_t size);
+// Parses the stored form of a text table (the scrambled bytes as read from the file): at most maxRows
+// rows of at most kLanguageCount cells; the surplus is ignored, and a cell or row that is not ended by
+// a tab or a line feed is dropped. "#" becomes a line feed. Only the main table has a fixed number of
+// rows; an event table passes kAllRows and keeps every row its file holds.
+inline constexpr std::size_t kAllRows = SIZE_MAX;
+TextRows parseTextTable(const uint8_t* data, std::size_t size, std::size_t maxRows = kTextTableRows);
 
 // Unscrambles the stored name table into kNameTableBytes bytes (slots of kNameSlotSize, each ending in
 // a zero byte). Bytes the input lacks leave their slots empty; bytes past the table are ignored.

@@ -28,9 +28,10 @@ inline std::string storedTextTable(const std::string& plain) {
 
 class ServicesTest : public EngineTest {
 protected:
-    // Packs a text table's source and writes it as "one_to_one/<csvName>".
+    // Packs a text table's source and writes it as "one_to_one/<csvName>": "exciting.csv" as the
+    // main table, any other as an event table, as the build packs them.
     void writeTextTable(const std::string& csvName, const std::string& source) {
-        PackedTable packed = packTextTable(source);
+        PackedTable packed = csvName == "exciting.csv" ? packTextTable(source) : packEventTextTable(source);
         ASSERT_TRUE(packed.ok) << packed.error;
         writeAsset("one_to_one/" + csvName, packed.bytes);
     }

@@ -76,6 +76,22 @@ TEST(TextTablePacking, FaultsNameTheirLine) {
     }
 }
 
+TEST(TextTablePacking, EventTablesTakeIdsPastTheMainTable) {
+    PackedTable packed = packEventTextTable("0\tFirst\n700\tLate\n");
+    ASSERT_TRUE(packed.ok) << packed.error;
+    TextRows rows =
+        parseTextTable(reinterpret_cast<const uint8_t*>(packed.bytes.data()), packed.bytes.size(), kAllRows);
+    ASSERT_EQ(rows.size(), 701u);
+    EXPECT_EQ(rows[0], row("First"));
+    EXPECT_EQ(rows[620], row(""));
+    EXPECT_EQ(rows[700], row("Late"));
+    // The main table keeps its cap; an event table still refuses a runaway id.
+    EXPECT_FALSE(packTextTable("700\tLate\n").ok);
+    PackedTable runaway = packEventTextTable("100000\tLate\n");
+    EXPECT_FALSE(runaway.ok);
+    EXPECT_EQ(runaway.error, "line 1: the text id \"100000\" is not a number in 0..99999");
+}
+
 TEST(NameTablePacking, SlotsAndFaults) {
     PackedTable packed = packNameTable("0\tfirst\n3799\t" + std::string(63, 'n') + "\n");
     ASSERT_TRUE(packed.ok) << packed.error;

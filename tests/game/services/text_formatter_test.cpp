@@ -68,6 +68,22 @@ TEST_F(TextFormatterTest, TwoTablesReadAlternatelyAreReloadedAtEverySwitch) {
     EXPECT_EQ(TextFormatter::getCsvString("exciting_b.csv", 2), "B changed, row 2");
 }
 
+TEST_F(TextFormatterTest, EventTablesKeepTheirRowsPastTheMainTablesCount) {
+    std::string source;
+    for (int id = 0; id < 700; ++id) source += std::to_string(id) + "\tEvent row " + std::to_string(id) + "\tLigne\n";
+    writeTextTable("exciting_long.csv", source);
+    struct Case {
+        int language, row;
+        std::string text;
+    } cases[] = {{0, 619, "Event row 619"}, {0, 620, "Event row 620"}, {0, 699, "Event row 699"},
+                 {1, 650, "Ligne"},         {2, 650, "Event row 650"},  {0, 700, ""}};
+    for (const Case& c : cases) {
+        selectLanguage(c.language);
+        EXPECT_EQ(TextFormatter::getCsvString("exciting_long.csv", c.row), c.text)
+            << "row " << c.row << " language " << c.language;
+    }
+}
+
 TEST_F(TextFormatterTest, MissingTableLogsOncePerTableAskedFor) {
     engine::Log::clearHistory();
     for (int row = 0; row < 5; ++row) EXPECT_EQ(TextFormatter::getCsvString("exciting_nowhere.csv", row), "");

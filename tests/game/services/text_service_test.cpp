@@ -140,6 +140,18 @@ TEST(TextTableParse, RowsPast620AreIgnoredAndShortInputIsEmpty) {
     EXPECT_TRUE(parseTextTable(nullptr, 10).empty());
 }
 
+TEST(TextTableParse, OnlyTheMainTableStopsAt620Rows) {
+    std::string plain;
+    for (int i = 0; i < 700; ++i) plain += std::to_string(i) + "\n";
+    const std::string stored = storedTextTable(plain);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(stored.data());
+    TextRows all = parseTextTable(bytes, stored.size(), kAllRows);
+    ASSERT_EQ(all.size(), 700u);
+    EXPECT_EQ(all[620], TextRow{"620"});
+    EXPECT_EQ(all.back(), TextRow{"699"});
+    EXPECT_EQ(parseTextTable(bytes, stored.size(), 5).size(), 5u);
+}
+
 TEST_F(TextServiceTest, NameTableSlots) {
     struct Case {
         int id;
