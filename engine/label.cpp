@@ -31,11 +31,11 @@ bool Label::init() {
 bool Label::init(Kind kind, const std::string& text, const std::string& font, float fontSize,
                  const Size& dimensions, TextHAlignment h, TextVAlignment v) {
     if (kind != Kind::SystemFont && font.empty()) {
-        TC_ERROR("label: no font file for \"%s\"", text.c_str());
+        TC_ERROR("label: no font file for \"%s\"", printable(text).c_str());
         return false;
     }
     if (!validSize(fontSize)) {
-        TC_ERROR("label: bad font size %g for \"%s\"", static_cast<double>(fontSize), text.c_str());
+        TC_ERROR("label: bad font size %g for \"%s\"", static_cast<double>(fontSize), printable(text).c_str());
         return false;
     }
     kind_ = kind;
@@ -67,7 +67,7 @@ void Label::setString(const std::string& text) {
 
 bool Label::setTTFConfig(const TTFConfig& config) {
     if (config.fontFilePath.empty() || !validSize(config.fontSize)) {
-        TC_ERROR("label: bad font config (file \"%s\", size %g)", config.fontFilePath.c_str(),
+        TC_ERROR("label: bad font config (file \"%s\", size %g)", printable(config.fontFilePath).c_str(),
                  static_cast<double>(config.fontSize));
         return false;
     }

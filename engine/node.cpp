@@ -76,7 +76,7 @@ void Node::addChild(Node* child) {
 void Node::addChild(Node* child, int z) {
     if (!child) return;
     if (child->parent_) {
-        TC_WARN("addChild: node '%s' already has a parent", child->name_.c_str());
+        TC_WARN("addChild: node '%s' already has a parent", printable(child->name_).c_str());
         return;
     }
     if (child == this) return;

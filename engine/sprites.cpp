@@ -37,7 +37,7 @@ bool SpriteFrame::init(const std::string& name, const std::string& textureFile, 
         return false;
     }
     if (!(rect.size.width >= 0 && rect.size.height >= 0)) {
-        TC_ERROR("sprite frame '%s': negative size", name.c_str());
+        TC_ERROR("sprite frame '%s': negative size", printable(name).c_str());
         return false;
     }
     name_ = name;
@@ -85,7 +85,7 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(std::string_view name) {
     if (it != frames_.end()) return it->second.get();
     const std::string key(name);
     if (strict_) {
-        TC_ERROR("sprite frame '%s' is not defined", key.c_str());
+        TC_ERROR("sprite frame '%s' is not defined", printable(key).c_str());
         return nullptr;
     }
     // No art exists: make the frame so that the name is kept on the node that asked for it.
@@ -172,7 +172,7 @@ void Sprite::setSpriteFrame(std::string_view frameName) {
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (!frame) {
-        TC_WARN("sprite '%s': no sprite frame to show", getName().c_str());
+        TC_WARN("sprite '%s': no sprite frame to show", printable(getName()).c_str());
         return;
     }
     frame_ = frame;
@@ -231,7 +231,7 @@ void AnimationCache::addAnimation(Animation* animation, const std::string& name)
 Animation* AnimationCache::getAnimation(const std::string& name) const {
     auto it = animations_.find(name);
     if (it == animations_.end()) {
-        TC_WARN("animation '%s' is not defined", name.c_str());
+        TC_WARN("animation '%s' is not defined", printable(name).c_str());
         return nullptr;
     }
     return it->second.get();

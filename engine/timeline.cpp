@@ -57,7 +57,7 @@ void Timeline::gotoFrameAndPlay(int from, int to, bool loop) {
 bool Timeline::play(const std::string& range, bool loop) {
     auto it = data_->ranges.find(range);
     if (it == data_->ranges.end()) {
-        Layout::lookupFailed("timeline has no range \"" + range + "\"");
+        Layout::lookupFailed("timeline has no range \"" + printable(range) + "\"");
         return false;
     }
     gotoFrameAndPlay(it->second.first, it->second.second, loop);

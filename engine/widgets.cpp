@@ -287,7 +287,7 @@ void Text::setString(const std::string& text) {
 
 void Text::setFontSize(float size) {
     if (!(size > 0) || !std::isfinite(size)) {
-        TC_WARN("text '%s': font size %g refused", getName().c_str(), size);
+        TC_WARN("text '%s': font size %g refused", printable(getName()).c_str(), size);
         return;
     }
     fontSize_ = size;

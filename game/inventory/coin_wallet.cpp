@@ -87,7 +87,7 @@ void CoinWallet::flyCoins(engine::Node* parent, engine::Vec2 from, engine::Vec2 
         engine::Timeline* spin = coin ? engine::Layout::loadTimeline(coinFile) : nullptr;
         if (!coin || !spin) {
             TC_ERROR("coin burst: coin %d cannot be made from \"%s\"; its share comes with the last step", i,
-                     coinFile.c_str());
+                     engine::printable(coinFile).c_str());
             continue;
         }
         coin->runAction(spin);
@@ -140,7 +140,7 @@ bool CoinWallet::attach(engine::Node* root, engine::Node* parent) {
     auto* button = engine::Layout::child<engine::Button>(root, getNameTableString(kCounterButtonId));
     engine::Text* label = button ? button->getTitleRenderer() : nullptr;
     if (!label) {
-        TC_ERROR("coin counter: \"%s\" has no store button with a label", root->getName().c_str());
+        TC_ERROR("coin counter: \"%s\" has no store button with a label", engine::printable(root->getName()).c_str());
         return false;
     }
     if (engine::Timeline* timeline = engine::Layout::loadTimeline(getNameTableString(kCounterLayoutId))) {

@@ -98,7 +98,7 @@ bool LayerLives::init() {
     engine::Text* okText = okButton ? okButton->getTitleRenderer() : nullptr;
     if (!background || !timeLabel_ || !nextLifeLabel_ || !stateLabel_ || !amountLabel_ || !speedUpMark_ ||
         !titleText || !closeButton || !okText) {
-        TC_ERROR("lives popup: \"%s\" lacks a child it needs", file.c_str());
+        TC_ERROR("lives popup: \"%s\" lacks a child it needs", engine::printable(file).c_str());
         return false;
     }
 

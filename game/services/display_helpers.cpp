@@ -52,7 +52,7 @@ engine::Sprite* addFrameChildByPoint(engine::Node* parent, const std::string& fr
     if (!parent) return nullptr;
     engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frameName);
     if (!sprite) {
-        TC_WARN("sprite frame \"%s\" is missing; nothing added", frameName.c_str());
+        TC_WARN("sprite frame \"%s\" is missing; nothing added", engine::printable(frameName).c_str());
         return nullptr;
     }
     sprite->setAnchorPoint(anchor);

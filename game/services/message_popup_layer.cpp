@@ -33,7 +33,7 @@ bool MessagePopupLayer::init(const std::string& layoutFile, int titleTextId, int
     root_ = engine::Layout::loadNode(layoutFile);
     timeline_ = root_ ? engine::Layout::loadTimeline(layoutFile) : nullptr;
     if (!root_ || !timeline_) {
-        TC_ERROR("message popup: layout \"%s\" cannot be loaded", layoutFile.c_str());
+        TC_ERROR("message popup: layout \"%s\" cannot be loaded", engine::printable(layoutFile).c_str());
         return false;
     }
     engine::Node* dim = namedChild(root_, kDimBackground);
@@ -45,7 +45,7 @@ bool MessagePopupLayer::init(const std::string& layoutFile, int titleTextId, int
     auto* titleLabel = title ? engine::Layout::child<engine::Text>(title, "Text") : nullptr;
     engine::Text* buttonLabel = confirmButton ? confirmButton->getTitleRenderer() : nullptr;
     if (!dim || !closeButton || !confirmButton || !body || !titleLabel || !buttonLabel) {
-        TC_ERROR("message popup: layout \"%s\" lacks its buttons or labels", layoutFile.c_str());
+        TC_ERROR("message popup: layout \"%s\" lacks its buttons or labels", engine::printable(layoutFile).c_str());
         return false;
     }
 

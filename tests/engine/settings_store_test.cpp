@@ -584,6 +584,18 @@ TEST_F(SettingsStoreTest, RowsThatDoNotMatchTheirTypeAreSkippedAndTheRestLoads) 
     EXPECT_FALSE(Log::contains("\"int text\""));
 }
 
+TEST_F(SettingsStoreTest, ASkippedRowIsNamedEscaped) {
+    makeDatabase(path_, {kTable, "INSERT INTO settings VALUES ('coins' || char(10) || char(27) || '[0m', 1, 'x')"});
+    ASSERT_TRUE(store().openDatabase(path_));
+    ASSERT_EQ(countLines(LogLevel::Warning, "does not match its type"), 1);
+    for (const auto& l : Log::history()) {
+        EXPECT_EQ(l.text.find_first_of("\n\x1b"), std::string::npos) << l.text;
+        if (l.text.find("does not match") != std::string::npos) {
+            EXPECT_NE(l.text.find("\"coins\\x0a\\x1b[0m\""), std::string::npos) << l.text;
+        }
+    }
+}
+
 TEST_F(SettingsStoreTest, WhenNoDatabaseCanBeMadeTheStoreWorksInMemory) {
     for (const std::string& path : {dir_ + "/missing/folder/settings.db", std::string()}) {
         SCOPED_TRACE(path);

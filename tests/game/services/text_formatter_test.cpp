@@ -68,6 +68,15 @@ TEST_F(TextFormatterTest, TwoTablesReadAlternatelyAreReloadedAtEverySwitch) {
     EXPECT_EQ(TextFormatter::getCsvString("exciting_b.csv", 2), "B changed, row 2");
 }
 
+TEST_F(TextFormatterTest, AMissingTableIsNamedEscaped) {
+    engine::Log::clearHistory();
+    EXPECT_EQ(TextFormatter::getCsvString("event\n\x1b[2J.csv", 0), "");
+    ASSERT_EQ(engine::Log::history().size(), 1u);
+    const std::string& line = engine::Log::history()[0].text;
+    EXPECT_NE(line.find("one_to_one/event\\x0a\\x1b[2J.csv"), std::string::npos) << line;
+    EXPECT_EQ(line.find_first_of("\n\x1b"), std::string::npos) << line;
+}
+
 TEST_F(TextFormatterTest, EventTablesKeepTheirRowsPastTheMainTablesCount) {
     std::string source;
     for (int id = 0; id < 700; ++id) source += std::to_string(id) + "\tEvent row " + std::to_string(id) + "\tLigne\n";
