@@ -1,6 +1,7 @@
 #include "game/puzzle/board_index.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -22,8 +23,11 @@ int64_t cellOf(float v, bool& onGrid) {
     return static_cast<int64_t>(f);
 }
 
-uint64_t cellHash(int64_t cx, int64_t cy) {
-    return static_cast<uint64_t>(cx) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(cy) * 0xC2B2AE3D27D4EB4Full;
+// Fibonacci hashing: the high bits of the product spread neighbouring cells over the table.
+std::size_t cellHash(int64_t cx, int64_t cy, std::size_t capacity) {
+    const uint64_t h = (static_cast<uint64_t>(cx) * 0x9E3779B97F4A7C15ull) ^ (static_cast<uint64_t>(cy) + 0x632BE59BD9B4E019ull);
+    const uint64_t mixed = h * 0xC2B2AE3D27D4EB4Full;
+    return static_cast<std::size_t>(mixed >> (64 - __builtin_ctzll(capacity)));
 }
 
 int countTrailing(uint64_t w) { return __builtin_ctzll(w); }
@@ -40,9 +44,6 @@ void BoardIndex::clear() { *this = BoardIndex(); }
 void BoardIndex::reserve(std::size_t tiles) {
     slots_.reserve(tiles);
     freeBits_.reserve((tiles + 63) / 64);
-    std::size_t want = 16;
-    while (want < 2 * tiles) want *= 2;
-    if (cells_.size() < want) rehash(want);
 }
 
 int BoardIndex::groupOf(int kind, bool normal) {
@@ -68,9 +69,14 @@ int BoardIndex::groupOf(int kind, bool normal) {
 }
 
 int BoardIndex::findCell(int64_t cx, int64_t cy) const {
+    if (dense_) {
+        const auto x = static_cast<uint64_t>(cx - gridX0_), y = static_cast<uint64_t>(cy - gridY0_);
+        if (x >= gridWidth_ || y >= gridHeight_) return -1;
+        return grid_[static_cast<std::size_t>(y * gridWidth_ + x)];
+    }
     if (cells_.empty()) return -1;
     const std::size_t mask = cells_.size() - 1;
-    for (std::size_t i = cellHash(cx, cy) & mask;; i = (i + 1) & mask) {
+    for (std::size_t i = cellHash(cx, cy, cells_.size());; i = (i + 1) & mask) {
         const Cell& c = cells_[i];
         if (c.head < 0) return -1;
         if (c.cx == cx && c.cy == cy) return c.head;
@@ -84,20 +90,27 @@ void BoardIndex::rehash(std::size_t capacity) {
     const std::size_t mask = capacity - 1;
     for (const Cell& c : old) {
         if (c.head < 0) continue;
-        std::size_t i = cellHash(c.cx, c.cy) & mask;
+        std::size_t i = cellHash(c.cx, c.cy, capacity);
         while (cells_[i].head >= 0) i = (i + 1) & mask;
         cells_[i] = c;
     }
 }
 
-void BoardIndex::insertIntoCell(int slot) {
+void BoardIndex::linkIntoCell(int slot) {
     Slot& s = slots_[static_cast<std::size_t>(slot)];
+    if (dense_) {
+        int& head = grid_[static_cast<std::size_t>((s.cy - gridY0_) * static_cast<int64_t>(gridWidth_) + (s.cx - gridX0_))];
+        s.next = head;
+        head = slot;
+        return;
+    }
     if ((usedCells_ + 1) * 2 > cells_.size()) rehash(cells_.empty() ? 16 : cells_.size() * 2);
     const std::size_t mask = cells_.size() - 1;
-    for (std::size_t i = cellHash(s.cx, s.cy) & mask;; i = (i + 1) & mask) {
+    for (std::size_t i = cellHash(s.cx, s.cy, cells_.size());; i = (i + 1) & mask) {
         Cell& c = cells_[i];
         if (c.head < 0) {
             c = {s.cx, s.cy, slot};
+            s.next = -1;
             ++usedCells_;
             return;
         }
@@ -109,25 +122,100 @@ void BoardIndex::insertIntoCell(int slot) {
     }
 }
 
+// A compact board keeps its cells in a grid over its box (with room to grow); a board spread far
+// apart keeps them in the hash. Either way only live tiles are linked again.
+void BoardIndex::replaceCells() {
+    int64_t minX = INT64_MAX, maxX = INT64_MIN, minY = INT64_MAX, maxY = INT64_MIN;
+    for (const Slot& s : slots_) {
+        if (!s.alive) continue;
+        minX = std::min(minX, s.cx);
+        maxX = std::max(maxX, s.cx);
+        minY = std::min(minY, s.cy);
+        maxY = std::max(maxY, s.cy);
+    }
+    const int64_t spanX = maxX - minX + 1, spanY = maxY - minY + 1;
+    const int64_t marginX = std::max<int64_t>(4, spanX / 4), marginY = std::max<int64_t>(4, spanY / 4);
+    const double area = static_cast<double>(spanX + 2 * marginX) * static_cast<double>(spanY + 2 * marginY);
+    const double denseLimit = std::max(16384.0, 64.0 * static_cast<double>(alive_));
+    grid_.clear();
+    cells_.clear();
+    usedCells_ = 0;
+    dense_ = area <= denseLimit;
+    if (dense_) {
+        gridX0_ = minX - marginX;
+        gridY0_ = minY - marginY;
+        gridWidth_ = static_cast<uint64_t>(spanX + 2 * marginX);
+        gridHeight_ = static_cast<uint64_t>(spanY + 2 * marginY);
+        grid_.assign(static_cast<std::size_t>(gridWidth_ * gridHeight_), -1);
+    } else {
+        std::size_t capacity = 16;
+        while (capacity < 2 * static_cast<std::size_t>(alive_)) capacity *= 2;
+        cells_.assign(capacity, Cell{});
+    }
+    for (int slot = 0; slot < slotCount(); ++slot)
+        if (slots_[static_cast<std::size_t>(slot)].alive) linkIntoCell(slot);
+}
+
+void BoardIndex::insertIntoCell(int slot) {
+    const Slot& s = slots_[static_cast<std::size_t>(slot)];
+    // The grid keeps a border of kReachX / kReachY cells round every tile, so that the neighbour
+    // walk needs no bounds checks.
+    if (dense_) {
+        const int64_t x = s.cx - gridX0_, y = s.cy - gridY0_;
+        if (x < kReachX || y < kReachY || x >= static_cast<int64_t>(gridWidth_) - kReachX ||
+            y >= static_cast<int64_t>(gridHeight_) - kReachY) {
+            replaceCells();  // links this slot too
+            return;
+        }
+    }
+    linkIntoCell(slot);
+}
+
 template <class F>
-void BoardIndex::forNeighbours(int slot, F&& f) const {
+void BoardIndex::forCells(int slot, bool half, F&& f) const {
     const Slot& s = slots_[static_cast<std::size_t>(slot)];
     // On the grid a tile reaches one cell up and down and two to each side; float rounding of
-    // off-grid positions can reach one cell further.
-    const int reachX = wide_ ? 3 : 2;
-    const int reachY = wide_ ? 2 : 1;
-    for (int dy = -reachY; dy <= reachY; ++dy)
-        for (int dx = -reachX; dx <= reachX; ++dx)
-            for (int j = findCell(s.cx + dx, s.cy + dy); j >= 0; j = slots_[static_cast<std::size_t>(j)].next)
-                if (j != slot && slots_[static_cast<std::size_t>(j)].alive) f(j);
+    // off-grid positions can reach one cell further. The half window holds each pair of cells once.
+    const int reachX = wide_ ? kReachX : kReachX - 1;
+    const int reachY = wide_ ? kReachY : kReachY - 1;
+    const auto walk = [&](int head, int dx, int dy) {
+        const bool sameCell = dx == 0 && dy == 0;
+        for (int j = head; j >= 0; j = slots_[static_cast<std::size_t>(j)].next)
+            if (j != slot && slots_[static_cast<std::size_t>(j)].alive && (!sameCell || !half || j > slot)) f(j, dx, dy);
+    };
+    if (dense_) {
+        const auto w = static_cast<int64_t>(gridWidth_);
+        const int* centre = grid_.data() + (s.cy - gridY0_) * w + (s.cx - gridX0_);
+        for (int dy = half ? 0 : -reachY; dy <= reachY; ++dy) {
+            const int* row = centre + dy * w;
+            for (int dx = (half && dy == 0) ? 0 : -reachX; dx <= reachX; ++dx) walk(row[dx], dx, dy);
+        }
+        return;
+    }
+    for (int dy = half ? 0 : -reachY; dy <= reachY; ++dy)
+        for (int dx = (half && dy == 0) ? 0 : -reachX; dx <= reachX; ++dx)
+            walk(findCell(s.cx + dx, s.cy + dy), dx, dy);
 }
 
 // The free rule's two relations, counted for both tiles: a tile of a higher layer within half a unit
 // in x and y lies on the other; a tile of the same layer within half a unit in y and exactly one unit
 // away in x closes that side.
-void BoardIndex::relate(int a, int b, int sign) {
+inline void BoardIndex::relate(int a, int b, int dx2, int sign) {
     Slot& sa = slots_[static_cast<std::size_t>(a)];
     Slot& sb = slots_[static_cast<std::size_t>(b)];
+    if (!wide_) {
+        // On the grid the cells tell the distances exactly: b lies dx2 half units right of a, and
+        // every cell of the window is within half a unit in y.
+        const float la = sa.tile.layer, lb = sb.tile.layer;
+        if (dx2 >= -1 && dx2 <= 1) {
+            if (lb > la) sa.above += sign;
+            if (la > lb) sb.above += sign;
+        } else if (la == lb) {
+            (dx2 > 0 ? sa.right : sa.left) += sign;
+            (dx2 > 0 ? sb.left : sb.right) += sign;
+        }
+        return;
+    }
     const Tile& A = sa.tile;
     const Tile& B = sb.tile;
     const float dx = B.x - A.x;
@@ -145,6 +233,12 @@ void BoardIndex::relate(int a, int b, int sign) {
     }
 }
 
+inline void BoardIndex::updateFree(int slot) {
+    const Slot& s = slots_[static_cast<std::size_t>(slot)];
+    const bool free = s.above == 0 && !(s.left > 0 && s.right > 0);
+    if (free != s.free) setFreeState(slot, free);
+}
+
 void BoardIndex::setFreeState(int slot, bool free) {
     Slot& s = slots_[static_cast<std::size_t>(slot)];
     if (s.free == free) return;
@@ -160,27 +254,22 @@ void BoardIndex::setFreeState(int slot, bool free) {
         --freeCount_;
         if (s.group >= 0 && groupFree_[static_cast<std::size_t>(s.group)]-- == 2) --groupsWithPair_;
     }
-    if (trackChanges_ && !s.changed) {
+    if (!s.changed) {
         s.changed = true;
         changed_.push_back(slot);
     }
 }
 
-void BoardIndex::updateFree(int slot) {
-    const Slot& s = slots_[static_cast<std::size_t>(slot)];
-    setFreeState(slot, s.above == 0 && !(s.left > 0 && s.right > 0));
-}
-
 int BoardIndex::add(const Tile& tile) {
     const int slot = static_cast<int>(slots_.size());
-    Slot s;
+    const int group = groupOf(tile.kind, tile.normal);
+    Slot& s = slots_.emplace_back();
     s.tile = tile;
     bool onGrid = true;
     s.cx = cellOf(tile.x, onGrid);
     s.cy = cellOf(tile.y, onGrid);
     s.alive = true;
-    s.group = groupOf(tile.kind, tile.normal);
-    slots_.push_back(s);
+    s.group = group;
     if (freeBits_.size() * 64 < slots_.size()) freeBits_.push_back(0);
     ++alive_;
     insertIntoCell(slot);
@@ -189,14 +278,14 @@ int BoardIndex::add(const Tile& tile) {
         recount();
         return slot;
     }
-    forNeighbours(slot, [&](int j) {
-        relate(slot, j, +1);
+    forCells(slot, false, [&](int j, int dx, int) {
+        relate(slot, j, dx, +1);
         updateFree(j);
     });
     updateFree(slot);
     // A new tile's look is set whatever its state.
     Slot& added = slots_.back();
-    if (trackChanges_ && !added.changed) {
+    if (!added.changed) {
         added.changed = true;
         changed_.push_back(slot);
     }
@@ -205,8 +294,8 @@ int BoardIndex::add(const Tile& tile) {
 
 void BoardIndex::remove(int slot) {
     if (!isOnBoard(slot)) return;
-    forNeighbours(slot, [&](int j) {
-        relate(slot, j, -1);
+    forCells(slot, false, [&](int j, int dx, int) {
+        relate(slot, j, dx, -1);
         updateFree(j);
     });
     setFreeState(slot, false);
@@ -239,6 +328,26 @@ void BoardIndex::setTile(int slot, int kind, bool normal) {
     if (s.alive) joinGroup(slot, groupOf(kind, normal));
 }
 
+void BoardIndex::build(const std::vector<Tile>& tiles) {
+    clear();
+    slots_.reserve(tiles.size());
+    for (const Tile& t : tiles) {
+        const int group = groupOf(t.kind, t.normal);
+        Slot& s = slots_.emplace_back();
+        s.tile = t;
+        bool onGrid = true;
+        s.cx = cellOf(t.x, onGrid);
+        s.cy = cellOf(t.y, onGrid);
+        if (!onGrid) wide_ = true;
+        s.alive = true;
+        s.group = group;
+    }
+    alive_ = static_cast<int>(slots_.size());
+    freeBits_.assign((slots_.size() + 63) / 64, 0);
+    if (!slots_.empty()) replaceCells();
+    recount();
+}
+
 void BoardIndex::recount() {
     freeCount_ = 0;
     groupsWithPair_ = 0;
@@ -250,18 +359,76 @@ void BoardIndex::recount() {
     }
     for (int a = 0; a < slotCount(); ++a) {
         if (!slots_[static_cast<std::size_t>(a)].alive) continue;
-        forNeighbours(a, [&](int b) {
-            if (b > a) relate(a, b, +1);
-        });
+        forCells(a, true, [&](int b, int dx, int) { relate(a, b, dx, +1); });
     }
     for (int a = 0; a < slotCount(); ++a) {
         Slot& s = slots_[static_cast<std::size_t>(a)];
         if (!s.alive) continue;
         updateFree(a);
-        if (trackChanges_ && !s.changed) {
+        if (!s.changed) {
             s.changed = true;
             changed_.push_back(a);
         }
+    }
+}
+
+// Peels on plain copies of the counters: a tile taken off lowers only the counters of the tiles it
+// closed or covered, and those that open up form the next round.
+void BoardIndex::peelRounds(std::vector<int>& order, std::vector<std::size_t>& ends) const {
+    order.clear();
+    ends.clear();
+    order.reserve(static_cast<std::size_t>(alive_));
+    struct Count {
+        int above, left, right;
+        bool alive, queued;
+    };
+    std::vector<Count> left(slots_.size());
+    for (std::size_t i = 0; i < slots_.size(); ++i)
+        left[i] = {slots_[i].above, slots_[i].left, slots_[i].right, slots_[i].alive, false};
+    std::vector<int> round;
+    freeSlots(round);
+    for (int s : round) left[static_cast<std::size_t>(s)].queued = true;
+    std::vector<int> next;
+    while (!round.empty()) {
+        std::sort(round.begin(), round.end());
+        order.insert(order.end(), round.begin(), round.end());
+        ends.push_back(order.size());
+        for (int s : round) left[static_cast<std::size_t>(s)].alive = false;
+        next.clear();
+        for (int s : round) {
+            const Tile& gone = slots_[static_cast<std::size_t>(s)].tile;
+            forCells(s, false, [&](int j, int dx2, int) {
+                Count& c = left[static_cast<std::size_t>(j)];
+                if (!c.alive) return;
+                const Tile& t = slots_[static_cast<std::size_t>(j)].tile;
+                if (!wide_) {
+                    if (dx2 >= -1 && dx2 <= 1) {
+                        if (gone.layer > t.layer) --c.above;
+                    } else if (gone.layer == t.layer) {
+                        --(dx2 > 0 ? c.left : c.right);
+                    }
+                } else {
+                    const float dx = gone.x - t.x, dy = gone.y - t.y;
+                    if (gone.layer > t.layer && std::fabs(dx) <= 0.5f && std::fabs(dy) <= 0.5f) --c.above;
+                    if (gone.layer == t.layer && std::fabs(dy) <= 0.5f) {
+                        if (dx == 1.0f) --c.right;
+                        if (dx == -1.0f) --c.left;
+                    }
+                }
+                if (!c.queued && c.above == 0 && !(c.left > 0 && c.right > 0)) {
+                    c.queued = true;
+                    next.push_back(j);
+                }
+            });
+        }
+        round.swap(next);
+    }
+    // Some tile is always free (the leftmost of the top layer); should a board ever offer none, what
+    // is left is taken as one last round rather than lost.
+    if (order.size() < static_cast<std::size_t>(alive_)) {
+        for (std::size_t i = 0; i < left.size(); ++i)
+            if (left[i].alive && !left[i].queued) order.push_back(static_cast<int>(i));
+        ends.push_back(order.size());
     }
 }
 
@@ -270,12 +437,6 @@ void BoardIndex::freeSlots(std::vector<int>& out) const {
     for (std::size_t w = 0; w < freeBits_.size(); ++w)
         for (uint64_t bits = freeBits_[w]; bits; bits &= bits - 1)
             out.push_back(static_cast<int>(w * 64) + countTrailing(bits));
-}
-
-void BoardIndex::aliveSlots(std::vector<int>& out) const {
-    out.clear();
-    for (int s = 0; s < slotCount(); ++s)
-        if (slots_[static_cast<std::size_t>(s)].alive) out.push_back(s);
 }
 
 void BoardIndex::matchablePairs(std::vector<int>& out) const {

@@ -25,6 +25,8 @@ public:
 
     void clear();
     void reserve(std::size_t tiles);
+    // All at once, in slot order: the same index as adding them one by one, for less work.
+    void build(const std::vector<Tile>& tiles);
 
     // Adds a tile; returns its slot.
     int add(const Tile& tile);
@@ -64,20 +66,21 @@ public:
     // board in peel order.
     template <class Shuffle>
     std::vector<int> peelOrder(Shuffle&& shuffle) const {
-        BoardIndex rest = *this;
-        rest.trackChanges_ = false;
         std::vector<int> order, round;
-        order.reserve(static_cast<std::size_t>(alive_));
-        // Some tile is always free (the leftmost of the top layer); the bound only guards the loop.
-        for (int r = 0; rest.alive_ > 0 && r <= alive_; ++r) {
-            rest.freeSlots(round);
-            if (round.empty()) rest.aliveSlots(round);
+        std::vector<std::size_t> ends;
+        peelRounds(order, ends);
+        std::size_t from = 0;
+        for (std::size_t end : ends) {
+            round.assign(order.begin() + static_cast<std::ptrdiff_t>(from), order.begin() + static_cast<std::ptrdiff_t>(end));
             shuffle(round);
-            order.insert(order.end(), round.begin(), round.end());
-            for (int s : round) rest.remove(s);
+            std::copy(round.begin(), round.end(), order.begin() + static_cast<std::ptrdiff_t>(from));
+            from = end;
         }
         return order;
     }
+    // The rounds of the peel, each in slot order: order holds them one after another and ends where
+    // each round ends. What a round holds does not depend on the order of the rounds before it.
+    void peelRounds(std::vector<int>& order, std::vector<std::size_t>& ends) const;
 
 private:
     struct Slot {
@@ -93,21 +96,26 @@ private:
 
     bool valid(int slot) const { return slot >= 0 && slot < static_cast<int>(slots_.size()); }
     int groupOf(int kind, bool normal);
-    // Counts how the two tiles close or cover each other, in both directions (sign +1 or -1).
-    void relate(int a, int b, int sign);
-    // Calls f(slot) for every live slot in the cells around the slot's cell that could relate to it.
+    // Counts how the two tiles close or cover each other, in both directions (sign +1 or -1); dx2 is
+    // how many cells b's lies right of a's.
+    [[gnu::always_inline]] inline void relate(int a, int b, int dx2, int sign);
+    // Calls f(other, dx, dy) with the cell offset for every live slot in the cells around the slot's cell that could relate to
+    // it; with half, only one of every two cells that face each other (and later slots of its own).
     template <class F>
-    void forNeighbours(int slot, F&& f) const;
-    void updateFree(int slot);
+    void forCells(int slot, bool half, F&& f) const;
+    static constexpr int kReachX = 3, kReachY = 2;
+    [[gnu::always_inline]] inline void updateFree(int slot);
     void setFreeState(int slot, bool free);
     void joinGroup(int slot, int group);
-    void aliveSlots(std::vector<int>& out) const;
     // Recounts every relation from scratch (after the first tile off the half-unit grid).
     void recount();
 
-    // Cell hash: open addressing over (cx, cy), each entry the first slot of its cell.
+    // The cells: each holds the first slot of its list. A grid over the board's box while it is
+    // compact, else a hash with open addressing over (cx, cy).
     int findCell(int64_t cx, int64_t cy) const;
     void insertIntoCell(int slot);
+    void linkIntoCell(int slot);
+    void replaceCells();
     void rehash(std::size_t capacity);
 
     std::vector<Slot> slots_;
@@ -122,9 +130,12 @@ private:
     };
     std::vector<Cell> cells_;
     std::size_t usedCells_ = 0;
+    std::vector<int> grid_;
+    int64_t gridX0_ = 0, gridY0_ = 0;
+    uint64_t gridWidth_ = 0, gridHeight_ = 0;
+    bool dense_ = true;  // an empty grid: the first tile lays it out
     int alive_ = 0;
     int freeCount_ = 0;
     int groupsWithPair_ = 0;
     bool wide_ = false;  // some tile lies off the half-unit grid
-    bool trackChanges_ = true;
 };

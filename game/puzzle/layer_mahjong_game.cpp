@@ -83,9 +83,11 @@ BoardIndex::Tile indexTile(const NodeMahjongTile& t) { return {t.gridX(), t.grid
 
 // An index over a tile list whose slots are the list's positions.
 BoardIndex indexOf(const TileList& tiles) {
+    std::vector<BoardIndex::Tile> data;
+    data.reserve(tiles.size());
+    for (const auto& t : tiles) data.push_back(indexTile(*t));
     BoardIndex index;
-    index.reserve(tiles.size());
-    for (const auto& t : tiles) index.add(indexTile(*t));
+    index.build(data);
     return index;
 }
 
@@ -170,14 +172,23 @@ PeelKinds peelKinds(const BoardIndex& index, float factor) {
     // 2. One kind per pair: the kinds in list order with equal kinds grouped at their first
     // occurrence, every second entry; shuffled, then each written twice.
     std::vector<std::pair<int, int>> kindCounts;  // kind, tiles of that kind, by first occurrence
+    int atFace[NodeMahjongTile::kKindCount];       // where a face's kind stands in kindCounts
+    std::fill(std::begin(atFace), std::end(atFace), -1);
     for (int s = 0; s < index.slotCount(); ++s) {
         if (!index.isOnBoard(s) || !index.tile(s).normal) continue;
         const int kind = index.tile(s).kind;
-        auto it = std::find_if(kindCounts.begin(), kindCounts.end(), [kind](const auto& kc) { return kc.first == kind; });
-        if (it == kindCounts.end())
+        const bool face = kind >= 0 && kind < NodeMahjongTile::kKindCount;
+        int at = face ? atFace[kind] : -1;
+        if (!face) {
+            auto it = std::find_if(kindCounts.begin(), kindCounts.end(), [kind](const auto& kc) { return kc.first == kind; });
+            if (it != kindCounts.end()) at = static_cast<int>(it - kindCounts.begin());
+        }
+        if (at < 0) {
+            if (face) atFace[kind] = static_cast<int>(kindCounts.size());
             kindCounts.emplace_back(kind, 1);
-        else
-            ++it->second;
+        } else {
+            ++kindCounts[static_cast<std::size_t>(at)].second;
+        }
     }
     std::vector<int> pairKinds;
     std::size_t position = 0;
@@ -545,32 +556,38 @@ void LayerMahjongGame::dealBoard(bool resumes) {
     LayerLevelLose::totalTileCount = static_cast<int>(tiles_.size());
 }
 
+void LayerMahjongGame::dealOnIndex(int level, const MahjongLayout& layout, BoardIndex& index) {
+    std::size_t total = 0;
+    for (const auto& layer : layout) total += layer.size();
+    const std::vector<int> dealt = dealKinds(level, static_cast<int>(total));
+    std::vector<BoardIndex::Tile> tiles;
+    tiles.reserve(total);
+    for (const auto& layer : layout)
+        for (const MahjongData& d : layer) {
+            const std::size_t k = tiles.size();
+            tiles.push_back({d.x, d.y, d.layer, k < dealt.size() ? dealt[k] : 0, true});
+        }
+    index.build(tiles);
+    const PeelKinds peel = peelKinds(index, orderingFactor(level));
+    for (std::size_t i = 0; i < peel.kinds.size(); ++i) index.setKind(peel.order[i], peel.kinds[i]);
+    if (level == 16 || level == 17) {
+        std::vector<int> pairs;
+        index.matchablePairs(pairs);
+        if (pairs.size() >= 2) {
+            const int first = level == 16 ? 34 : 38;
+            index.setKind(pairs[0], first);
+            index.setKind(pairs[1], first + 1);
+        }
+    }
+}
+
 // The kinds are dealt and reassigned on the index before any tile node exists, so each node is made
 // once with its final kind.
 void LayerMahjongGame::dealFreshBoard(const MahjongLayout& layout) {
     layerCount_ = static_cast<int>(layout.size());
     std::size_t total = 0;
     for (const auto& layer : layout) total += layer.size();
-    const std::vector<int> dealt = dealKinds(level_, static_cast<int>(total));
-    index_.clear();
-    index_.reserve(total);
-    std::size_t k = 0;
-    for (const auto& layer : layout)
-        for (const MahjongData& d : layer) {
-            index_.add({d.x, d.y, d.layer, k < dealt.size() ? dealt[k] : 0, true});
-            ++k;
-        }
-    const PeelKinds peel = peelKinds(index_, orderingFactor(level_));
-    for (std::size_t i = 0; i < peel.kinds.size(); ++i) index_.setKind(peel.order[i], peel.kinds[i]);
-    if (level_ == 16 || level_ == 17) {
-        std::vector<int> pairs;
-        index_.matchablePairs(pairs);
-        if (pairs.size() >= 2) {
-            const int first = level_ == 16 ? 34 : 38;
-            index_.setKind(pairs[0], first);
-            index_.setKind(pairs[1], first + 1);
-        }
-    }
+    dealOnIndex(level_, layout, index_);
 
     // The nodes, in slot order: the index already holds the board, so only the slots are linked.
     tiles_.reserve(total);

@@ -85,6 +85,9 @@ public:
     static TileList pickSameKindGroup(const TileList& tiles, int n);
     // The kinds of a fresh board of count tiles: count / 2 pairs, shuffled.
     static std::vector<int> dealKinds(int level, int count);
+    // A fresh board as data: the layout's tiles in list order on the index, with the dealt kinds
+    // reassigned by peel order (and the special pair of levels 16 and 17). No node is made.
+    static void dealOnIndex(int level, const MahjongLayout& layout, BoardIndex& index);
     // The tiles of a fresh board: layer by layer, bottom first, each in file order, with dealt kinds.
     static TileList createDealtTiles(int level, const MahjongLayout& layout);
     static float orderingFactor(int level);
