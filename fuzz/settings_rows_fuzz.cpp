@@ -1,0 +1,181 @@
+// Feeds raw bytes to the settings store's database path. The first byte picks how:
+//   rows:    the rest is cut into a few (key, type, value) rows of any SQLite kind, written into a
+//            fresh database with our table (or, in one mode, a foreign table of the same name);
+//   file:    the rest is the database file itself (and, in one mode, its -wal file as well).
+// The store then opens it and every key is read back as every type. Whatever the file held, the store
+// opens something it can write to, a damaged file is moved aside as it was found, and what the store
+// writes after that survives closing and opening again.
+#include <fuzzer/FuzzedDataProvider.h>
+#include <sqlite3.h>
+
+#include <climits>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/settings_store.h"
+#include "fuzz/fuzz_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kProbeKey = "fuzz_probe";
+constexpr int kProbeValue = 7;
+// Defaults that a stored value rarely has.
+constexpr bool kDefaultBool = true;
+constexpr int kDefaultInt = INT_MIN + 3;
+constexpr double kDefaultDouble = -0.125;
+constexpr const char* kDefaultText = "\x01" "default";
+
+enum class Mode { Rows, ForeignTable, File, FileAndJournal, Count };
+
+std::string databasePath() { return (fuzzing::scratchFolder() / "settings.db").string(); }
+
+void clearScratch() {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(fuzzing::scratchFolder(), ec)) fs::remove_all(entry.path(), ec);
+}
+
+std::string readWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void bindAny(FuzzedDataProvider& in, sqlite3_stmt* stmt, int column) {
+    switch (in.ConsumeIntegralInRange<int>(0, 5)) {
+        case 0: sqlite3_bind_null(stmt, column); break;
+        case 1: sqlite3_bind_int64(stmt, column, in.ConsumeIntegralInRange<int64_t>(-2, 4)); break;
+        case 2: sqlite3_bind_int64(stmt, column, in.ConsumeIntegral<int64_t>()); break;
+        case 3: sqlite3_bind_double(stmt, column, in.ConsumeFloatingPoint<double>()); break;
+        case 4: {
+            std::string text = in.ConsumeRandomLengthString(24);
+            sqlite3_bind_text(stmt, column, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            std::string blob = in.ConsumeRandomLengthString(24);
+            sqlite3_bind_blob(stmt, column, blob.data(), static_cast<int>(blob.size()), SQLITE_TRANSIENT);
+            break;
+        }
+    }
+}
+
+// Writes the rows the input gives; returns the keys that went in as text, which the store can be asked.
+std::vector<std::string> writeRows(FuzzedDataProvider& in, bool foreignTable) {
+    std::vector<std::string> keys;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(databasePath().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK)
+        __builtin_trap();
+    const char* table = foreignTable ? "CREATE TABLE settings (key TEXT, value)"
+                                     : "CREATE TABLE settings (key TEXT PRIMARY KEY, type INTEGER NOT NULL, value)";
+    // The file is made in one transaction without syncs: only what it ends up holding matters here.
+    sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+    if (in.ConsumeBool()) sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    if (sqlite3_exec(db, table, nullptr, nullptr, nullptr) != SQLITE_OK) __builtin_trap();
+    sqlite3_stmt* insert = nullptr;
+    const char* sql = foreignTable ? "INSERT INTO settings (key, value) VALUES (?1, ?3)"
+                                   : "INSERT OR REPLACE INTO settings (key, type, value) VALUES (?1, ?2, ?3)";
+    if (sqlite3_prepare_v2(db, sql, -1, &insert, nullptr) != SQLITE_OK) __builtin_trap();
+    const int rows = in.ConsumeIntegralInRange<int>(0, 6);
+    for (int r = 0; r < rows && in.remaining_bytes() > 0; ++r) {
+        if (in.ConsumeIntegralInRange<int>(0, 7) == 0) {
+            bindAny(in, insert, 1);  // a key that may not be text at all
+        } else {
+            keys.push_back(in.ConsumeRandomLengthString(24));
+            sqlite3_bind_text(insert, 1, keys.back().data(), static_cast<int>(keys.back().size()), SQLITE_TRANSIENT);
+        }
+        if (!foreignTable) bindAny(in, insert, 2);
+        bindAny(in, insert, 3);
+        sqlite3_step(insert);  // a refused row (a null type) is simply not there
+        sqlite3_reset(insert);
+        sqlite3_clear_bindings(insert);
+    }
+    sqlite3_finalize(insert);
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) __builtin_trap();
+    sqlite3_close(db);
+    return keys;
+}
+
+// What the store reads for key, by every type.
+struct Reading {
+    bool present;
+    bool asBool;
+    int asInt;
+    double asDouble;
+    std::string asString;
+    bool operator==(const Reading& o) const {
+        const bool sameDouble = std::memcmp(&asDouble, &o.asDouble, sizeof asDouble) == 0 ||
+                                (std::isnan(asDouble) && std::isnan(o.asDouble));
+        return present == o.present && asBool == o.asBool && asInt == o.asInt && sameDouble &&
+               asString == o.asString;
+    }
+};
+
+Reading readBack(const std::string& key) {
+    auto& store = engine::SettingsStore::instance();
+    Reading r{store.has(key), store.getBool(key, kDefaultBool), store.getInt(key, kDefaultInt),
+              store.getDouble(key, kDefaultDouble), store.getString(key, kDefaultText)};
+    // A key the store does not hold reads as the default, whatever the type asked for.
+    if (!r.present && !(r.asBool == kDefaultBool && r.asInt == kDefaultInt && r.asDouble == kDefaultDouble &&
+                        r.asString == kDefaultText))
+        __builtin_trap();
+    return r;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzzing::start("settings_rows");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzedDataProvider in(data, size);
+    const auto mode = static_cast<Mode>(in.ConsumeIntegralInRange<int>(0, static_cast<int>(Mode::Count) - 1));
+    const std::string path = databasePath();
+    std::vector<std::string> keys = {kProbeKey, "goldCount", ""};
+    std::string fileBytes;
+    if (mode == Mode::Rows || mode == Mode::ForeignTable) {
+        for (std::string& key : writeRows(in, mode == Mode::ForeignTable)) keys.push_back(std::move(key));
+    } else {
+        fileBytes =
+            mode == Mode::FileAndJournal ? in.ConsumeRandomLengthString(size) : in.ConsumeRemainingBytesAsString();
+        fuzzing::writeScratch("settings.db", fileBytes);
+        if (mode == Mode::FileAndJournal) fuzzing::writeScratch("settings.db-wal", in.ConsumeRemainingBytesAsString());
+    }
+
+    auto& store = engine::SettingsStore::instance();
+    const bool opened = store.openDatabase(path);
+    std::vector<Reading> first;
+    for (const std::string& key : keys) first.push_back(readBack(key));
+
+    // A file that could not be used is kept, byte for byte, beside the fresh one.
+    const std::string aside = path + ".corrupt-1";
+    if (mode == Mode::File && fs::exists(aside) && readWhole(aside) != fileBytes) __builtin_trap();
+
+    if (opened) {
+        // What a finished frame wrote is there when the database is opened again, and so is every value
+        // that was read the first time.
+        store.setInt(kProbeKey, kProbeValue);
+        store.commitFrame();
+        if (store.pendingChangeCount() != 0) __builtin_trap();
+        store.close();
+        if (!store.openDatabase(path)) __builtin_trap();
+        if (store.getInt(kProbeKey, 0) != kProbeValue) __builtin_trap();
+        for (std::size_t i = 1; i < keys.size(); ++i)
+            if (keys[i] != kProbeKey && !(readBack(keys[i]) == first[i])) __builtin_trap();
+    }
+    store.close();
+    clearScratch();
+    fuzzing::finishRun();
+    return 0;
+}
