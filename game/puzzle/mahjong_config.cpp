@@ -1,5 +1,6 @@
 #include "game/puzzle/mahjong_config.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdint>
@@ -7,9 +8,13 @@
 #include "engine/log.h"
 #include "game/puzzle/level_store.h"
 #include "game/puzzle/mahjong_tile.h"
-#include "game/services/utility_helpers.h"
 
 namespace {
+
+// A level pays at most the top combo level, 10 coins, for each of its matches.
+constexpr int kMaxLevelCoins = 10 * LevelStore::kMaxTiles / 2;
+// A stored settings text holds far fewer slots than this; more is damage.
+constexpr std::size_t kMaxConfigSlots = 64;
 
 void appendInt(std::string& out, long long v) {
     if (!out.empty()) out += '*';
@@ -18,10 +23,30 @@ void appendInt(std::string& out, long long v) {
 
 bool knownType(int type) { return type == kTileNormal || type == kTileHint || type == kTileRocket || type == kTileBucket; }
 
+// The pieces of a text joined by '*', one after another, empty ones kept.
+class Pieces {
+public:
+    explicit Pieces(std::string_view text) : rest_(text) {}
+    bool done() const { return done_; }
+    std::string_view next() {
+        const std::size_t cut = rest_.find('*');
+        const std::string_view piece = rest_.substr(0, cut);
+        if (cut == std::string_view::npos)
+            done_ = true;
+        else
+            rest_.remove_prefix(cut + 1);
+        return piece;
+    }
+
+private:
+    std::string_view rest_;
+    bool done_ = false;
+};
+
 // A saved tile must be one a level file could hold, so that the board's extent and drawing orders stay
-// small numbers.
-bool readTile(const std::string& layerText, const std::string& xText, const std::string& yText,
-              const std::string& value, SavedTile& out) {
+// small numbers. The value is kind + 100 * type; a booster tile's kind is kept as the value's rest.
+bool readTile(std::string_view layerText, std::string_view xText, std::string_view yText, std::string_view value,
+              SavedTile& out) {
     const int layer = readLeadingInt(layerText);
     const int x2 = readLeadingInt(xText);
     const int y2 = readLeadingInt(yText);
@@ -36,13 +61,12 @@ bool readTile(const std::string& layerText, const std::string& xText, const std:
     out.type = v / 100;
     out.kind = v % 100;
     if (!knownType(out.type)) return false;
-    if (out.type != kTileNormal) out.kind = 0;
-    return out.kind < NodeMahjongTile::kKindCount;
+    return out.type != kTileNormal || out.kind < NodeMahjongTile::kKindCount;
 }
 
 }  // namespace
 
-int readLeadingInt(const std::string& text) {
+int readLeadingInt(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
     bool negative = false;
@@ -75,20 +99,28 @@ std::string encodeSavedBoard(const SavedBoard& board) {
 
 SavedBoardRead decodeSavedBoard(const std::string& text, int currentLevel) {
     SavedBoardRead read;
-    const std::vector<std::string> pieces = splitString(text, "*", false);
-    if (pieces.size() < 5) return read;
+    // The pieces are counted before any is read, so a damaged text of any length costs one pass.
+    const auto pieceCount = static_cast<int64_t>(std::count(text.begin(), text.end(), '*')) + 1;
+    if (pieceCount < 5) return read;
+    Pieces pieces(text);
     read.hasHeader = true;
-    read.board.level = readLeadingInt(pieces[0]);
-    const int n = readLeadingInt(pieces[1]);
-    read.board.coins = readLeadingInt(pieces[2]);
-    read.board.questCount = readLeadingInt(pieces[3]);
-    if (n <= 1 || read.board.level != currentLevel) return read;
-    if (static_cast<int64_t>(pieces.size()) != 4 * static_cast<int64_t>(n) + 4) return read;
+    read.board.level = readLeadingInt(pieces.next());
+    const int n = readLeadingInt(pieces.next());
+    const int coins = readLeadingInt(pieces.next());
+    const int quest = readLeadingInt(pieces.next());
+    // Counts: never negative, and never more than a level of the largest board could hold.
+    read.board.coins = std::clamp(coins, 0, kMaxLevelCoins);
+    read.board.questCount = std::clamp(quest, 0, LevelStore::kMaxTiles);
+    if (read.board.coins != coins || read.board.questCount != quest)
+        TC_WARN("saved board: level coins %d and quest count %d read as %d and %d", coins, quest, read.board.coins,
+                read.board.questCount);
+    if (n <= 1 || n > LevelStore::kMaxTiles || read.board.level != currentLevel) return read;
+    if (pieceCount != 4 * static_cast<int64_t>(n) + 4) return read;
     std::vector<SavedTile> tiles(static_cast<std::size_t>(n));
     for (int k = 0; k < n; ++k) {
-        const std::size_t at = 4 + 4 * static_cast<std::size_t>(k);
-        if (!readTile(pieces[at], pieces[at + 1], pieces[at + 2], pieces[at + 3], tiles[k])) {
-            const std::string tile = pieces[at] + "*" + pieces[at + 1] + "*" + pieces[at + 2] + "*" + pieces[at + 3];
+        const std::string_view layer = pieces.next(), x = pieces.next(), y = pieces.next(), value = pieces.next();
+        if (!readTile(layer, x, y, value, tiles[static_cast<std::size_t>(k)])) {
+            const std::string tile = std::string(layer) + "*" + std::string(x) + "*" + std::string(y) + "*" + std::string(value);
             TC_WARN("saved board: tile %d (\"%s\") is not a tile of a board; the board is not restored", k,
                     engine::printable(tile).c_str());
             return read;
@@ -101,9 +133,12 @@ SavedBoardRead decodeSavedBoard(const std::string& text, int currentLevel) {
 
 std::vector<int> decodeConfigs(const std::string& text) {
     std::vector<int> configs;
-    const std::vector<std::string> pieces = splitString(text, "*", false);
-    if (pieces.size() >= 2)
-        for (const std::string& p : pieces) configs.push_back(readLeadingInt(p));
+    if (text.find('*') != std::string::npos) {
+        Pieces pieces(text);
+        while (!pieces.done() && configs.size() < kMaxConfigSlots) configs.push_back(readLeadingInt(pieces.next()));
+        if (!pieces.done())
+            TC_WARN("puzzle settings: more than %zu slots stored; the rest are dropped", kMaxConfigSlots);
+    }
     while (configs.size() < kConfigMinimumSlots) configs.push_back(0);
     return configs;
 }

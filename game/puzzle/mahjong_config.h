@@ -3,6 +3,7 @@
 // the puzzle's small settings ("mahjong_config"), with their text forms. Both are read back from the
 // settings store, so their readers treat them as outside input.
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Slots of the settings vector.
@@ -41,15 +42,18 @@ struct SavedBoardRead {
     bool valid = false;      // tiles holds the board
     SavedBoard board;
 };
-// Reads a stored board. The header counts as read once there are 5 pieces, whatever follows. The board
-// is valid when n > 1, the level is currentLevel, there are exactly 4n + 4 pieces and every tile lies
-// within the bounds of a level file with a known type (normal kinds 0..41).
+// Reads a stored board. The header counts as read once there are 5 pieces, whatever follows; its coins
+// and quest count are clamped to what a level can hold. The board is valid when 1 < n <= the largest
+// level, the level is currentLevel, there are exactly 4n + 4 pieces and every tile lies within the
+// bounds of a level file with a known type (normal kinds 0..41; a booster keeps the value's rest as
+// its kind).
 SavedBoardRead decodeSavedBoard(const std::string& text, int currentLevel);
 
-// The settings vector: at least two pieces are read (atoi each), then padded with zeros to 9 slots.
+// The settings vector: at least two pieces are read (atoi each, at most 64), then padded with zeros to
+// 9 slots.
 std::vector<int> decodeConfigs(const std::string& text);
 std::string encodeConfigs(const std::vector<int>& configs);
 
 // atoi without its undefined overflow: leading blanks, a sign, digits; clamped to the int range; 0 when
 // no digit follows.
-int readLeadingInt(const std::string& text);
+int readLeadingInt(std::string_view text);

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/log.h"
 #include "engine/settings_store.h"
 #include "game/minigames/layer_magic_pair_start.h"
 #include "game/puzzle/layer_level_bar.h"
@@ -33,7 +34,7 @@ TEST_F(SavedBoardTest, TheTextFormRoundTrips) {
     const SavedBoardRead read = decodeSavedBoard(text, 12);
     ASSERT_TRUE(read.valid);
     EXPECT_EQ(read.board.coins, 31);
-    EXPECT_EQ(read.board.questCount, -4);
+    EXPECT_EQ(read.board.questCount, 0) << "a count read back is never negative";
     ASSERT_EQ(read.board.tiles.size(), 2u);
     EXPECT_FLOAT_EQ(read.board.tiles[0].x, 3.5f);
     EXPECT_FLOAT_EQ(read.board.tiles[0].y, 1.0f);
@@ -257,6 +258,60 @@ TEST_F(SavedBoardTest, SettingsTextsRead) {
         LayerMahjongGame::loadConfigs();
         EXPECT_EQ(LayerMahjongGame::configs, c.configs) << c.text;
     }
+}
+
+// A damaged or hostile stored board: counts out of range are clamped, a booster keeps its kind, and a
+// text of any size is read in one pass without keeping its pieces.
+TEST_F(SavedBoardTest, DamagedBoardsAreClampedOrRefused) {
+    struct Case {
+        std::string text;
+        bool valid;
+        int coins, quest;
+    };
+    std::string huge = "5*2*0*0";
+    for (int i = 0; i < 1'000'000; ++i) huge += "*1";
+    std::string tooMany = "5*1025*0*0";
+    for (int i = 0; i < 1025; ++i) tooMany += "*0*" + std::to_string(2 * i) + "*0*1";
+    const std::vector<Case> cases = {
+        {"5*2*2147483647*-5*0*0*0*1*0*2*0*1", true, LevelStore::kMaxTiles * 5, 0},
+        {"5*2*-2147483647*2147483647*0*0*0*1*0*2*0*1", true, 0, LevelStore::kMaxTiles},
+        {"5*2*5120*1024*0*0*0*1*0*2*0*1", true, 5120, 1024},
+        {huge, false, 0, 0},
+        {tooMany, false, 0, 0},
+    };
+    writeStoredInt("game_stage", 5);
+    for (const Case& c : cases) {
+        const SavedBoardRead read = decodeSavedBoard(c.text, 5);
+        EXPECT_TRUE(read.hasHeader) << c.text.substr(0, 40);
+        EXPECT_EQ(read.valid, c.valid) << c.text.substr(0, 40);
+        EXPECT_EQ(read.board.coins, c.coins) << c.text.substr(0, 40);
+        EXPECT_EQ(read.board.questCount, c.quest) << c.text.substr(0, 40);
+        store(kSavedBoardKey, c.text);
+        EXPECT_EQ(LayerMahjongGame::hasSavedBoard(), c.valid);
+        EXPECT_EQ(LayerLevelBar::coinsCount, c.coins);
+        EXPECT_EQ(LayerMahjongGame::changeQuestTmp, c.quest);
+    }
+    EXPECT_TRUE(engine::Log::contains("level coins 2147483647 and quest count -5 read as 5120 and 0"));
+
+    // A booster tile's kind is the value's rest, its type the hundreds; a normal kind above 41 is refused.
+    const SavedBoardRead boosters = decodeSavedBoard("5*3*0*0*0*0*0*305*0*2*0*499*0*4*0*7", 5);
+    ASSERT_TRUE(boosters.valid);
+    EXPECT_EQ(boosters.board.tiles[0].type, kTileRocket);
+    EXPECT_EQ(boosters.board.tiles[0].kind, 5);
+    EXPECT_EQ(boosters.board.tiles[1].type, kTileBucket);
+    EXPECT_EQ(boosters.board.tiles[1].kind, 99);
+    EXPECT_FALSE(decodeSavedBoard("5*2*0*0*0*0*0*42*0*2*0*7", 5).valid);
+}
+
+TEST_F(SavedBoardTest, ALongSettingsTextKeepsAtMostSixtyFourSlots) {
+    std::string text = "1";
+    for (int i = 0; i < 5'000'000; ++i) text += "*2";
+    store(kConfigKey, text);
+    LayerMahjongGame::loadConfigs();
+    ASSERT_EQ(LayerMahjongGame::configs.size(), 64u);
+    EXPECT_EQ(LayerMahjongGame::configs[0], 1);
+    EXPECT_EQ(LayerMahjongGame::configs[63], 2);
+    EXPECT_TRUE(engine::Log::contains("more than 64 slots stored", engine::LogLevel::Warning));
 }
 
 TEST_F(SavedBoardTest, SettingsLoadOnFirstUseAndWriteWhole) {
