@@ -561,6 +561,27 @@ TEST_F(UnplayableLevelTest, ABrokenFileNeverPlaysAnotherLevelsLayout) {
     }
 }
 
+// An odd board: every tile gets a kind by the peel order, and the warning names the kind left
+// without a partner, as the tiles show it.
+TEST_F(BoardTest, AnOddBoardNamesTheKindLeftWithoutAPartner) {
+    for (uint32_t seed : {1u, 2u, 3u, 4u}) {
+        engine::Random::seed(seed);
+        engine::Log::clearHistory();
+        writeLevel(5, {{0, 0, 0}, {3, 0, 0}, {6, 0, 0}, {9, 0, 0}, {12, 0, 0}});
+        LayerMahjongGame* game = play(5);
+        ASSERT_NE(game, nullptr);
+        std::map<int, int> counts = kindCounts(game->tiles());
+        int odd = -1;
+        for (const auto& [kind, n] : counts)
+            if (n % 2) odd = kind;
+        ASSERT_GE(odd, 0);
+        EXPECT_TRUE(engine::Log::contains("5 tiles, an odd count; a tile of kind " + std::to_string(odd) + " has no partner",
+                                          engine::LogLevel::Warning))
+            << seed;
+        game->removeFromParent();
+    }
+}
+
 // --- the player's move and the zoom
 
 TEST_F(BoardTest, TapsSelectDeselectMoveAndMatch) {
