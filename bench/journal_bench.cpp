@@ -80,7 +80,7 @@ BENCHMARK(BM_JournalSettleAtStartUp)->Arg(100000)->Unit(benchmark::kMillisecond)
 void BM_JournalSettleOlderBuildsText(benchmark::State& state) {
     const int pending = static_cast<int>(state.range(0));
     std::string text;
-    for (int i = 1; i <= pending; ++i) text += (i > 1 ? ";" : "") + std::to_string(i) + "*14*100";
+    for (int i = 1; i <= pending; ++i) text.append(i > 1 ? ";" : "").append(std::to_string(i)).append("*14*100");
     for (auto _ : state) {
         state.PauseTiming();
         store().useMemory();
