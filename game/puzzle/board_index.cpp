@@ -260,8 +260,7 @@ void BoardIndex::setFreeState(int slot, bool free) {
     }
 }
 
-int BoardIndex::add(const Tile& tile) {
-    const int slot = static_cast<int>(slots_.size());
+bool BoardIndex::pushSlot(const Tile& tile) {
     const int group = groupOf(tile.kind, tile.normal);
     Slot& s = slots_.emplace_back();
     s.tile = tile;
@@ -270,6 +269,12 @@ int BoardIndex::add(const Tile& tile) {
     s.cy = cellOf(tile.y, onGrid);
     s.alive = true;
     s.group = group;
+    return onGrid;
+}
+
+int BoardIndex::add(const Tile& tile) {
+    const int slot = static_cast<int>(slots_.size());
+    const bool onGrid = pushSlot(tile);
     if (freeBits_.size() * 64 < slots_.size()) freeBits_.push_back(0);
     ++alive_;
     insertIntoCell(slot);
@@ -314,10 +319,7 @@ void BoardIndex::joinGroup(int slot, int group) {
 }
 
 void BoardIndex::setKind(int slot, int kind) {
-    if (!valid(slot)) return;
-    Slot& s = slots_[static_cast<std::size_t>(slot)];
-    s.tile.kind = kind;
-    if (s.alive) joinGroup(slot, groupOf(kind, s.tile.normal));
+    if (valid(slot)) setTile(slot, kind, slots_[static_cast<std::size_t>(slot)].tile.normal);
 }
 
 void BoardIndex::setTile(int slot, int kind, bool normal) {
@@ -331,17 +333,8 @@ void BoardIndex::setTile(int slot, int kind, bool normal) {
 void BoardIndex::build(const std::vector<Tile>& tiles) {
     clear();
     slots_.reserve(tiles.size());
-    for (const Tile& t : tiles) {
-        const int group = groupOf(t.kind, t.normal);
-        Slot& s = slots_.emplace_back();
-        s.tile = t;
-        bool onGrid = true;
-        s.cx = cellOf(t.x, onGrid);
-        s.cy = cellOf(t.y, onGrid);
-        if (!onGrid) wide_ = true;
-        s.alive = true;
-        s.group = group;
-    }
+    for (const Tile& t : tiles)
+        if (!pushSlot(t)) wide_ = true;
     alive_ = static_cast<int>(slots_.size());
     freeBits_.assign((slots_.size() + 63) / 64, 0);
     if (!slots_.empty()) replaceCells();

@@ -96,6 +96,8 @@ private:
 
     bool valid(int slot) const { return slot >= 0 && slot < static_cast<int>(slots_.size()); }
     int groupOf(int kind, bool normal);
+    // Appends a live slot for the tile (not yet linked or counted); false when it lies off the grid.
+    bool pushSlot(const Tile& tile);
     // Counts how the two tiles close or cover each other, in both directions (sign +1 or -1); dx2 is
     // how many cells b's lies right of a's.
     [[gnu::always_inline]] inline void relate(int a, int b, int dx2, int sign);
