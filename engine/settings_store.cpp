@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <iterator>
 
 #include "engine/log.h"
 #include "engine/sqlite_backend.h"
@@ -129,6 +130,20 @@ std::vector<std::string> SettingsStore::keysWithPrefix(const std::string& prefix
         keys.push_back(it->first);
     }
     return keys;
+}
+
+std::vector<std::pair<std::string, SettingValue>> SettingsStore::takeWithPrefix(const std::string& prefix) {
+    std::vector<std::pair<std::string, SettingValue>> taken;
+    auto first = values_.lower_bound(prefix);
+    auto last = first;
+    auto hint = pending_.lower_bound(prefix);
+    for (; last != values_.end() && last->first.compare(0, prefix.size(), prefix) == 0; ++last) {
+        // The keys come in order, so each one goes in just after the one before.
+        hint = std::next(pending_.insert(hint, last->first));
+        taken.emplace_back(last->first, std::move(last->second));
+    }
+    values_.erase(first, last);
+    return taken;
 }
 
 void SettingsStore::useMemory() {

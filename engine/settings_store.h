@@ -13,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -51,6 +52,9 @@ public:
     void remove(const std::string& key);
     // The keys that start with prefix, in order (the map is ordered, so this costs the matches only).
     std::vector<std::string> keysWithPrefix(const std::string& prefix) const;
+    // Removes every key that starts with prefix and hands back their values, in key order; as a
+    // remove of each, in one pass.
+    std::vector<std::pair<std::string, SettingValue>> takeWithPrefix(const std::string& prefix);
 
     // A fresh, empty store in memory only (tests). Pending changes of the old backend are dropped,
     // as a new process would not have them.

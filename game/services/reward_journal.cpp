@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "engine/log.h"
@@ -156,8 +157,14 @@ int RewardJournal::pendingEntries() {
 }
 
 int RewardJournal::settleAtStartUp() {
-    std::vector<Entry> found;
+    int found = 0;
     int dropped = 0;
+    // What every entry of an item holds, credited in one change per item.
+    std::vector<int64_t> owed(kLastItem + 1, 0);
+    auto take = [&](const Entry& e) {
+        ++found;
+        owed[static_cast<std::size_t>(e.item)] += e.count;
+    };
     auto drop = [&dropped](const std::string& where, const std::string& stored) {
         if (dropped++ < kDropLinesAtStartUp) warnDropped(where, stored);
     };
@@ -173,32 +180,34 @@ int RewardJournal::settleAtStartUp() {
                 drop(std::string("in ") + kEntriesKey, piece);
                 continue;
             }
-            found.push_back(e);
+            take(e);
         }
         store().remove(kEntriesKey);
     }
 
-    for (const std::string& key : store().keysWithPrefix(kEntryPrefix)) {
-        const std::string stored = store().getString(key, "");
+    for (const auto& [key, value] : store().takeWithPrefix(kEntryPrefix)) {
+        const std::string* stored = std::get_if<std::string>(&value);
         Entry e{};
-        if (parseKeyId(key, e.id) && parseValue(stored, e.item, e.count))
-            found.push_back(e);
+        if (stored && parseKeyId(key, e.id) && parseValue(*stored, e.item, e.count))
+            take(e);
         else
-            drop(key, stored);
-        store().remove(key);
+            drop(key, stored ? *stored : "(not text)");
     }
 
-    int64_t coins = 0;
-    for (const Entry& e : found) {
-        if (e.item == kItemCoins) coins += e.count;
-        if (e.count > 0) ItemInventory::changeCount(static_cast<GameItem>(e.item), e.count);
+    for (int item = 0; item <= kLastItem; ++item) {
+        // A change takes an int; a sum past it is credited in parts (every balance saturates anyway).
+        for (int64_t left = owed[static_cast<std::size_t>(item)]; left > 0;) {
+            const int part = static_cast<int>(std::min<int64_t>(left, INT_MAX));
+            ItemInventory::changeCount(static_cast<GameItem>(item), part);
+            left -= part;
+        }
     }
-    if (!found.empty())
-        TC_INFO("reward journal: credited %zu entries left pending by the last run (%lld coins among them)",
-                found.size(), static_cast<long long>(coins));
+    if (found > 0)
+        TC_INFO("reward journal: credited %d entries left pending by the last run (%lld coins among them)", found,
+                static_cast<long long>(owed[kItemCoins]));
     if (dropped > kDropLinesAtStartUp)
         TC_WARN("reward journal: %d more unreadable or out-of-bounds entries dropped", dropped - kDropLinesAtStartUp);
-    return static_cast<int>(found.size());
+    return found;
 }
 
 bool PendingRewardNode::init(GameItem item, int count) {

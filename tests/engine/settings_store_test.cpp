@@ -312,6 +312,34 @@ TEST_F(SettingsStoreTest, KeysWithAPrefixAreListedInOrder) {
     EXPECT_EQ(store().keysWithPrefix("pending_reward_").size(), 3u);
 }
 
+TEST_F(SettingsStoreTest, TakingAPrefixRemovesItsKeysAndTheRemovalPersists) {
+    ASSERT_TRUE(store().openDatabase(path_));
+    store().setString("journal_2", "b");
+    store().setInt("journal_1", 1);
+    store().setString("journal", "not under the prefix");
+    store().setString("journam", "after it");
+    frame();
+    store().setString("journal_3", "c");  // still pending when taken
+    store().setInt("aaa", 1);
+    store().setInt("zzz", 1);
+
+    auto taken = store().takeWithPrefix("journal_");
+    ASSERT_EQ(taken.size(), 3u);
+    EXPECT_EQ(taken[0], (std::pair<std::string, SettingValue>{"journal_1", int64_t{1}}));
+    EXPECT_EQ(taken[1], (std::pair<std::string, SettingValue>{"journal_2", std::string("b")}));
+    EXPECT_EQ(taken[2], (std::pair<std::string, SettingValue>{"journal_3", std::string("c")}));
+    EXPECT_TRUE(store().keysWithPrefix("journal_").empty());
+    EXPECT_TRUE(store().takeWithPrefix("journal_").empty());
+    // Three removes and the two other sets of the frame.
+    EXPECT_EQ(store().pendingChangeCount(), 5u);
+    frame();
+    restart();
+    EXPECT_TRUE(store().keysWithPrefix("journal_").empty());
+    EXPECT_EQ(store().getString("journal", ""), "not under the prefix");
+    EXPECT_EQ(store().getString("journam", ""), "after it");
+    EXPECT_EQ(store().size(), 4u);
+}
+
 TEST_F(SettingsStoreTest, RemovePersistsAndASetAfterItInTheSameFrameWins) {
     ASSERT_TRUE(store().openDatabase(path_));
     store().setInt("gone", 1);
