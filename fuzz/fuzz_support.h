@@ -47,7 +47,17 @@ inline void start(const char* name) {
     std::filesystem::path base = "/dev/shm";
     if (!std::filesystem::is_directory(base, ec) || ::access(base.c_str(), W_OK) != 0)
         base = std::filesystem::temp_directory_path();
-    detail::scratch() = base / (std::string("tilecore_fuzz_") + name + "_" + std::to_string(::getpid()));
+    const std::string prefix = std::string("tilecore_fuzz_") + name + "_";
+    // A run that crashed left its folder behind; its process is gone.
+    for (const auto& entry : std::filesystem::directory_iterator(base, ec)) {
+        const std::string folder = entry.path().filename().string();
+        if (folder.rfind(prefix, 0) != 0) continue;
+        const std::string pid = folder.substr(prefix.size());
+        if (!pid.empty() && pid.find_first_not_of("0123456789") == std::string::npos &&
+            !std::filesystem::exists("/proc/" + pid))
+            std::filesystem::remove_all(entry.path(), ec);
+    }
+    detail::scratch() = base / (prefix + std::to_string(::getpid()));
     std::filesystem::remove_all(detail::scratch(), ec);
     std::filesystem::create_directories(detail::scratch(), ec);
     if (ec) {
