@@ -30,7 +30,8 @@ public:
     static bool loadLevel(int level);
 
     // Parsers of unscrambled file text. On success out is replaced; on failure out is untouched and
-    // error says why.
+    // error says why (quoting fields of the file escaped). A position must be a whole number of half
+    // units as written: 6.75 is refused, naming the tile.
     static bool parseJsonLayout(std::string_view text, MahjongLayout& out, std::string& error);
     static bool parseTextLayout(std::string_view text, MahjongLayout& out, std::string& error);
 

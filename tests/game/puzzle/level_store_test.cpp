@@ -1,5 +1,7 @@
 #include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -214,6 +216,97 @@ TEST_F(LevelStoreTest, JsonFileWithTooManyTilesIsRejected) {
     }
     ASSERT_EQ(LevelStore::mahjongDatas.size(), 1u);
     EXPECT_EQ(LevelStore::mahjongDatas[0].size(), static_cast<std::size_t>(LevelStore::kMaxTiles));
+}
+
+// Positions are whole half units. A quarter would make a tile free above two tiles it overlaps and
+// move to the half unit below when the saved board (twice the value, as a whole number) is resumed.
+struct GridCase {
+    const char* x;
+    const char* y;
+    bool taken;
+};
+const GridCase kGridCases[] = {
+    {"6.5", "1", true},
+    {"-0.5", "2", true},
+    {"6", "0.5", true},
+    {"6.75", "1", false},
+    {"6", "1.25", false},
+    {"0.1", "1", false},
+    // Off the grid as written, though the nearest float is on it.
+    {"2.999999999995", "1", false},
+    {"-6.75", "1", false},
+};
+
+TEST_F(LevelStoreTest, PositionsOffTheHalfUnitGridAreRefusedNamingTheTile) {
+    for (const GridCase& c : kGridCases) {
+        SCOPED_TRACE(std::string(c.x) + "," + c.y);
+        const std::string xy = std::string(c.x) + "*" + c.y;
+        writeLevel(textLevelFile(90), "9*3*1*0*0*1*1*0*0*" + xy + "*0*0*2*1*0");
+        writeLevel(jsonLevelFile(9), withPair(R"({"layers":[{"index":0,"stones":[PAIR]},{"index":1,"stones":[{"x":"0","y":"0"},{"x":")" +
+                                              std::string(c.x) + R"(","y":")" + c.y + R"("}]}]})"));
+        for (bool json : {false, true}) {
+            LevelStore::mahjongDatas = kEarlier;
+            engine::Log::clearHistory();
+            const bool loaded = json ? LevelStore::loadJsonLevel(9) : LevelStore::loadTextLevel(90);
+            EXPECT_EQ(loaded, c.taken) << (json ? "json" : "text");
+            if (c.taken) {
+                const MahjongData& d = json ? LevelStore::mahjongDatas.at(1).at(1) : LevelStore::mahjongDatas.at(0).at(1);
+                EXPECT_EQ(d.x, static_cast<float>(std::strtod(c.x, nullptr)));
+                EXPECT_EQ(d.y, static_cast<float>(std::strtod(c.y, nullptr)));
+                continue;
+            }
+            EXPECT_EQ(describe(LevelStore::mahjongDatas), describe(kEarlier));
+            const std::string place = json ? "layer entry 1: stone 1 at" : "tile 1 at";
+            const std::string file = json ? jsonLevelFile(9) : textLevelFile(90);
+            EXPECT_TRUE(engine::Log::contains(file + ": " + place + " x \"" + c.x + "\", y \"" + c.y + "\" is off the half-unit grid",
+                                              engine::LogLevel::Error))
+                << (engine::Log::history().empty() ? "" : engine::Log::history().back().text);
+        }
+    }
+}
+
+// The fields that the files use are read without strtod, and must read exactly as strtod reads them.
+TEST_F(LevelStoreTest, CoordinatesReadAsStrtodReadsThem) {
+    const char* const texts[] = {"7", "7.5", "-0.5", "-0", "3.0", "007", "123.5", "+2", " 3", "4.50", "5.",
+                                 ".5", "1e1", "0x10", "zz", "", "-", "0000000000005", "2500000000e-9"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(std::string("\"") + text + "\"");
+        MahjongLayout layout;
+        std::string error;
+        ASSERT_TRUE(LevelStore::parseTextLayout(std::string("9*2*1*0*0*") + text + "*" + text + "*0*0*1*1*0", layout, error))
+            << error;
+        const float expected = static_cast<float>(std::strtod(text, nullptr));
+        const MahjongData& d = layout.at(0).at(0);
+        EXPECT_EQ(std::memcmp(&d.x, &expected, sizeof expected), 0) << d.x << " against " << expected;
+        EXPECT_EQ(std::memcmp(&d.y, &expected, sizeof expected), 0);
+
+        ASSERT_TRUE(LevelStore::parseJsonLayout(withPair(std::string(R"({"layers":[{"index":0,"stones":[PAIR,{"x":")") + text +
+                                                         R"(","y":")" + text + R"("}]}]})"),
+                                                layout, error))
+            << error;
+        EXPECT_EQ(std::memcmp(&layout.at(0).at(2).x, &expected, sizeof expected), 0);
+    }
+}
+
+TEST_F(LevelStoreTest, FieldsQuotedInErrorsAreEscaped) {
+    struct Case {
+        std::string plain;
+        std::string quoted;  // as the error line must show it
+    };
+    const Case cases[] = {
+        {std::string("9*\x01\xff\\2*1*0*0*1*1*0*0*2*1*0"), "tile count \"\\x01\\xff\\x5c2\""},
+        {std::string("9*2*1*0*0*6.75\x7f*1*0*0*2*1*0"), "x \"6.75\\x7f\""},
+        {std::string("9*2*1*0*0*1*1*0*0*2*") + std::string(40, '0') + "7.25*0", "y \"" + std::string(32, '0') + "...\""},
+    };
+    for (const Case& c : cases) {
+        writeLevel(textLevelFile(90), c.plain);
+        engine::Log::clearHistory();
+        EXPECT_FALSE(LevelStore::loadTextLevel(90));
+        ASSERT_FALSE(engine::Log::history().empty());
+        const std::string& line = engine::Log::history().back().text;
+        EXPECT_NE(line.find(c.quoted), std::string::npos) << line;
+        for (char ch : line) EXPECT_TRUE(ch >= 0x20 && ch < 0x7f) << "a raw byte in " << line;
+    }
 }
 
 TEST_F(LevelStoreTest, UnreadableFilesAreErrorsAndKeepTheLayout) {
