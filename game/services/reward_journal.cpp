@@ -33,7 +33,11 @@ bool parseInt(std::string_view text, int& out) {
     return ec == std::errc() && ptr == end && !text.empty();
 }
 
-bool inBounds(int item, int count) { return count >= 0 && count <= RewardJournal::maxPerEntry(item); }
+// An unknown item has a bound of 0 and is refused even with nothing to credit.
+bool inBounds(int item, int count) {
+    const int bound = RewardJournal::maxPerEntry(item);
+    return bound > 0 && count >= 0 && count <= bound;
+}
 
 // "item*count" within the bounds.
 bool parseValue(std::string_view text, int& item, int& count) {

@@ -294,6 +294,8 @@ TEST_F(RewardJournalTest, StoredEntriesOutsideTheBoundsAreDroppedNotCredited) {
         {p + "1", std::string("9999*5"), 5000, 3, 0, 1},
         {p + "1", std::string("44*5"), 5000, 3, 0, 1},
         {p + "1", std::string("-1*5"), 5000, 3, 0, 1},
+        {p + "1", std::string("-1*0"), 5000, 3, 0, 1},
+        {p + "1", std::string("44*0"), 5000, 3, 0, 1},
         {p + "1", std::string("14*-5"), 5000, 3, 0, 1},
         {p + "1", std::string("14*5*7"), 5000, 3, 0, 1},
         {p + "1", std::string("14"), 5000, 3, 0, 1},
