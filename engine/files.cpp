@@ -141,7 +141,7 @@ const Files::Found* Files::locate(const std::string& name) const {
         return &it->second;
     }
     if (leavesSearchPath(name)) {
-        TC_WARN("files: \"%s\" refused: \"..\" would leave the search paths", name.c_str());
+        TC_WARN("files: \"%s\" refused: \"..\" would leave the search paths", printable(name).c_str());
         return nullptr;
     }
     // A miss is not remembered: the file may be written later.
