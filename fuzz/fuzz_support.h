@@ -91,6 +91,17 @@ inline void writeScratch(const std::string& name, std::string_view bytes) {
     }
 }
 
+[[noreturn]] inline void trap(const char* what, const char* file, int line) {
+    std::fprintf(stderr, "%s:%d: broken: %s\n", file, line, what);
+    __builtin_trap();
+}
+
+// Stops the run like a crash when a promise of the code under test is broken, saying which one.
+#define FUZZ_TRAP_IF(broken)                                          \
+    do {                                                              \
+        if (broken) ::fuzzing::trap(#broken, __FILE__, __LINE__); \
+    } while (0)
+
 // A scene that is running, made when there is none.
 inline engine::Scene* runningScene() {
     auto& director = engine::Director::instance();

@@ -26,26 +26,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     JourneyState::resetCache();
     JourneyState::load();
     const std::vector<int> loaded = JourneyState::configs;
-    if (loaded.size() < static_cast<std::size_t>(JourneyState::kSlotCount)) __builtin_trap();
+    FUZZ_TRAP_IF(loaded.size() < static_cast<std::size_t>(JourneyState::kSlotCount));
 
     JourneyState::save();
     JourneyState::resetCache();
     JourneyState::load();
-    if (JourneyState::configs != loaded) __builtin_trap();
+    FUZZ_TRAP_IF(JourneyState::configs != loaded);
 
     // A spend never leaves less than none, and a gain counts from what is left (a stored negative
     // count is none).
     const int64_t held = std::max(0, loaded[JourneyState::kDiceSlot]);
     const int64_t afterSpend = std::max<int64_t>(0, held - 7);
     JourneyState::addDice(-7);
-    if (JourneyState::configs[JourneyState::kDiceSlot] != afterSpend) __builtin_trap();
+    FUZZ_TRAP_IF(JourneyState::configs[JourneyState::kDiceSlot] != afterSpend);
     const int64_t afterGain = std::min<int64_t>(afterSpend + 3, INT_MAX);
     JourneyState::addDice(3);
-    if (JourneyState::configs[JourneyState::kDiceSlot] != afterGain) __builtin_trap();
+    FUZZ_TRAP_IF(JourneyState::configs[JourneyState::kDiceSlot] != afterGain);
     JourneyState::resetCache();
     JourneyState::load();
-    if (JourneyState::configs.size() != loaded.size() || JourneyState::configs[JourneyState::kDiceSlot] != afterGain)
-        __builtin_trap();
+    FUZZ_TRAP_IF(JourneyState::configs.size() != loaded.size());
+    FUZZ_TRAP_IF(JourneyState::configs[JourneyState::kDiceSlot] != afterGain);
 
     fuzzing::finishRun();
     return 0;

@@ -16,7 +16,7 @@ void playToEnd(engine::Timeline* timeline, int from, int to) {
     timeline->gotoFrameAndPlay(from, to, false);
     fuzzing::stepFrames(2);
     engine::Director::instance().step(static_cast<float>(to - from) / engine::Timeline::kFrameRate + 1.0f);
-    if (timeline->isPlaying() || timeline->getCurrentFrame() != to) __builtin_trap();
+    FUZZ_TRAP_IF(timeline->isPlaying() || timeline->getCurrentFrame() != to);
 }
 
 }  // namespace
@@ -34,26 +34,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::Ref<engine::Node> root = engine::Layout::loadNode(kFile);
     engine::Ref<engine::Timeline> timeline = engine::Layout::loadTimeline(kFile);
     // Both come from the same checked file: one is made exactly when the other is.
-    if (!root != !timeline) __builtin_trap();
+    FUZZ_TRAP_IF(!root != !timeline);
     if (root) {
         scene->addChild(root.get());
         root->runAction(timeline.get());
         // The cached form builds a second, equal tree.
         engine::Node* again = engine::Layout::loadNode(kFile);
-        if (!again || again->getChildrenCount() != root->getChildrenCount()) __builtin_trap();
+        FUZZ_TRAP_IF(!again || again->getChildrenCount() != root->getChildrenCount());
 
         int last = timeline->getDuration();
-        if (last < 0) __builtin_trap();
+        FUZZ_TRAP_IF(last < 0);
         playToEnd(timeline.get(), 0, last);
         int played = 0;
         for (const auto& [name, range] : timeline->data().ranges) {
-            if (range.first < 0 || range.first > range.second || range.second > last) __builtin_trap();
-            if (!timeline->play(name, true)) __builtin_trap();
+            FUZZ_TRAP_IF(range.first < 0 || range.first > range.second || range.second > last);
+            FUZZ_TRAP_IF(!timeline->play(name, true));
             fuzzing::stepFrames(3);
             if (++played == 4) break;
         }
         root->removeFromParent();
-        if (root->getParent() || scene->getChildrenCount() != 0) __builtin_trap();
+        FUZZ_TRAP_IF(root->getParent() || scene->getChildrenCount() != 0);
         fuzzing::stepFrames(1);
     }
     timeline.reset();

@@ -19,25 +19,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     engine::Ref<engine::ParticleSystem> system = engine::ParticleSystem::create("fx/fuzzed.plist");
     // A descriptor only gives the duration: the system is made whatever the file holds.
-    if (!system) __builtin_trap();
+    FUZZ_TRAP_IF(!system);
     const float duration = system->getDuration();
-    if (std::isnan(duration)) __builtin_trap();
-    if (system->isForever() != (duration < 0) || (duration < 0 && duration != engine::ParticleSystem::kDurationForever))
-        __builtin_trap();
+    FUZZ_TRAP_IF(std::isnan(duration));
+    FUZZ_TRAP_IF(system->isForever() != (duration < 0));
+    FUZZ_TRAP_IF(duration < 0 && duration != engine::ParticleSystem::kDurationForever);
 
     system->setAutoRemoveOnFinish(true);
     scene->addChild(system.get());
     fuzzing::stepFrames(2);
     if (system->isForever() || duration > 1e6f) {
         // Still emitting: it stays until it is stopped.
-        if (!system->isActive() || system->getParent() != scene) __builtin_trap();
+        FUZZ_TRAP_IF(!system->isActive() || system->getParent() != scene);
         system->stopSystem();
     } else {
         engine::Director::instance().step(duration + 1.0f);
     }
     fuzzing::stepFrames(1);
     // Stopped, it has left the scene by itself.
-    if (system->isActive() || system->getParent()) __builtin_trap();
+    FUZZ_TRAP_IF(system->isActive() || system->getParent());
 
     system.reset();
     fuzzing::finishRun();

@@ -24,9 +24,11 @@ bool sameTiles(const std::vector<SavedTile>& a, const std::vector<SavedTile>& b)
 
 void checkTile(const SavedTile& t) {
     const float limit = static_cast<float>(LevelStore::kMaxCoordinate);
-    if (!(t.layer >= 0 && t.layer <= static_cast<float>(LevelStore::kMaxLayer))) __builtin_trap();
-    if (!(t.x >= -limit && t.x <= limit && t.y >= -limit && t.y <= limit)) __builtin_trap();
-    if (t.kind < 0 || t.kind >= NodeMahjongTile::kKindCount || (t.type != kTileNormal && t.kind != 0)) __builtin_trap();
+    FUZZ_TRAP_IF(!(t.layer >= 0 && t.layer <= static_cast<float>(LevelStore::kMaxLayer)));
+    FUZZ_TRAP_IF(!(t.x >= -limit && t.x <= limit && t.y >= -limit && t.y <= limit));
+    FUZZ_TRAP_IF(t.type != kTileNormal && t.type != kTileHint && t.type != kTileRocket && t.type != kTileBucket);
+    // A normal tile has one of the kinds; a booster keeps what the stored value gave it.
+    FUZZ_TRAP_IF(t.kind < 0 || t.kind >= (t.type == kTileNormal ? NodeMahjongTile::kKindCount : 100));
 }
 
 void checkBoard(const std::string& text) {
@@ -34,26 +36,27 @@ void checkBoard(const std::string& text) {
     // Read as the level its header names, so that a whole board is reached whatever the level.
     const int level = first.board.level;
     const SavedBoardRead read = first.hasHeader && level != 0 ? decodeSavedBoard(text, level) : first;
-    if (read.hasHeader != first.hasHeader || read.board.coins != first.board.coins ||
-        read.board.questCount != first.board.questCount)
-        __builtin_trap();
+    FUZZ_TRAP_IF(read.hasHeader != first.hasHeader || read.board.coins != first.board.coins ||
+                 read.board.questCount != first.board.questCount);
+    // Counts read from the store are never negative.
+    FUZZ_TRAP_IF(read.board.coins < 0 || read.board.questCount < 0);
     if (!read.valid) return;
-    if (level != 0 && first.valid) __builtin_trap();  // only the board of its own level is taken
-    if (read.board.tiles.size() < 2) __builtin_trap();
+    FUZZ_TRAP_IF(level != 0 && first.valid);  // only the board of its own level is taken
+    FUZZ_TRAP_IF(read.board.tiles.size() < 2);
     for (const SavedTile& t : read.board.tiles) checkTile(t);
 
     const std::string again = encodeSavedBoard(read.board);
     const SavedBoardRead back = decodeSavedBoard(again, level);
-    if (!back.valid || back.board.level != level || back.board.coins != read.board.coins ||
-        back.board.questCount != read.board.questCount || !sameTiles(back.board.tiles, read.board.tiles))
-        __builtin_trap();
-    if (encodeSavedBoard(back.board) != again) __builtin_trap();
+    FUZZ_TRAP_IF(!back.valid || back.board.level != level || back.board.coins != read.board.coins ||
+                 back.board.questCount != read.board.questCount);
+    FUZZ_TRAP_IF(!sameTiles(back.board.tiles, read.board.tiles));
+    FUZZ_TRAP_IF(encodeSavedBoard(back.board) != again);
 }
 
 void checkConfigs(const std::string& text) {
     const std::vector<int> configs = decodeConfigs(text);
-    if (configs.size() < static_cast<std::size_t>(kConfigMinimumSlots)) __builtin_trap();
-    if (decodeConfigs(encodeConfigs(configs)) != configs) __builtin_trap();
+    FUZZ_TRAP_IF(configs.size() < static_cast<std::size_t>(kConfigMinimumSlots));
+    FUZZ_TRAP_IF(decodeConfigs(encodeConfigs(configs)) != configs);
 }
 
 }  // namespace

@@ -71,20 +71,19 @@ void bindAny(FuzzedDataProvider& in, sqlite3_stmt* stmt, int column) {
 std::vector<std::string> writeRows(FuzzedDataProvider& in, bool foreignTable) {
     std::vector<std::string> keys;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(databasePath().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK)
-        __builtin_trap();
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    FUZZ_TRAP_IF(sqlite3_open_v2(databasePath().c_str(), &db, flags, nullptr) != SQLITE_OK);
     const char* table = foreignTable ? "CREATE TABLE settings (key TEXT, value)"
                                      : "CREATE TABLE settings (key TEXT PRIMARY KEY, type INTEGER NOT NULL, value)";
     // The file is made in one transaction without syncs: only what it ends up holding matters here.
     sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
     if (in.ConsumeBool()) sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    if (sqlite3_exec(db, table, nullptr, nullptr, nullptr) != SQLITE_OK) __builtin_trap();
+    FUZZ_TRAP_IF(sqlite3_exec(db, table, nullptr, nullptr, nullptr) != SQLITE_OK);
     sqlite3_stmt* insert = nullptr;
     const char* sql = foreignTable ? "INSERT INTO settings (key, value) VALUES (?1, ?3)"
                                    : "INSERT OR REPLACE INTO settings (key, type, value) VALUES (?1, ?2, ?3)";
-    if (sqlite3_prepare_v2(db, sql, -1, &insert, nullptr) != SQLITE_OK) __builtin_trap();
+    FUZZ_TRAP_IF(sqlite3_prepare_v2(db, sql, -1, &insert, nullptr) != SQLITE_OK);
     const int rows = in.ConsumeIntegralInRange<int>(0, 6);
     for (int r = 0; r < rows && in.remaining_bytes() > 0; ++r) {
         if (in.ConsumeIntegralInRange<int>(0, 7) == 0) {
@@ -100,7 +99,7 @@ std::vector<std::string> writeRows(FuzzedDataProvider& in, bool foreignTable) {
         sqlite3_clear_bindings(insert);
     }
     sqlite3_finalize(insert);
-    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) __builtin_trap();
+    FUZZ_TRAP_IF(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK);
     sqlite3_close(db);
     return keys;
 }
@@ -125,9 +124,8 @@ Reading readBack(const std::string& key) {
     Reading r{store.has(key), store.getBool(key, kDefaultBool), store.getInt(key, kDefaultInt),
               store.getDouble(key, kDefaultDouble), store.getString(key, kDefaultText)};
     // A key the store does not hold reads as the default, whatever the type asked for.
-    if (!r.present && !(r.asBool == kDefaultBool && r.asInt == kDefaultInt && r.asDouble == kDefaultDouble &&
-                        r.asString == kDefaultText))
-        __builtin_trap();
+    FUZZ_TRAP_IF(!r.present && !(r.asBool == kDefaultBool && r.asInt == kDefaultInt &&
+                                 r.asDouble == kDefaultDouble && r.asString == kDefaultText));
     return r;
 }
 
@@ -160,19 +158,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // A file that could not be used is kept, byte for byte, beside the fresh one.
     const std::string aside = path + ".corrupt-1";
-    if (mode == Mode::File && fs::exists(aside) && readWhole(aside) != fileBytes) __builtin_trap();
+    FUZZ_TRAP_IF(mode == Mode::File && fs::exists(aside) && readWhole(aside) != fileBytes);
 
     if (opened) {
         // What a finished frame wrote is there when the database is opened again, and so is every value
         // that was read the first time.
         store.setInt(kProbeKey, kProbeValue);
         store.commitFrame();
-        if (store.pendingChangeCount() != 0) __builtin_trap();
+        FUZZ_TRAP_IF(store.pendingChangeCount() != 0);
         store.close();
-        if (!store.openDatabase(path)) __builtin_trap();
-        if (store.getInt(kProbeKey, 0) != kProbeValue) __builtin_trap();
+        FUZZ_TRAP_IF(!store.openDatabase(path));
+        FUZZ_TRAP_IF(store.getInt(kProbeKey, 0) != kProbeValue);
         for (std::size_t i = 1; i < keys.size(); ++i)
-            if (keys[i] != kProbeKey && !(readBack(keys[i]) == first[i])) __builtin_trap();
+            FUZZ_TRAP_IF(keys[i] != kProbeKey && !(readBack(keys[i]) == first[i]));
     }
     store.close();
     clearScratch();

@@ -21,32 +21,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::Ref<engine::SkeletonAnimation> skeleton =
         engine::SkeletonAnimation::create("skel/fuzzed.skel", "skel/fuzzed.atlas");
     // A descriptor only adds animations: the node is made whatever the file holds.
-    if (!skeleton) __builtin_trap();
+    FUZZ_TRAP_IF(!skeleton);
     scene->addChild(skeleton.get());
     int completions = 0;
     skeleton->setCompleteListener([&](int, const std::string&) { ++completions; });
 
     int track = 0;
     for (const auto& [name, seconds] : skeleton->getAnimations()) {
-        if (!(seconds >= 0)) __builtin_trap();
-        if (skeleton->getAnimationDuration(name) != seconds) __builtin_trap();
+        FUZZ_TRAP_IF(!(seconds >= 0));
+        FUZZ_TRAP_IF(skeleton->getAnimationDuration(name) != seconds);
         // Track 0 loops, the others play once and queue a second play after a short delay.
         const bool loop = track == 0;
-        if (!skeleton->setAnimation(track, name, loop)) __builtin_trap();
-        if (!skeleton->addAnimation(track, name, false, 0.25f)) __builtin_trap();
-        if (skeleton->getCurrentAnimationName(track) != name || skeleton->isLooping(track) != loop)
-            __builtin_trap();
+        FUZZ_TRAP_IF(!skeleton->setAnimation(track, name, loop));
+        FUZZ_TRAP_IF(!skeleton->addAnimation(track, name, false, 0.25f));
+        FUZZ_TRAP_IF(skeleton->getCurrentAnimationName(track) != name || skeleton->isLooping(track) != loop);
         if (++track == 3) break;
     }
     // A name the descriptor does not hold is refused and changes nothing.
     const std::string before = skeleton->getCurrentAnimationName(0);
-    if (!skeleton->hasAnimation("\x01none") && skeleton->setAnimation(0, "\x01none", false)) __builtin_trap();
-    if (skeleton->getCurrentAnimationName(0) != before) __builtin_trap();
+    FUZZ_TRAP_IF(!skeleton->hasAnimation("\x01none") && skeleton->setAnimation(0, "\x01none", false));
+    FUZZ_TRAP_IF(skeleton->getCurrentAnimationName(0) != before);
 
     fuzzing::stepFrames(3);
     skeleton->setTimeScale(2.5f);
     fuzzing::stepFrames(2);
-    if (track == 0 && completions != 0) __builtin_trap();
+    FUZZ_TRAP_IF(track == 0 && completions != 0);
 
     skeleton->removeFromParent();
     skeleton.reset();
