@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "game/services/event_hooks.h"
 #include "game/services/reward_journal.h"
 
 namespace {
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
     engine::SettingsStore::instance().openDatabase(data + "/settings.db");
     // Rewards claimed before a crash are credited before anything else runs.
     if (int settled = RewardJournal::settleAtStartUp()) TC_INFO("credited %d pending rewards", settled);
+    registerEventHooks();
 
     auto& director = engine::Director::instance();
     director.runWithScene(engine::Scene::create());

@@ -7,6 +7,7 @@
 #include "game/puzzle/layer_mahjong_game.h"
 #include "game/puzzle/level_store.h"
 #include "game/services/display_helpers.h"
+#include "game/services/event_hooks.h"
 #include "game/services/text_formatter.h"
 #include "game/services/text_service.h"
 #include "game/shop/treasure_express_layer.h"
@@ -22,4 +23,5 @@ void resetGameStatics() {
     LayerMagicPairStart::endTime = -1;
     LayerWishWheel::endTime = -1;
     TreasureExpressLayer::endTime = -1;
+    registerEventHooks();
 }
