@@ -650,7 +650,7 @@ std::shared_ptr<const Document> document(const std::string& file) {
     auto it = cache.find(file);
     if (it != cache.end()) return it->second;
     // A layout that cannot be had fails a strict run like a missing child (its one line says why).
-    auto text = Files::instance().readAll(file);
+    auto text = Files::instance().readAll(Layout::fileOf(file));
     if (!text) {
         TC_ERROR("layout \"%s\": file missing or unreadable", printable(file).c_str());
         if (state().strict) ++state().strictFailures;
@@ -712,6 +712,15 @@ Node* build(const NodeDraft& draft, const std::string& file, const std::string& 
 }  // namespace
 
 // ---------------------------------------------------------------- Layout
+
+// The screens name some layouts by the editor's file name ("template/tire_xml.csb"); their JSON form
+// lives under layouts/ with the same folders.
+std::string Layout::fileOf(const std::string& name) {
+    static constexpr std::string_view kEditorSuffix = ".csb";
+    if (name.size() <= kEditorSuffix.size() || name.compare(name.size() - kEditorSuffix.size(), kEditorSuffix.size(), kEditorSuffix) != 0)
+        return name;
+    return "layouts/" + name.substr(0, name.size() - kEditorSuffix.size()) + ".json";
+}
 
 Node* Layout::loadNode(const std::string& file) {
     auto doc = document(file);

@@ -80,6 +80,9 @@ struct LayoutType {
 class Layout {
 public:
     // Root of a new tree (held by the release pool), or null.
+    // The file a layout name is read from: the name itself, or for an editor name "dir/name.csb" the
+    // file "layouts/dir/name.json".
+    static std::string fileOf(const std::string& name);
     static Node* loadNode(const std::string& file);
     // The file's timeline (0 frames when the file has none), or null when the file is missing or bad.
     static Timeline* loadTimeline(const std::string& file);

@@ -117,6 +117,18 @@ TEST_F(LayoutTest, ParsesOnceAndBuildsAFreshTreeEachTime) {
     EXPECT_EQ(Layout::loadNode("layout_nodes.json"), nullptr);
 }
 
+TEST_F(LayoutTest, AnEditorFileNameIsReadFromItsJsonFormUnderLayouts) {
+    EXPECT_EQ(Layout::fileOf("template/tire_xml.csb"), "layouts/template/tire_xml.json");
+    EXPECT_EQ(Layout::fileOf("layouts/bar.json"), "layouts/bar.json");
+    EXPECT_EQ(Layout::fileOf(".csb"), ".csb");
+    writeAsset("layouts/template/tire_xml.json",
+               R"({ "version": 1, "root": { "type": "Node", "name": "effect" } })");
+    Node* effect = Layout::loadNode("template/tire_xml.csb");
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->getName(), "effect");
+    EXPECT_NE(Layout::loadTimeline("template/tire_xml.csb"), nullptr);
+}
+
 TEST_F(LayoutTest, MissingFileGivesNullAndOneLineNamingIt) {
     EXPECT_EQ(Layout::loadNode("no_such_layout.json"), nullptr);
     auto e = errors();
