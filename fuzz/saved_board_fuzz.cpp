@@ -13,11 +13,13 @@
 
 namespace {
 
+// The text keeps a normal tile's kind; a booster tile is written with kind 0, so its kind read back
+// from a text of another writer need not survive.
 bool sameTiles(const std::vector<SavedTile>& a, const std::vector<SavedTile>& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
         if (a[i].x != b[i].x || a[i].y != b[i].y || a[i].layer != b[i].layer || a[i].type != b[i].type ||
-            a[i].kind != b[i].kind)
+            (a[i].type == kTileNormal && a[i].kind != b[i].kind))
             return false;
     return true;
 }

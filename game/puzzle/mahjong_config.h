@@ -23,7 +23,7 @@ struct SavedTile {
     float y = 0;
     float layer = 0;
     int type = 0;  // MahjongTypes
-    int kind = 0;  // 0 for a tile that is not normal
+    int kind = 0;  // a booster tile's is written as 0; read back, it is the value's rest
 };
 
 // The four header values and the tiles, as the text carries them.
@@ -34,7 +34,8 @@ struct SavedBoard {
     std::vector<SavedTile> tiles;
 };
 
-// level*n*coins*quest, then per tile layer*int(2x)*int(2y)*(kind + 100 * type); no separator at the end.
+// level*n*coins*quest, then per tile layer*int(2x)*int(2y)*(kind + 100 * type), the kind of a tile that
+// is not normal written as 0; no separator at the end.
 std::string encodeSavedBoard(const SavedBoard& board);
 
 struct SavedBoardRead {

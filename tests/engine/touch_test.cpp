@@ -186,7 +186,9 @@ TEST_F(TouchTest, ListenersChangedDuringADispatch) {
 TEST_F(TouchTest, ANodeOnlyTheDispatcherHoldsIsDroppedWithItsListeners) {
     struct Tracked : Node {
         bool* gone = nullptr;
-        ~Tracked() override { *gone = true; }
+        ~Tracked() override {
+            if (gone) *gone = true;
+        }
     };
     bool droppedGone = false, keptGone = false;
     auto* dropped = makeObject<Tracked>();
@@ -213,6 +215,7 @@ TEST_F(TouchTest, ANodeOnlyTheDispatcherHoldsIsDroppedWithItsListeners) {
     scene()->addChild(kept);
     began();
     EXPECT_EQ(log, (Names{"kept"}));
+    kept->gone = nullptr;  // the scene outlives this test's locals
 }
 
 TEST_F(TouchTest, AFadeSwallowsTouches) {
