@@ -2,8 +2,10 @@
 
 #include "game/inventory/coin_wallet.h"
 #include "game/journey/journey_state.h"
+#include "game/map/quest_icon.h"
 #include "game/minigames/layer_magic_pair_start.h"
 #include "game/minigames/layer_wish_wheel.h"
+#include "game/puzzle/layer_level_start.h"
 #include "game/puzzle/layer_mahjong_game.h"
 #include "game/puzzle/level_store.h"
 #include "game/services/display_helpers.h"
@@ -20,6 +22,8 @@ void resetGameStatics() {
     JourneyState::resetCache();
     CoinWallet::endPos = engine::Vec2();
     LayerMahjongGame::resetStatics();
+    QuestIcon::resetStatics();
+    LayerLevelStart::resetStatics();
     LayerMagicPairStart::endTime = -1;
     LayerWishWheel::endTime = -1;
     TreasureExpressLayer::endTime = -1;
