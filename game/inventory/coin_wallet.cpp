@@ -13,6 +13,7 @@
 #include "engine/settings_store.h"
 #include "engine/timeline.h"
 #include "engine/widgets.h"
+#include "game/inventory/item_inventory.h"
 #include "game/services/display_helpers.h"
 #include "game/services/label_setters.h"
 #include "game/services/reward_journal.h"
@@ -28,18 +29,6 @@ constexpr int kCounterButtonId = 95;
 constexpr int kCoinLayoutId = 96;
 
 int cRand() { return engine::Random::cRand(); }
-
-// A control point of a coin's curve: half way along, pushed sideways by 0.3..0.7 of the distance, the
-// share drawn apart for x and for y.
-engine::Vec2 controlPoint(engine::Vec2 from, engine::Vec2 to) {
-    engine::Vec2 d = to - from;
-    float distance = d.length();
-    float phi = std::atan2(d.y, d.x) + static_cast<float>(M_PI) / 2.0f;
-    float kx = static_cast<float>(cRand() % 5) * 0.1f + 0.3f;
-    float ky = static_cast<float>(cRand() % 5) * 0.1f + 0.3f;
-    return {from.x + 0.5f * (d.x + kx * distance * std::cos(phi)),
-            from.y + 0.5f * (d.y + ky * distance * std::sin(phi))};
-}
 
 void pressLook(engine::Node* button, bool pressed) {
     button->setScale(pressed ? 0.9f : 1.0f);
@@ -97,8 +86,8 @@ void CoinWallet::flyCoins(engine::Node* parent, engine::Vec2 from, engine::Vec2 
         coin->setPosition(from);
         coin->setVisible(false);
 
-        engine::Vec2 c1 = controlPoint(from, to);
-        engine::Vec2 c2 = controlPoint(from, to);
+        // The coins rise on their way up to the counter.
+        const auto [c1, c2] = ItemInventory::curveControlPointsUp(from, to);
         float wait = static_cast<float>(i) * 0.04f + static_cast<float>(cRand() % 3) * 0.02f;
         longestWait = std::max(longestWait, wait);
         bool first = i == 0;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/log.h"
 #include "engine/notification_center.h"
+#include "engine/seams.h"
 #include "engine/settings_store.h"
 #include "game/dice_events/dice_board_layer.h"
 #include "game/dice_events/dream_dash_board.h"
@@ -42,6 +44,23 @@ int unlimitedKeyId(GameItem id) {
 }
 
 int storedEnd(int id) { return store().getInt(ItemInventory::unlimitedEndKey(id), 0); }
+
+// Half way along, pushed sideways along angle by 0.3..0.7 of the distance, drawn apart for x and y.
+engine::Vec2 curvePoint(engine::Vec2 from, engine::Vec2 d, float distance, float angle) {
+    float kx = static_cast<float>(engine::Random::cRand() % 5) * 0.1f + 0.3f;
+    float ky = static_cast<float>(engine::Random::cRand() % 5) * 0.1f + 0.3f;
+    return {from.x + 0.5f * (d.x + kx * distance * std::cos(angle)),
+            from.y + 0.5f * (d.y + ky * distance * std::sin(angle))};
+}
+
+std::array<engine::Vec2, 2> curvePoints(engine::Vec2 from, engine::Vec2 to, float turn) {
+    engine::Vec2 d = to - from;
+    float distance = d.length();
+    float angle = std::atan2(d.y, d.x) + turn;
+    engine::Vec2 first = curvePoint(from, d, distance, angle);
+    engine::Vec2 second = curvePoint(from, d, distance, angle);
+    return {first, second};
+}
 
 }  // namespace
 
@@ -176,4 +195,32 @@ int ItemInventory::coinPrice(GameItem id) {
     int band = 0;
     while (band + 1 < 8 && level >= kBandStart[band + 1]) ++band;
     return prices[band];
+}
+
+ItemInventory::Spend ItemInventory::spendingInLevel(GameItem id) {
+    if (isUnlimitedNow(id)) return Spend::Free;
+    if (count(id) >= 1) return Spend::OneBooster;
+    int price = coinPrice(id);
+    // Something without a price cannot be bought.
+    if (price > 0 && CoinWallet::balance() >= price) return Spend::Coins;
+    return Spend::NotEnough;
+}
+
+ItemInventory::Spend ItemInventory::spendInLevel(GameItem id) {
+    Spend spend = spendingInLevel(id);
+    switch (spend) {
+        case Spend::Free: break;
+        case Spend::OneBooster: changeCount(id, -1); break;
+        case Spend::Coins: CoinWallet::add(-coinPrice(id)); break;
+        case Spend::NotEnough: post("show_coins_store"); break;
+    }
+    return spend;
+}
+
+std::array<engine::Vec2, 2> ItemInventory::curveControlPoints(engine::Vec2 from, engine::Vec2 to) {
+    return curvePoints(from, to, -static_cast<float>(M_PI) / 2.0f);
+}
+
+std::array<engine::Vec2, 2> ItemInventory::curveControlPointsUp(engine::Vec2 from, engine::Vec2 to) {
+    return curvePoints(from, to, static_cast<float>(M_PI) / 2.0f);
 }

@@ -2,8 +2,10 @@
 // The one place through which features read and change what the player owns, by GameItem. No state of
 // its own: every value is read from the settings store when asked for and written at once. Coins, lives
 // and the event currencies are forwarded to their owners.
+#include <array>
 #include <string>
 
+#include "engine/geometry.h"
 #include "game/inventory/game_item.h"
 
 class ItemInventory {
@@ -26,6 +28,19 @@ public:
     static bool isUnlocked(GameItem id);
     // Coins for one booster at the current level; 0 for what cannot be bought.
     static int coinPrice(GameItem id);
+
+    // How a booster used in the level is paid for.
+    enum class Spend { Free, OneBooster, Coins, NotEnough };
+    // What spendInLevel would do now, without doing it.
+    static Spend spendingInLevel(GameItem id);
+    // Free while unlimited; else one booster while one is owned; else its coin price when the balance
+    // covers it; else nothing is taken and the coin store is asked for ("show_coins_store").
+    static Spend spendInLevel(GameItem id);
+
+    // The two control points of a curved flight from from to to, bulging to the right of the line
+    // (curveControlPoints) or to its left (curveControlPointsUp) by 30..70 % of half its length.
+    static std::array<engine::Vec2, 2> curveControlPoints(engine::Vec2 from, engine::Vec2 to);
+    static std::array<engine::Vec2, 2> curveControlPointsUp(engine::Vec2 from, engine::Vec2 to);
 
     // Settings keys, built from the id.
     static std::string countKey(int id);

@@ -4,6 +4,8 @@
 // its layout and stacks the visible counters by place, and never names an event itself.
 #include <vector>
 
+#include "engine/geometry.h"
+
 namespace engine {
 class Node;
 }  // namespace engine
@@ -20,6 +22,10 @@ struct LevelBarCounter {
     engine::Node* (*attach)(engine::Node* layoutNode, LayerLevelBar& bar) = nullptr;
     // Asks the counter to test again whether its event runs; null when it needs no asking.
     void (*refreshVisibility)(engine::Node* counter) = nullptr;
+    // The tile ticket kind (TileTicket, game/puzzle/mahjong_tile.h) this counter takes, or -1.
+    int ticket = -1;
+    // Flies count tickets from a world point into the counter and credits them; null when it takes none.
+    void (*flyIn)(engine::Node* counter, engine::Vec2 fromWorld, int count) = nullptr;
 };
 
 // Adds or replaces (by node name id) an entry; the table stays sorted by place.

@@ -1,10 +1,13 @@
 #include "game/services/game_statics.h"
 
 #include "game/inventory/coin_wallet.h"
+#include "game/inventory/item_star_progress.h"
+#include "game/inventory/node_booster_slot.h"
 #include "game/journey/journey_state.h"
 #include "game/map/quest_icon.h"
 #include "game/minigames/layer_magic_pair_start.h"
 #include "game/minigames/layer_wish_wheel.h"
+#include "game/puzzle/layer_level_bar.h"
 #include "game/puzzle/layer_level_start.h"
 #include "game/puzzle/layer_mahjong_game.h"
 #include "game/puzzle/level_store.h"
@@ -22,6 +25,9 @@ void resetGameStatics() {
     JourneyState::resetCache();
     CoinWallet::endPos = engine::Vec2();
     LayerMahjongGame::resetStatics();
+    LayerLevelBar::resetStatics();
+    ItemStarProgress::resetStatics();
+    NodeBoosterSlot::resetStatics();
     QuestIcon::resetStatics();
     LayerLevelStart::resetStatics();
     LayerMagicPairStart::endTime = -1;

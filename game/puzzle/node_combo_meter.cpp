@@ -1,0 +1,198 @@
+#include "game/puzzle/node_combo_meter.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/actions.h"
+#include "engine/effects.h"
+#include "engine/layout.h"
+#include "engine/log.h"
+#include "engine/sprites.h"
+#include "engine/timeline.h"
+#include "game/puzzle/level_store.h"
+#include "game/services/display_helpers.h"
+#include "game/services/text_service.h"
+
+namespace {
+
+constexpr int kBarActionTag = 7410;
+constexpr int kNeedleActionTag = 7411;
+constexpr int kLookActionTag = 7412;
+
+// Seconds the full bar drains at a level of 2 or more.
+float drainSecondsAt(int level) {
+    if (level <= 3) return 6.0f;
+    if (level <= 6) return 4.5f;
+    if (level <= 9) return 3.5f;
+    return 2.0f;
+}
+
+void runLook(engine::Node* node, engine::FiniteTimeAction* action) {
+    if (!node) return;
+    node->stopAllActionsByTag(kLookActionTag);
+    engine::Action* a = node->runAction(action);
+    if (a) a->setTag(kLookActionTag);
+}
+
+// Grows a little and goes.
+void leave(engine::Node* node) {
+    if (!node) return;
+    node->setScale(1.0f);
+    runLook(node, engine::Sequence::create({engine::ScaleTo::create(0.1f, 1.1f), engine::Hide::create()}));
+}
+
+// Grows, shows and settles back with a small bounce.
+void arrive(engine::Node* node) {
+    if (!node) return;
+    node->setScale(1.0f);
+    runLook(node, engine::Sequence::create({engine::ScaleTo::create(0.1f, 1.1f), engine::Show::create(),
+                                            engine::ScaleTo::create(0.1f, 0.9f), engine::ScaleTo::create(0.1f, 1.0f)}));
+}
+
+}  // namespace
+
+bool NodeComboMeter::attach(engine::Node* meterNode, engine::Node* parent) {
+    if (!meterNode || !parent) {
+        TC_ERROR("combo meter: nothing to attach to");
+        return false;
+    }
+    engine::Node* anchor = engine::Layout::child(meterNode, getNameTableString(kBarAnchorId));
+    engine::Node* needle = engine::Layout::child(meterNode, getNameTableString(kNeedleId));
+    std::array<engine::Node*, kMaxLevel> labels{}, images{};
+    const std::string imagePrefix = getNameTableString(kImagePrefixId);
+    for (int i = 0; i < kMaxLevel; ++i) {
+        labels[i] = engine::Layout::child(meterNode, "Text" + std::to_string(i + 1));
+        images[i] = engine::Layout::child(meterNode, imagePrefix + std::to_string(i));
+    }
+    auto missing = [](engine::Node* n) { return n == nullptr; };
+    if (!anchor || !needle || std::any_of(labels.begin(), labels.end(), missing) ||
+        std::any_of(images.begin(), images.end(), missing)) {
+        TC_ERROR("combo meter: \"%s\" lacks a child it needs", engine::printable(meterNode->getName()).c_str());
+        return false;
+    }
+    meterNode_ = meterNode;
+    meterNode->setVisible(LevelStore::currentLevel() > 9);
+    if (engine::Timeline* timeline = engine::Layout::loadTimeline(getNameTableString(kLayoutId))) {
+        meterNode->runAction(timeline);
+        timeline->gotoFrameAndPause(0);
+    }
+    parent->addChild(this, 0, getNameTableString(kMeterNameId));
+    anchor->setVisible(false);
+    needle->setVisible(false);
+    needle_ = needle;
+    labels_ = labels;
+    images_ = images;
+    for (int i = 0; i < kMaxLevel; ++i) {
+        labels_[i]->setVisible(false);
+        images_[i]->setVisible(false);
+    }
+    engine::Sprite* sprite = engine::Sprite::create(kBarSprite);
+    bar_ = sprite ? engine::ProgressTimer::create(sprite) : nullptr;
+    if (bar_) {
+        bar_->setType(engine::ProgressTimer::Type::Radial);
+        bar_->setPosition(anchor->getPosition());
+        bar_->setPercentage(0);
+        meterNode->addChild(bar_);
+    } else {
+        TC_ERROR("combo meter: its bar cannot be made from \"%s\"", kBarSprite);
+    }
+    level_ = 1;
+    drainTime_ = 0;
+    showOnly(1);
+    return true;
+}
+
+float NodeComboMeter::percent() const { return bar_ ? bar_->getPercentage() : 0.0f; }
+
+engine::Node* NodeComboMeter::label(int level) const {
+    return level >= 1 && level <= kMaxLevel ? labels_[level - 1] : nullptr;
+}
+
+engine::Node* NodeComboMeter::image(int level) const {
+    return level >= 1 && level <= kMaxLevel ? images_[level - 1] : nullptr;
+}
+
+void NodeComboMeter::showOnly(int level) {
+    for (int i = 0; i < kMaxLevel; ++i) {
+        bool current = i == level - 1;
+        if (labels_[i]) labels_[i]->setVisible(current);
+        if (images_[i]) images_[i]->setVisible(current);
+    }
+}
+
+int NodeComboMeter::addCombo() {
+    float target = 100.0f;
+    if (level_ <= 1) {
+        target = percent() + 70.0f;
+        if (target >= 100.0f) {
+            level_ = 2;
+            target = 100.0f;
+            drainTime_ = 15.0f;
+        } else {
+            level_ = 1;
+            drainTime_ = 15.0f * target / 100.0f;
+        }
+    } else {
+        const int old = level_;
+        level_ = std::min(kMaxLevel, level_ + 1);
+        drainTime_ = drainSecondsAt(level_);
+        if (old != level_) {
+            leave(label(old));
+            leave(image(old));
+        }
+        arrive(label(level_));
+        arrive(image(level_));
+    }
+    playSoundEffect("scorebar_" + std::to_string(level_));
+
+    if (bar_) {
+        bar_->stopAllActionsByTag(kBarActionTag);
+        engine::Action* fill = bar_->runAction(engine::Sequence::create({
+            engine::ProgressTo::create(0.2f, target),
+            engine::CallFunc::create([this] {
+                showOnly(level_);
+                startDrain();
+            }),
+        }));
+        fill->setTag(kBarActionTag);
+    }
+    if (needle_) {
+        const float angle = target * 3.6f;
+        needle_->stopAllActionsByTag(kNeedleActionTag);
+        engine::Action* turn = needle_->runAction(engine::Sequence::create({
+            engine::Show::create(),
+            engine::RotateTo::create(0.2f, angle),
+            engine::RotateBy::create(drainTime_, -angle),
+            engine::Hide::create(),
+        }));
+        turn->setTag(kNeedleActionTag);
+    }
+    return level_;
+}
+
+void NodeComboMeter::startDrain() {
+    if (!bar_) return;
+    bar_->stopAllActionsByTag(kBarActionTag);
+    engine::Action* drain = bar_->runAction(engine::Sequence::create({
+        engine::ProgressTo::create(drainTime_, 0.0f),
+        engine::CallFunc::create([this] { drained(); }),
+    }));
+    drain->setTag(kBarActionTag);
+}
+
+void NodeComboMeter::drained() {
+    if (bar_) bar_->setPercentage(0);
+    const int old = level_;
+    if (old != 1) {
+        for (engine::Node* n : {label(old), image(old)}) {
+            n->setScale(1.0f);
+            runLook(n, engine::Sequence::create({engine::ScaleTo::create(0.2f, 1.1f), engine::Hide::create()}));
+        }
+    }
+    for (engine::Node* n : {label(1), image(1)}) {
+        runLook(n, engine::Sequence::create({engine::ScaleTo::create(0.2f, 1.1f), engine::Show::create(),
+                                             engine::ScaleTo::create(0.1f, 1.0f)}));
+    }
+    level_ = 1;
+    playSoundEffect("combo_meter_decreasing");
+}
