@@ -1,0 +1,269 @@
+#include "game/shop/piggy_bank_layer.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "engine/layout.h"
+#include "engine/log.h"
+#include "engine/notification_center.h"
+#include "engine/settings_store.h"
+#include "engine/sprites.h"
+#include "game/puzzle/level_store.h"
+#include "game/services/display_helpers.h"
+#include "game/services/game_clock.h"
+#include "game/services/label_setters.h"
+#include "game/services/platform_bridge.h"
+#include "game/services/text_formatter.h"
+#include "game/services/text_service.h"
+#include "game/shop/layer_piggy_bank_help.h"
+
+namespace {
+
+engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
+
+std::string name(int id) { return getNameTableString(id); }
+
+// The stored end of the period, truncated toward zero; a value beyond the int range counts as no period.
+int64_t storedEnd() {
+    double end = store().getDouble(PiggyBankLayer::kEndTimeKey, 0.0);
+    if (!std::isfinite(end) || end >= static_cast<double>(INT32_MAX) || end <= static_cast<double>(INT32_MIN))
+        return 0;
+    return static_cast<int64_t>(end);
+}
+
+int storedCoins() { return store().getInt(PiggyBankLayer::kCoinsKey, 0); }
+
+}  // namespace
+
+// --- state
+
+int PiggyBankLayer::secondsLeft() {
+    if (LevelStore::currentLevel() < kMinLevel) return -1;
+    const int64_t now = secondsNow();
+    const int64_t end = storedEnd();
+    if (end != 0 && now - end < kPauseSeconds) {
+        if (now >= end) return -1;
+        if (end - now <= kPeriodSeconds) return static_cast<int>(end - now);
+    }
+    reset();
+    return kPeriodSeconds;
+}
+
+void PiggyBankLayer::reset() {
+    store().setInt(kShowKey, 0);
+    store().setInt(kCoinsKey, 0);
+    store().setDouble(kEndTimeKey, static_cast<double>(secondsNow()) + kPeriodSeconds);
+    store().setInt(kBoughtKey, 0);
+}
+
+int PiggyBankLayer::coins() { return std::clamp(storedCoins(), 0, fullCoinsCount); }
+
+void PiggyBankLayer::addCoins(int n) {
+    const int64_t total = static_cast<int64_t>(coins()) + n;
+    store().setInt(kCoinsKey, static_cast<int>(std::clamp<int64_t>(total, 0, INT_MAX)));
+    engine::NotificationCenter::instance().post("piggy_count_change");
+}
+
+bool PiggyBankLayer::isBought() { return store().getInt(kBoughtKey, 0) == 1; }
+
+void PiggyBankLayer::setBought() { store().setInt(kBoughtKey, 1); }
+
+bool PiggyBankLayer::shouldShow() {
+    const int stage = std::clamp(store().getInt(kShowKey, 0), 0, kShowStages);
+    const int left = secondsLeft();
+    const int stored = storedCoins();
+    const bool bought = isBought();
+    switch (stage) {
+        case 0: return left > 0;
+        case 1: return !bought && left > 0 && stored >= openCoinsCount;
+        case 2: return !bought && left > 0 && stored >= fullCoinsCount;
+        case 3: return !bought && left >= 1 && left <= kLastDaySeconds;
+        default: return false;
+    }
+}
+
+void PiggyBankLayer::markShown() {
+    const int stage = std::clamp(store().getInt(kShowKey, 0), 0, kShowStages);
+    store().setInt(kShowKey, std::min(stage + 1, kShowStages));
+}
+
+// --- shared by the popups
+
+bool buildPiggyPopup(engine::Layer* popup, int layoutNameId, uint8_t alpha, PiggyPopupFrame& frame) {
+    const std::string file = name(layoutNameId);
+    engine::Node* root = engine::Layout::loadNode(file);
+    engine::Timeline* timeline = root ? engine::Layout::loadTimeline(file) : nullptr;
+    auto* backdrop = root ? engine::Layout::child<engine::Widget>(root, name(1)) : nullptr;
+    engine::Node* panel = root ? engine::Layout::child(root, name(3)) : nullptr;
+    if (!root || !timeline || !backdrop || !panel) {
+        TC_ERROR("piggy bank: layout \"%s\" cannot be used", engine::printable(file).c_str());
+        return false;
+    }
+    playSoundEffect("aad_int_variable");
+    popup->addChild(root);
+    root->setPositionY(isTallScreen() ? 80 : 0);
+    const engine::Size size = backdrop->getContentSize();
+    backdrop->addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, alpha), size.width, size.height));
+    root->runAction(timeline);
+    frame.root = root;
+    frame.backdrop = backdrop;
+    frame.panel = panel;
+    frame.timeline = timeline;
+    return true;
+}
+
+bool piggyButtonReleased(engine::Widget* sender, engine::TouchEventType type) {
+    if (type == engine::TouchEventType::Began) {
+        sender->setScale(0.9f);
+        sender->setColor(engine::Color3B::grey(180));
+    } else if (type == engine::TouchEventType::Ended || type == engine::TouchEventType::Cancelled) {
+        sender->setScale(1.0f);
+        sender->setColor(engine::Color3B::white());
+    }
+    return type == engine::TouchEventType::Ended;
+}
+
+// --- the screen
+
+bool PiggyBankLayer::init() {
+    if (!Layer::init()) return false;
+    const std::string file = name(kLayoutId);
+    engine::Node* root = engine::Layout::loadNode(file);
+    timeline_ = root ? engine::Layout::loadTimeline(file) : nullptr;
+    auto* backdrop = root ? engine::Layout::child(root, name(1)) : nullptr;
+    engine::Node* panel = root ? engine::Layout::child(root, name(3)) : nullptr;
+    if (!root || !timeline_ || !backdrop || !panel) {
+        TC_ERROR("piggy bank: layout \"%s\" cannot be used", engine::printable(file).c_str());
+        return false;
+    }
+    closeButton_ = engine::Layout::child<engine::Button>(panel, name(5));
+    lastDayPanel_ = engine::Layout::child(panel, name(2400));
+    progressLabel_ = engine::Layout::child<engine::Text>(panel, name(248));
+    buyButton_ = engine::Layout::child<engine::Button>(panel, name(276));
+    buyLabel_ = buyButton_ ? buyButton_->getTitleRenderer() : nullptr;
+    lockSign_ = buyButton_ ? engine::Layout::child(buyButton_, name(2404)) : nullptr;
+    helpButton_ = engine::Layout::child<engine::Button>(panel, name(1170));
+    engine::Node* bar = engine::Layout::child(panel, name(133));
+    coinBar_ = bar ? engine::Layout::child<engine::LoadingBar>(bar, name(134)) : nullptr;
+    lastDayCoins_ = lastDayPanel_ ? engine::Layout::child<engine::Text>(lastDayPanel_, name(30)) : nullptr;
+    auto* lastDayLabel = lastDayPanel_ ? engine::Layout::child<engine::Text>(lastDayPanel_, name(2408)) : nullptr;
+    engine::Node* lastDayNote = lastDayPanel_ ? engine::Layout::child(lastDayPanel_, name(2410)) : nullptr;
+    auto* lastDayNoteText = lastDayNote ? engine::Layout::child<engine::Text>(lastDayNote, "Text") : nullptr;
+    engine::Node* lastDayPicture = lastDayPanel_ ? engine::Layout::child(lastDayPanel_, name(1913)) : nullptr;
+    auto* titleText = engine::Layout::child<engine::Text>(panel, name(221));
+    engine::Node* titlePicture = engine::Layout::child(panel, name(8));
+    engine::Node* countdownHolder = engine::Layout::child(panel, name(250));
+    engine::Node* countdown = countdownHolder ? engine::Layout::loadNode(kCountdownLayout) : nullptr;
+    countdownLabel_ = countdown ? engine::Layout::child<engine::Text>(countdown, "Text") : nullptr;
+    if (!closeButton_ || !progressLabel_ || !buyLabel_ || !lockSign_ || !helpButton_ || !coinBar_ ||
+        !lastDayCoins_ || !lastDayLabel || !lastDayNoteText || !lastDayPicture || !titleText || !titlePicture ||
+        !countdownLabel_) {
+        TC_ERROR("piggy bank: \"%s\" lacks a child it needs", engine::printable(file).c_str());
+        return false;
+    }
+
+    playSoundEffect("aad_int_variable");
+    addChild(root);
+    root->setPositionY(isTallScreen() ? 80 : 0);
+    const engine::Size size = backdrop->getContentSize();
+    backdrop->addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, 200), size.width, size.height));
+    root->runAction(timeline_.get());
+    timeline_->gotoFrameAndPlay(0, 60, false);
+
+    closeButton_->setTag(0);
+    buyButton_->setTag(1);
+    helpButton_->setTag(2);
+    for (engine::Button* b : {closeButton_, buyButton_, helpButton_}) {
+        b->setTouchEnabled(true);
+        b->addTouchEventListener([this](engine::Widget* w, engine::TouchEventType t) { onButtonTouch(w, t); });
+    }
+
+    const bool english = currentLanguageIndex() == 0;
+    setLabelText(lastDayCoins_, TextFormatter::formatNumber(coins()));
+    setLabelTextById(lastDayLabel, 582);
+    setLabelTextById(lastDayNoteText, 583);
+    lastDayPicture->setVisible(english);
+    lastDayLabel->setVisible(!english);
+    setLabelTextById(titleText, 579);
+    titlePicture->setVisible(english);
+    titleText->setVisible(!english);
+
+    // The tournament's countdown node is not built yet: its layout is shown here with the time in its
+    // text, which is all the bank needs of it.
+    countdownHolder->addChild(countdown);
+    tick();
+    schedule([this](float) { tick(); }, 1.0f, "piggy_tick");
+    refresh();
+    return true;
+}
+
+PiggyBankLayer::~PiggyBankLayer() { unschedule("piggy_tick"); }
+
+void PiggyBankLayer::refresh() {
+    const int c = coins();
+    const int left = secondsLeft();
+    const bool buyable = c >= openCoinsCount;
+    // A purchase sent from this screen keeps the button locked until the screen is made again.
+    buyButton_->setEnabled(buyable && !buyLocked_);
+    buyButton_->setTouchEnabled(buyable && !buyLocked_);
+    lockSign_->setVisible(!buyable);
+    buyLabel_->setVisible(buyable);
+    coinBar_->setPercent(static_cast<float>(c) * 100.0f / static_cast<float>(fullCoinsCount));
+    if (left <= kLastDaySeconds) {
+        lastDayPanel_->setVisible(true);
+        progressLabel_->setVisible(false);
+        return;
+    }
+    lastDayPanel_->setVisible(false);
+    progressLabel_->setVisible(true);
+    if (buyable) {
+        setLabelTextById(progressLabel_, storedCoins() > fullCoinsCount - 1 ? 589 : 584);
+    } else {
+        setLabelText(progressLabel_,
+                     getStringById(580) + " " + std::to_string(openCoinsCount - c) + " " + getStringById(581));
+    }
+}
+
+void PiggyBankLayer::tick() {
+    // After the period's end the countdown stands at zero.
+    setLabelText(countdownLabel_, formatCountdown(std::max(0, secondsLeft())));
+}
+
+void PiggyBankLayer::onButtonTouch(engine::Widget* sender, engine::TouchEventType type) {
+    if (closing_) return;
+    if (!piggyButtonReleased(sender, type)) return;
+    switch (sender->getTag()) {
+        case 2: {
+            engine::Node* parent = getParent();
+            if (!parent || parent->getChildByName(LayerPiggyBankHelp::kNodeName)) return;
+            if (LayerPiggyBankHelp* help = LayerPiggyBankHelp::create())
+                parent->addChild(help, 0, LayerPiggyBankHelp::kNodeName);
+            return;
+        }
+        case 1:
+            if (buyLocked_ || coins() < openCoinsCount) return;
+            playSoundEffect("aad_far_if");
+            buyLocked_ = true;
+            buyButton_->setEnabled(false);
+            buyButton_->setTouchEnabled(false);
+            sendMessageToJava(kMessagePurchaseBase + kStoreSlot);
+            return;
+        case 0:
+            closing_ = true;
+            timeline_->gotoFrameAndPlay(160, 180, false);
+            runAfterDelay(
+                this,
+                [this] {
+                    engine::NotificationCenter::instance().post("check_show_layer");
+                    removeFromParent();
+                },
+                1.0f / 3.0f);
+            playSoundEffect("aad_abs_ghost");
+            return;
+        default:
+            return;
+    }
+}
