@@ -9,12 +9,14 @@
 #include "engine/widgets.h"
 #include "game/inventory/coin_wallet.h"
 #include "game/puzzle/layer_level_win.h"
+#include "game/services/display_helpers.h"
 #include "game/services/game_clock.h"
 #include "game/services/label_setters.h"
 #include "game/services/reward_journal.h"
 #include "game/services/text_service.h"
 #include "game/shop/layer_piggy_bank_help.h"
 #include "game/shop/layer_piggy_bank_open.h"
+#include "game/shop/piggy_bank_layer.h"
 #include "game/shop/piggy_bank_save_layer.h"
 #include "tests/game/inventory/inventory_test_support.h"
 #include "tests/game/puzzle/puzzle_test_support.h"
@@ -234,6 +236,55 @@ TEST_F(PiggyPopupTest, TheHelpPageShowsItsTextsAndClosesOnce) {
     EXPECT_EQ(countPlayed("aad_abs_ghost"), 1);
     advance(0.4);
     EXPECT_EQ(scene()->getChildByName(LayerPiggyBankHelp::kNodeName), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The dim layer added behind a popup's content.
+const engine::LayerColor* dimOf(engine::Node* popup) {
+    engine::Node* backdrop = engine::Layout::child(popup->getChildren().front(), nameOf(1));
+    for (engine::Node* child : backdrop->getChildren())
+        if (auto* dim = dynamic_cast<engine::LayerColor*>(child)) return dim;
+    return nullptr;
+}
+
+TEST_F(PiggySaveTest, EveryScreenIsRaisedOnATallScreenAndDimsItsBackdrop) {
+    store().setInt("piggy_guide", 1);
+    struct Case {
+        const char* what;
+        engine::Node* (*make)();
+        int alpha;
+    } cases[] = {
+        {"bank", [] { return static_cast<engine::Node*>(PiggyBankLayer::create()); }, 200},
+        {"save", [] { return static_cast<engine::Node*>(PiggyBankSaveLayer::create()); }, 200},
+        {"open", [] { return static_cast<engine::Node*>(LayerPiggyBankOpen::create()); }, 200},
+        {"help", [] { return static_cast<engine::Node*>(LayerPiggyBankHelp::create()); }, 250},
+    };
+    for (bool tall : {false, true}) {
+        setTallScreen(tall ? 1 : 0);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (tall ? " tall" : ""));
+            engine::Node* popup = c.make();
+            ASSERT_NE(popup, nullptr);
+            scene()->addChild(popup);
+            EXPECT_EQ(popup->getChildren().front()->getPositionY(), tall ? 80 : 0);
+            const engine::LayerColor* dim = dimOf(popup);
+            ASSERT_NE(dim, nullptr);
+            EXPECT_EQ(dim->getOpacity(), c.alpha);
+            popup->removeFromParent();
+        }
+    }
+}
+
+TEST_F(PiggySaveTest, ASavePopupThatCannotBeMadeCostsNothing) {
+    engine::Layout::setStrict(false);
+    writeAsset(nameOf(PiggyBankSaveLayer::kLayoutId), "{\"version\": 1, \"root\": {\"type\": \"Node\"}}");
+    store().setInt("piggy_coins", 20000);
+    EXPECT_EQ(PiggyBankSaveLayer::create(), nullptr);
+    EXPECT_EQ(store().getInt("piggy_coins", -1), 20000);
+    EXPECT_TRUE(engine::Log::contains("piggy bank", engine::LogLevel::Error));
 }
 
 }  // namespace
