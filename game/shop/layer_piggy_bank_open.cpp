@@ -11,8 +11,9 @@
 #include "game/services/text_formatter.h"
 #include "game/services/text_service.h"
 
-bool LayerPiggyBankOpen::init() {
+bool LayerPiggyBankOpen::init(bool coinsPaid) {
     if (!Layer::init()) return false;
+    coinsPaid_ = coinsPaid;
     if (!buildPiggyPopup(this, kLayoutId, 200, frame_)) return false;
     engine::Node* panel = frame_.panel;
     auto* collect = engine::Layout::child<engine::Button>(panel, getNameTableString(1490));
@@ -43,7 +44,7 @@ void LayerPiggyBankOpen::onButtonTouch(engine::Widget* sender, engine::TouchEven
     const engine::Vec2 from(isTallScreen() ? 440.0f : 360.0f, 640.0f);
     const engine::Vec2 to = scene ? scene->convertToNodeSpace(CoinWallet::endPos) : CoinWallet::endPos;
     // The burst writes the coins to the reward journal now and credits them as they land.
-    CoinWallet::flyCoins(scene, from, to, amount);
+    CoinWallet::flyCoins(scene, from, to, coinsPaid_ ? 0 : amount);
     frame_.timeline->gotoFrameAndPlay(200, 220, false);
     runAfterDelay(this, [this] { removeFromParent(); }, 1.0f / 3.0f);
     playSoundEffect("aad_abs_ghost");

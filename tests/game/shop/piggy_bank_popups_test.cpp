@@ -214,6 +214,19 @@ TEST_F(PiggyPopupTest, TheOpenPopupPaysTheCappedBankOnce) {
     EXPECT_EQ(store().getInt("piggy_coins", -1), 70000) << "the bank keeps its coins until the next period";
 }
 
+TEST_F(PiggyPopupTest, CoinsPaidAtDeliveryOnlyFlyForShow) {
+    store().setInt("piggy_coins", 50000);
+    const int before = CoinWallet::balance();
+    auto* popup = LayerPiggyBankOpen::create(true);
+    ASSERT_NE(popup, nullptr);
+    scene()->addChild(popup, 0, LayerPiggyBankOpen::kNodeName);
+    EXPECT_TRUE(tapOn(engine::Layout::child(panelOf(popup), nameOf(1490))));
+    EXPECT_EQ(countPlayed("aad_sol_cladssify"), 1) << "the burst flies";
+    advance(4.0);
+    EXPECT_EQ(CoinWallet::balance(), before);
+    EXPECT_EQ(RewardJournal::pendingEntries(), 0);
+}
+
 TEST_F(PiggyPopupTest, TheHelpPageShowsItsTextsAndClosesOnce) {
     auto* help = LayerPiggyBankHelp::create();
     ASSERT_NE(help, nullptr);
