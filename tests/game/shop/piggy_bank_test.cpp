@@ -98,6 +98,17 @@ TEST_F(PiggyBankTest, TheClockRunsPeriodsAndPauses) {
     }
 }
 
+TEST_F(PiggyBankTest, ADamagedEndStartsANewPeriod) {
+    for (double end : {1e12, -1e12, 0.5}) {
+        SCOPED_TRACE(end);
+        store().setDouble("piggy_endtime", end);
+        store().setInt("piggy_coins", 500);
+        EXPECT_EQ(PiggyBankLayer::secondsLeft(), kPeriod);
+        EXPECT_EQ(storedEnd(), secondsNow() + kPeriod);
+        EXPECT_EQ(PiggyBankLayer::coins(), 0);
+    }
+}
+
 TEST_F(PiggyBankTest, APeriodEndsAndTheNextStartsAfterThePause) {
     ASSERT_EQ(PiggyBankLayer::secondsLeft(), kPeriod);
     const int firstEnd = storedEnd();
@@ -284,6 +295,26 @@ TEST_F(PiggyBankLayerTest, TheLastDayShowsItsPanelAndTheCountdownTicks) {
     EXPECT_EQ(clock->getString(), formatCountdown(86399));
     advance(1.0);
     EXPECT_EQ(clock->getString(), formatCountdown(86398));
+}
+
+TEST_F(PiggyBankLayerTest, HeadlinesArePicturesInEnglishAndTextsElsewhere) {
+    runningPeriod(86000, 1000);
+    for (int language : {0, 3}) {
+        SCOPED_TRACE(language);
+        selectLanguage(language);
+        PiggyBankLayer* layer = open();
+        ASSERT_NE(layer, nullptr);
+        const bool english = language == 0;
+        EXPECT_EQ(part(layer, 8)->isVisible(), english);
+        EXPECT_EQ(part(layer, 221)->isVisible(), !english);
+        EXPECT_EQ(part<engine::Text>(layer, 221)->getString(), getStringById(579));
+        engine::Node* lastDay = part(layer, 2400);
+        EXPECT_EQ(engine::Layout::child(lastDay, getNameTableString(1913))->isVisible(), english);
+        auto* label = engine::Layout::child<engine::Text>(lastDay, getNameTableString(2408));
+        EXPECT_EQ(label->isVisible(), !english);
+        EXPECT_EQ(label->getString(), getStringById(582));
+        layer->removeFromParent();
+    }
 }
 
 TEST_F(PiggyBankLayerTest, BuySendsThePurchaseOnceAndLocksTheButton) {
