@@ -1,5 +1,6 @@
 #include "game/puzzle/layer_guide.h"
 
+#include "engine/log.h"
 #include "game/puzzle/level_store.h"
 
 LayerGuide* LayerGuide::instance = nullptr;
@@ -16,3 +17,16 @@ bool LayerGuide::init() {
 LayerGuide::~LayerGuide() {
     if (instance == this) instance = nullptr;
 }
+
+namespace {
+bool notYet(const char* guide) {
+    TC_DEBUG("guide %s: the guide overlay does not show it yet", guide);
+    return false;
+}
+}  // namespace
+
+bool LayerGuide::tryShowMatchTwoGuide(const Tiles&) { return notYet("match two"); }
+bool LayerGuide::tryShowMahjongFindGuide() { return notYet("find"); }
+bool LayerGuide::tryShowMahjongFlowerGuide() { return notYet("flower"); }
+bool LayerGuide::tryShowCheckinGuide(const Tiles&) { return notYet("check-in"); }
+bool LayerGuide::tryShowMahjongLevelGuide(const Tiles&) { return notYet("level"); }

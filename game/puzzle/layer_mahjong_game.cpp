@@ -7,8 +7,10 @@
 #include <string>
 
 #include "engine/actions.h"
+#include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/easing.h"
+#include "engine/effects.h"
 #include "engine/layout.h"
 #include "engine/log.h"
 #include "engine/notification_center.h"
@@ -17,19 +19,30 @@
 #include "engine/sprites.h"
 #include "engine/touch.h"
 #include "engine/widgets.h"
+#include "game/inventory/coin_wallet.h"
+#include "game/inventory/item_booster_button.h"
+#include "game/map/quest_icon.h"
 #include "game/merge/scene_merge.h"
 #include "game/minigames/layer_magic_pair_start.h"
 #include "game/minigames/layer_wish_wheel.h"
+#include "game/puzzle/layer_add_booster_tiles.h"
 #include "game/puzzle/layer_guide.h"
 #include "game/puzzle/layer_level_bar.h"
+#include "game/puzzle/level_bar_counters.h"
+#include "game/puzzle/node_combo_meter.h"
 #include "game/puzzle/layer_level_lose.h"
+#include "game/puzzle/layer_level_start.h"
+#include "game/puzzle/layer_lightning.h"
 #include "game/puzzle/layer_level_win.h"
 #include "game/services/platform_bridge.h"
 #include "game/services/display_helpers.h"
 #include "game/services/game_clock.h"
+#include "game/services/label_setters.h"
 #include "game/services/stored_settings.h"
 #include "game/services/text_service.h"
 #include "game/services/utility_helpers.h"
+#include "game/shop/piggy_bank_layer.h"
+#include "game/shop/piggy_bank_save_layer.h"
 #include "game/shop/treasure_express_layer.h"
 
 LayerMahjongGame* LayerMahjongGame::instance = nullptr;
@@ -38,6 +51,7 @@ int LayerMahjongGame::levelPlayTimes = 0;
 int LayerMahjongGame::changeQuestTmp = 0;
 std::vector<int> LayerMahjongGame::configs;
 std::vector<SavedTile> LayerMahjongGame::saveData;
+int LayerMahjongGame::matchCount = 0;
 int LayerMahjongGame::savedBoardLevel_ = 0;
 
 void LayerMahjongGame::resetStatics() {
@@ -47,6 +61,7 @@ void LayerMahjongGame::resetStatics() {
     changeQuestTmp = 0;
     configs.clear();
     saveData.clear();
+    matchCount = 0;
     savedBoardLevel_ = 0;
     LayerLevelBar::coinsCount = 0;
     LayerGuide::instance = nullptr;
@@ -440,6 +455,14 @@ bool LayerMahjongGame::init() {
         leaveUnplayableLevel();
         return true;
     }
+    // A resumed board keeps the hints and the flash that were paid for; a fresh one starts without.
+    if (resumes) {
+        hintsLeft_ = std::clamp(readStoredInt(kHintsLeftKey, 0), 0, 1'000'000);
+        flashUsed_ = readStoredBool(kFlashUsedKey, false);
+    } else {
+        setHintsLeft(0);
+        writeStoredBool(kFlashUsedKey, false);
+    }
     dealBoard(resumes);
 
     if (LayerGuide* guide = LayerGuide::create()) addChild(guide, 1);
@@ -671,12 +694,12 @@ void LayerMahjongGame::setInputBlocked(bool blocked) {
 
 // --- the board's looks and zoom
 
-void LayerMahjongGame::reassignKinds(float factor) {
+void LayerMahjongGame::reassignKinds(float factor, bool redraw) {
     const PeelKinds peel = peelKinds(index_, factor);
     for (std::size_t i = 0; i < peel.order.size(); ++i) {
         NodeMahjongTile* t = slotTiles_[static_cast<std::size_t>(peel.order[i])];
         if (i < peel.kinds.size()) t->setKind(peel.kinds[i]);
-        t->refresh();
+        if (redraw) t->refresh();
     }
 }
 
@@ -770,7 +793,7 @@ void LayerMahjongGame::placeEventItems() {
 
 void LayerMahjongGame::showHint() {
     if (hintsLeft_ <= 0) return;
-    --hintsLeft_;
+    setHintsLeft(hintsLeft_ - 1);
     const TileList pairs = findMatchablePairs();
     if (pairs.empty()) return;
     const std::size_t k = static_cast<std::size_t>(engine::Random::cRand()) % (pairs.size() / 2);
@@ -782,21 +805,7 @@ void LayerMahjongGame::showHint() {
 void LayerMahjongGame::checkDeadBoard() {
     if (tiles_.empty()) return;
     showHint();
-    if (hasMatchablePair()) return;
-    if (countFreeTiles() == 1 && tiles_.size() >= 2) {
-        const TileList pair = pickPairToRemove();
-        if (pair.size() == 2) matchTiles(pair[0].get(), pair[1].get());
-        return;
-    }
-    if (tiles_.size() == 1) {
-        const engine::Ref<NodeMahjongTile> last = tiles_[0];
-        takeOffList(last.get());
-        last->removeFromParent();
-        if (levelBar_) levelBar_->setTilesLeft(0);
-        showPiggyBankOrWin();
-        return;
-    }
-    if (!isInputBlocked()) shuffleForFree();
+    resolveDeadBoard(false);
 }
 
 // --- the player's move
@@ -874,10 +883,51 @@ void LayerMahjongGame::takeOffList(NodeMahjongTile* tile) {
     tiles_.erase(std::remove(tiles_.begin(), tiles_.end(), tile), tiles_.end());
 }
 
-// The move in its smallest form: the pair leaves the board at once, without the flight, the combo,
-// the coins, the quest count and the ticket flights that come with the matching's own work.
-void LayerMahjongGame::matchTiles(NodeMahjongTile* a, NodeMahjongTile* b) {
-    if (!a || !b || a == b) return;
+namespace {
+
+constexpr const char* kComboCues[10] = {
+    "aad_col_score", "aad_men_named",  "aad_tha_volatile", "aad_tom_farther",    "aad_blo_lock",
+    "aad_ple_ninth", "aad_sec_event", "aad_loo_solve",    "aad_pla_genericity", "aad_sta_sea",
+};
+constexpr int kComboCoinsLayoutId = 738;
+constexpr int kComboCoinsHolderId = 36;
+constexpr float kSideStep = 390;
+constexpr float kWinDelay = 0.7f;
+
+const char* matchEffectFile(int count) {
+    switch (count % 3) {
+        case 1: return "template/tire_xml.csb";
+        case 2: return "template/tire_authentication.csb";
+        default: return "template/tire_tomb.csb";
+    }
+}
+
+}  // namespace
+
+// Tickets go to the level bar's counter of their event, which keeps them from this frame on; tickets
+// of an event with no counter stay on the tile.
+void LayerMahjongGame::collectTickets(NodeMahjongTile* tile) {
+    if (!tile->isNormal() || !levelBar_) return;
+    auto* normal = static_cast<NodeNormalTile*>(tile);
+    if (normal->hasNoTicket()) return;
+    const engine::Vec2 from = tile->getParent() ? tile->getParent()->convertToWorldSpace(tile->getPosition()) : tile->getPosition();
+    for (const LevelBarCounter& counter : levelBarCounters()) {
+        if (counter.ticket < 0 || counter.ticket >= kTileTicketKinds || !counter.flyIn) continue;
+        const auto ticket = static_cast<TileTicket>(counter.ticket);
+        const int n = normal->tickets(ticket);
+        engine::Node* node = levelBar_->counterForTicket(counter.ticket);
+        if (n <= 0 || !node) continue;
+        counter.flyIn(node, from, n);
+        normal->setTickets(ticket, 0);
+        normal->refresh();
+    }
+}
+
+// What a match decides is stored in its own frame: the board without the pair, the quest's count,
+// the tickets, the combo and the coins it pays. The flight only shows it, and the level ends when
+// the flight of the match that emptied the board has ended.
+void LayerMahjongGame::matchTiles(NodeMahjongTile* a, NodeMahjongTile* b, float flightDelay) {
+    if (!a || !b || a == b || a->board() != this || b->board() != this) return;
     const engine::Ref<NodeMahjongTile> first = a, second = b;
     takeOffList(a);
     takeOffList(b);
@@ -887,22 +937,117 @@ void LayerMahjongGame::matchTiles(NodeMahjongTile* a, NodeMahjongTile* b) {
     removed_.push_back(first);
     removed_.push_back(second);
     const bool emptied = tiles_.empty();
+    collectTickets(a);
+    collectTickets(b);
     autoZoom();
     const int top = layerCount_ * dealtColumns_ * dealtRows_;
     a->setHintHighlight(false, top + 1);
     b->setHintHighlight(false, top + 2);
-    refreshChangedLooks();
-    a->removeFromParent();
-    b->removeFromParent();
-    if (levelBar_) levelBar_->setTilesLeft(static_cast<int>(tiles_.size()));
+
+    const bool aLeft = a->getPositionX() < b->getPositionX() ||
+                       (a->getPositionX() == b->getPositionX() && a->getPositionY() < b->getPositionY());
+    const engine::Ref<NodeMahjongTile> left = aLeft ? first : second, right = aLeft ? second : first;
+    const engine::Vec2 mid = (a->getPosition() + b->getPosition()) * 0.5f;
+
+    if (QuestIcon::isAvailable() && left->kind() / 9 == QuestIcon::questType()) QuestIcon::addPending(2);
+    ++matchCount;
+    const std::string effect = matchEffectFile(matchCount);
+    NodeComboMeter* meter = levelBar_ ? levelBar_->comboMeter() : nullptr;
+    const int combo = std::clamp(meter ? meter->addCombo() : 1, 1, 10);
+    if (levelBar_) levelBar_->addLevelCoins(combo);
+    CoinWallet::add(combo);
     saveBoard();
-    if (!tiles_.empty())
-        checkDeadBoard();
-    else if (emptied)
-        showPiggyBankOrWin();
+    if (emptied && levelBar_) levelBar_->setLevelEnded();
+
+    const float s = extent_.scale;
+    auto playEffect = [this, effect, mid, s, top] {
+        if (engine::Node* e = playLayoutEffectOnce(board_, effect, 120, mid)) {
+            e->setLocalZOrder(top + 3);
+            e->setScale(s);
+            e->setRotation(static_cast<float>(randomInt() % 180));
+        }
+    };
+    auto fly = [&](NodeMahjongTile* tile, float side) -> std::vector<engine::FiniteTimeAction*> {
+        engine::Sprite* face = tile->face();
+        return {
+            engine::DelayTime::create(flightDelay),
+            engine::EaseSineOut::create(engine::MoveTo::create(0.2333333f, {mid.x + side * kSideStep, mid.y})),
+            engine::CallFunc::create([face] { face->runAction(engine::TintTo::create(0.05f, engine::Color3B::white())); }),
+            engine::DelayTime::create(0.05f),
+            engine::EaseSineIn::create(engine::MoveTo::create(0.2f, {mid.x + side * 88 * s, mid.y})),
+        };
+    };
+    std::vector<engine::FiniteTimeAction*> leftSteps = fly(left.get(), -1);
+    leftSteps.insert(leftSteps.begin() + 1, engine::CallFunc::create([this] { refreshChangedLooks(); }));
+    NodeMahjongTile* leftTile = left.get();
+    leftSteps.push_back(engine::CallFunc::create([this, leftTile, combo, mid, playEffect, s] {
+        leftTile->setSelected(false, false, s);
+        playEffect();
+        if (levelBar_) levelBar_->setTilesLeft(static_cast<int>(tiles_.size()));
+        showComboCoins(combo, mid);
+        playSoundEffect(kComboCues[combo - 1]);
+    }));
+    leftSteps.push_back(engine::DelayTime::create(0.1f));
+    leftSteps.push_back(engine::Spawn::create({engine::ScaleTo::create(0.25f, 0), engine::MoveTo::create(0.25f, mid)}));
+    leftSteps.push_back(engine::CallFunc::create([this] {
+        saveBoard();
+        if (!tiles_.empty()) checkDeadBoard();
+    }));
+    leftSteps.push_back(engine::Hide::create());
+    leftSteps.push_back(engine::DelayTime::create(kWinDelay));
+    leftSteps.push_back(engine::CallFunc::create([this, emptied] {
+        if (emptied && tiles_.empty()) showPiggyBankOrWin();
+    }));
+    left->runAction(engine::Sequence::create(leftSteps));
+
+    std::vector<engine::FiniteTimeAction*> rightSteps = fly(right.get(), +1);
+    rightSteps.push_back(engine::CallFunc::create(playEffect));
+    rightSteps.push_back(engine::DelayTime::create(0.1f));
+    rightSteps.push_back(engine::Spawn::create({engine::ScaleTo::create(0.25f, 0), engine::MoveTo::create(0.25f, mid)}));
+    rightSteps.push_back(engine::Hide::create());
+    right->runAction(engine::Sequence::create(rightSteps));
+}
+
+void LayerMahjongGame::showComboCoins(int coins, engine::Vec2 at) {
+    engine::Node* label = engine::Layout::loadNode(nameOf(kComboCoinsLayoutId));
+    if (!label) return;
+    label->setPosition(at);
+    board_->addChild(label, 101);
+    if (engine::Node* holder = engine::Layout::child(label, nameOf(kComboCoinsHolderId)))
+        setLabelText(engine::Layout::child<engine::Text>(holder, "Text"), std::to_string(coins));
+    if (engine::Timeline* timeline = engine::Layout::loadTimeline(nameOf(kComboCoinsLayoutId))) {
+        label->runAction(timeline);
+        timeline->gotoFrameAndPlay(0, 90, false);
+    }
+    label->runAction(engine::Sequence::create({engine::DelayTime::create(1.5f), engine::RemoveSelf::create()}));
 }
 
 // --- boosters
+
+namespace {
+constexpr const char* kShuffleEffect = "template/tire_functor.csb";
+constexpr const char* kRocketEffect = "template/tire_bury.csb";
+constexpr const char* kFlashEffect = "template/tire_snowy.csb";
+constexpr int kShuffleTextHolderId = 4;
+constexpr int kShuffleTextId = 184;
+constexpr int kFlashPanelId = 734;
+constexpr const char* kBucketSkeleton = "los_land/los_dial/bucketEffect.skel";
+constexpr const char* kBucketAtlas = "los_land/los_dial/bucketEffect.atlas";
+constexpr const char* kBucketSprite = "template/french/holiday/cont_boy.png";
+// How long a match's flight takes until its level-end check.
+constexpr float kMatchFlightSeconds = 0.2333333f + 0.05f + 0.2f + 0.1f + 0.25f + kWinDelay;
+// The pre-level boosters, in the order the level start applies them, with their pause after.
+struct PreLevelBooster {
+    GameItem item;
+    float pause;
+};
+constexpr PreLevelBooster kPreLevelOrder[] = {
+    {kItemPreLevel6, 2.1666667f},
+    {kItemPreLevel5, 2.1666667f},
+    {kItemPreLevel4, 2.1666667f},
+    {kItemLightning, 2.2166667f},
+};
+}  // namespace
 
 void LayerMahjongGame::fireSpecialTile(NodeMahjongTile* tile) {
     switch (tile->type()) {
@@ -911,84 +1056,392 @@ void LayerMahjongGame::fireSpecialTile(NodeMahjongTile* tile) {
         case kTileBucket: useBucketTile(tile); break;
         default: break;
     }
+    // A board of special tiles only ends as after its last match.
+    if (tiles_.empty()) {
+        if (levelBar_) levelBar_->setLevelEnded();
+        runAfterDelay(this, [this] { showPiggyBankOrWin(); }, kMatchFlightSeconds);
+    }
+}
+
+void LayerMahjongGame::releaseInput(bool afterShuffle) {
+    setInputBlocked(false);
+    resolveDeadBoard(afterShuffle);
+}
+
+void LayerMahjongGame::resolveDeadBoard(bool afterShuffle) {
+    if (tiles_.empty() || hasMatchablePair()) return;
+    // One free tile, or a shuffle that still left no pair: the tile goes with its first match.
+    if ((countFreeTiles() == 1 && tiles_.size() >= 2) || (afterShuffle && tiles_.size() >= 2)) {
+        const TileList pair = pickPairToRemove();
+        if (pair.size() == 2) matchTiles(pair[0].get(), pair[1].get());
+        return;
+    }
+    if (tiles_.size() == 1) {
+        const engine::Ref<NodeMahjongTile> last = tiles_[0];
+        takeOffList(last.get());
+        last->removeFromParent();
+        saveBoard();
+        if (levelBar_) {
+            levelBar_->setTilesLeft(0);
+            levelBar_->setLevelEnded();
+        }
+        showPiggyBankOrWin();
+        return;
+    }
+    if (!isInputBlocked()) shuffleForFree();
+}
+
+void LayerMahjongGame::setHintsLeft(int hints) {
+    hintsLeft_ = std::max(0, hints);
+    writeStoredInt(kHintsLeftKey, hintsLeft_);
 }
 
 void LayerMahjongGame::useHintBooster() {
     playSoundEffect("aad_lou_macao");
     const int before = hintsLeft_;
-    hintsLeft_ = before > INT_MAX - 2 ? INT_MAX : before + 2;
+    setHintsLeft(before > INT_MAX - 2 ? INT_MAX : before + 2);
     if (before <= 0) showHint();
 }
 
-// Smallest form: without the flash's own effect; the sparkles and the locked look follow 1.5 s later.
 void LayerMahjongGame::useFlashBooster() {
     playSoundEffect("aad_afr_multi_thread");
     flashUsed_ = true;
+    writeStoredBool(kFlashUsedKey, true);
+    if (engine::Node* effect = playLayoutEffectOnce(effects_, kFlashEffect, 137, {0, 0})) {
+        if (engine::Node* panel = engine::Layout::child(effect, nameOf(kFlashPanelId)); panel && isTallScreen())
+            panel->setPositionY(panel->getPositionY() + 160);
+    }
     scheduleOnce([this](float) { refreshLockedLook(true); }, 1.5f, "flash_booster");
 }
 
-// Smallest form: the pairs go at once, without the rocket's effect and pauses.
 void LayerMahjongGame::useRocketBooster(int pairs) {
+    setInputBlocked(true);
+    playLayoutEffectOnce(rocket_, kRocketEffect, 120, {visible_.width / 2, visible_.height / 2});
+    playSoundEffect("aad_top_patient");
+    // The pairs are picked and paid now; their flights leave half a second apart.
+    float last = 0.3f;
     for (int i = 0; i < pairs && !tiles_.empty(); ++i) {
         const TileList pair = pickPairToRemove();
-        if (pair.size() == 2) matchTiles(pair[0].get(), pair[1].get());
+        last = 0.3f + 0.5f * static_cast<float>(i);
+        if (pair.size() == 2) matchTiles(pair[0].get(), pair[1].get(), last);
+    }
+    runAfterDelay(this, [this] { releaseInput(false); }, last + 0.41666666f);
+}
+
+void LayerMahjongGame::useShuffleBooster() { shuffle(); }
+
+void LayerMahjongGame::shuffleForFree() { shuffle(); }
+
+// The new kinds are decided and saved at once; the faces change while the tiles are off the screen.
+void LayerMahjongGame::shuffle() {
+    setInputBlocked(true);
+    playSoundEffect("aad_win_virtual");
+    if (engine::Node* effect = playLayoutEffectOnce(effects_, kShuffleEffect, 95, {0, isTallScreen() ? 80.0f : 0.0f}))
+        if (engine::Node* holder = engine::Layout::child(effect, nameOf(kShuffleTextHolderId)))
+            setLabelTextById(engine::Layout::child<engine::Text>(holder, "Text"), kShuffleTextId);
+    reassignKinds(1.0f, false);
+    saveBoard();
+
+    const std::size_t n = tiles_.size();
+    const float height = visible_.height;
+    float b = 0.012f, end = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const float wait = b * static_cast<float>(n - i);
+        tiles_[i]->runAction(engine::Sequence::create({
+            engine::DelayTime::create(wait),
+            engine::EaseSineOut::create(engine::MoveBy::create(0.2f, {0, height})),
+        }));
+        end = std::max(end, wait + 0.2f);
+        b = std::max(b - 0.0005f, 0.000001f);
+    }
+    runAfterDelay(this, [this] { landTiles(); }, end + 0.3f);
+}
+
+void LayerMahjongGame::landTiles() {
+    for (const auto& t : tiles_) t->refresh();
+    const int cue = playSoundEffect("aad_pas_statement");
+    float c = 0.03f, lastEnd = 0;
+    for (std::size_t i = 0; i < tiles_.size(); ++i) {
+        NodeMahjongTile* t = tiles_[i].get();
+        const engine::Vec2 home = screenPosition(t);
+        const float wait = c * static_cast<float>(i);
+        t->stopAllActions();
+        t->runAction(engine::Sequence::create({
+            engine::DelayTime::create(wait),
+            engine::EaseSineOut::create(engine::MoveTo::create(0.4f, {home.x, home.y + 60})),
+            engine::EaseSineOut::create(engine::MoveTo::create(0.05f, {home.x, home.y - 60})),
+            engine::EaseSineOut::create(engine::MoveTo::create(0.025f, {home.x, home.y + 30})),
+            engine::EaseSineOut::create(engine::MoveTo::create(0.0125f, {home.x, home.y - 30})),
+            engine::EaseSineOut::create(engine::MoveTo::create(0.0125f, home)),
+        }));
+        lastEnd = std::max(lastEnd, wait + 0.5f);
+        c = std::max(c - 0.0002f, 0.000001f);
+    }
+    if (cue >= 0) runAfterDelay(this, [cue] { engine::AudioEngine::stop(cue); }, lastEnd);
+    runAfterDelay(this, [this] { releaseInput(true); }, 0.8f);
+}
+
+// Both passes are picked and taken off the board at once; the strikes show them.
+void LayerMahjongGame::useLightningBooster() {
+    LayerLightning* lightning = LayerLightning::create();
+    if (lightning) addChild(lightning, 10, "LayerBubbleLightning");
+    setInputBlocked(true);
+    std::vector<std::pair<engine::Ref<NodeMahjongTile>, float>> struck;
+    for (int pass = 0; pass < 2; ++pass) {
+        const TileList pair = pickPairToRemove();
+        for (std::size_t j = 0; j < pair.size(); ++j) {
+            takeOffList(pair[j].get());
+            removed_.push_back(pair[j]);
+            struck.emplace_back(pair[j], static_cast<float>(20 * j + 40 * pass + 20) / 60);
+        }
+    }
+    saveBoard();
+    if (levelBar_) levelBar_->setTilesLeft(static_cast<int>(tiles_.size()));
+    const engine::Ref<LayerLightning> keep = lightning;
+    const int top = layerCount_ * dealtColumns_ * dealtRows_;
+    auto finish = [this, keep] {
+        if (keep) keep->removeFromParent();
+        board_->stopAllActions();
+        board_->setPosition(0, 0);
+        releaseInput(false);
+        if (tiles_.empty()) {
+            if (levelBar_) levelBar_->setLevelEnded();
+            showPiggyBankOrWin();
+        }
+    };
+    if (struck.empty()) {
+        finish();
+        return;
+    }
+    for (std::size_t k = 0; k < struck.size(); ++k) {
+        NodeMahjongTile* tile = struck[k].first.get();
+        const bool last = k + 1 == struck.size();
+        const float fall = visible_.height;
+        runAfterDelay(this, [this, keep, tile, last, top, fall, finish] {
+            if (keep) keep->strikeAt(keep->convertToNodeSpace(board_->convertToWorldSpace(tile->getPosition())));
+            runAfterDelay(this, [this, tile, last, top, fall, finish] {
+                refreshChangedLooks();
+                tile->setLocalZOrder(top + 4);
+                tile->runAction(engine::Sequence::create({
+                    engine::DelayTime::create(0.3f),
+                    engine::MoveBy::create(1.0f, {0, -fall}),
+                    engine::RemoveSelf::create(),
+                }));
+                if (last) runAfterDelay(this, finish, 0.16666667f);
+            }, 0.38333333f);
+        }, struck[k].second);
     }
 }
 
-// Smallest form: the kinds change at once, without the bucket's flight.
-void LayerMahjongGame::useBucketTile(NodeMahjongTile*) {
+void LayerMahjongGame::placeHintTiles() { placeSpecialTiles(kTileHint); }
+void LayerMahjongGame::placeRocketTiles() { placeSpecialTiles(kTileRocket); }
+void LayerMahjongGame::placeBucketTiles() { placeSpecialTiles(kTileBucket); }
+
+// The members become special tiles on the board at once (and the board is saved); the new tiles are
+// shown when their flights land.
+void LayerMahjongGame::placeSpecialTiles(int type) {
+    LayerAddBoosterTiles* flight = LayerAddBoosterTiles::create();
+    if (flight) {
+        addChild(flight, 10, "LayerBubbleAdd3Boosters");
+        for (int slot = 0; slot < LayerAddBoosterTiles::kSlotCount; ++slot) flight->setSlotImage(slot, specialTileFace(type));
+    }
+    playSoundEffect("aad_use_binding");
+    const TileList group = pickSameKindGroup(2);
+    std::vector<std::pair<engine::Ref<NodeMahjongTile>, engine::Ref<NodeMahjongTile>>> swaps;
+    for (const auto& member : group) {
+        NodeMahjongTile* fresh = createBoosterTile(type);
+        if (!fresh) continue;
+        replaceTile(member.get(), fresh);
+        fresh->setVisible(false);
+        swaps.emplace_back(member, fresh);
+    }
+    saveBoard();
+    const engine::Ref<LayerAddBoosterTiles> keep = flight;
+    float lastLanding = 0;
+    for (std::size_t i = 0; i < swaps.size(); ++i) {
+        const float start = static_cast<float>(55 + 10 * i) / 60;
+        const auto [member, fresh] = swaps[i];
+        runAfterDelay(this, [this, keep, i, fresh, type] {
+            if (!keep) return;
+            if (NodeMahjongTile* flying = createBoosterTile(type)) {
+                const engine::Vec2 target = keep->convertToNodeSpace(board_->convertToWorldSpace(fresh->getPosition()));
+                keep->flyIn(static_cast<int>(i), target, flying);
+            }
+        }, start);
+        runAfterDelay(this, [member = member, fresh = fresh] {
+            fresh->setVisible(true);
+            member->removeFromParent();
+        }, start + 1.0f);
+        lastLanding = start + 1.0f;
+    }
+    runAfterDelay(this, [keep] { if (keep) keep->removeFromParent(); }, lastLanding + 1.0f);
+}
+
+std::string LayerMahjongGame::specialTileFace(int type) {
+    switch (type) {
+        case kTileHint: return "template/french/holiday/may_parser.png";
+        case kTileRocket: return "template/french/holiday/may_shout.png";
+        case kTileBucket: return "template/french/holiday/may_hyperlink.png";
+        default: return {};
+    }
+}
+
+// The fresh tile takes the member's place on the board, in the list and in the index; the member
+// stays drawn until the caller removes it.
+void LayerMahjongGame::replaceTile(NodeMahjongTile* member, NodeMahjongTile* fresh) {
+    if (!member || !fresh || member->board() != this) return;
+    const int slot = member->boardSlot();
+    fresh->setGridData(member->gridData());
+    fresh->setPosition(member->getPosition());
+    fresh->setScale(member->getScale());
+    fresh->setLocked(member->isLocked());
+    board_->addChild(fresh, member->getLocalZOrder());
+    std::replace_if(tiles_.begin(), tiles_.end(), [member](const auto& t) { return t.get() == member; },
+                    engine::Ref<NodeMahjongTile>(fresh));
+    selection_.erase(std::remove_if(selection_.begin(), selection_.end(), [member](const auto& t) { return t.get() == member; }),
+                     selection_.end());
+    index_.setTile(slot, fresh->kind(), fresh->isNormal());
+    slotTiles_[static_cast<std::size_t>(slot)] = fresh;
+    member->attachToBoard(nullptr, -1);
+    fresh->attachToBoard(this, slot);
+}
+
+// The two tiles take the kind of most free tiles at once (and the board is saved); each shows it when
+// the bucket's drop lands on it.
+void LayerMahjongGame::useBucketTile(NodeMahjongTile* bucket) {
     int counts[NodeMahjongTile::kKindCount] = {};
     for (const auto& t : tiles_) {
         const int kind = t->kind();
         if (isFree(t.get()) && t->isNormal() && kind >= 0 && kind < NodeMahjongTile::kKindCount) ++counts[kind];
     }
     const int most = static_cast<int>(std::max_element(std::begin(counts), std::end(counts)) - std::begin(counts));
-    NodeMahjongTile* firstTaken = nullptr;
-    for (auto it = tiles_.rbegin(); it != tiles_.rend(); ++it) {
+    TileList taken;
+    for (auto it = tiles_.rbegin(); it != tiles_.rend() && taken.size() < 2; ++it) {
         NodeMahjongTile* t = it->get();
         if (!t->isNormal()) continue;
-        if (!firstTaken) {
-            if (t->kind() == most) continue;
-            firstTaken = t;
-        } else if (t->kind() == firstTaken->kind()) {
-            t->setKind(most);
-            t->refresh();
-            break;
+        if (taken.empty()) {
+            if (t->kind() != most) taken.push_back(*it);
+        } else if (t->kind() == taken[0]->kind()) {
+            taken.push_back(*it);
         }
     }
-    if (firstTaken) {
-        firstTaken->setKind(most);
-        firstTaken->refresh();
-        playSoundEffect("aad_sno_inline");
+    if (taken.empty()) return;
+    for (const auto& t : taken) t->setKind(most);
+    saveBoard();
+    setInputBlocked(true);
+    const engine::Vec2 from = bucket ? bucket->getPosition() : taken[0]->getPosition();
+    const float s = extent_.scale;
+    for (std::size_t k = 0; k < taken.size(); ++k) {
+        const engine::Ref<NodeMahjongTile> tile = taken[k];
+        const bool first = k == 0;
+        if (engine::SkeletonAnimation* burst = engine::SkeletonAnimation::create(kBucketSkeleton, kBucketAtlas)) {
+            burst->setPosition(from);
+            burst->setScale(1.3f);
+            burst->setAnimation(0, "tx_1", false);
+            effects_->addChild(burst);
+            burst->runAction(engine::Sequence::create({engine::DelayTime::create(0.4f), engine::RemoveSelf::create()}));
+        }
+        engine::Sprite* drop = engine::Sprite::createWithSpriteFrameName(kBucketSprite);
+        if (!drop) {
+            tile->refresh();
+            if (first) {
+                playSoundEffect("aad_sno_inline");
+                releaseInput(false);
+            }
+            continue;
+        }
+        drop->setPosition(from);
+        drop->setScale(s);
+        board_->addChild(drop, layerCount_ * dealtColumns_ * dealtRows_ + 5);
+        drop->runAction(engine::Sequence::create({
+            engine::Spawn::create({engine::JumpTo::create(0.5f, tile->getPosition(), 150, 1), engine::RotateBy::create(0.5f, 180)}),
+            engine::Hide::create(),
+            engine::CallFunc::create([this, tile, first] {
+                tile->refresh();
+                if (engine::SkeletonAnimation* splash = engine::SkeletonAnimation::create(kBucketSkeleton, kBucketAtlas)) {
+                    splash->setPosition(tile->getPosition());
+                    splash->setScale(1.3f);
+                    splash->setAnimation(0, "tx_2", false);
+                    board_->addChild(splash, layerCount_ * dealtColumns_ * dealtRows_ + 5);
+                    splash->runAction(engine::Sequence::create({engine::DelayTime::create(0.73333f), engine::RemoveSelf::create()}));
+                }
+                if (first) {
+                    playSoundEffect("aad_sno_inline");
+                    releaseInput(false);
+                }
+            }),
+            engine::RemoveSelf::create(),
+        }));
     }
 }
 
-// Smallest form: new kinds by peel order and the board saved, without the flight of the tiles.
-void LayerMahjongGame::shuffleForFree() {
-    reassignKinds(1.0f);
-    saveBoard();
+// The level start: the chosen pre-level boosters one after another (6, 5, 4, 3), then the booster won
+// by a video, then the guides, the level bar's booster guides and the board taking touches.
+void LayerMahjongGame::applyPreLevelBoosters(float delay) {
+    scheduleOnce([this](float) { nextPreLevelBooster(); }, delay + 0.1f, "pre_level_boosters");
 }
 
-// Smallest form: no booster can be chosen before a level yet, so the sequence goes straight to its
-// end: the board takes touches, and a board with one free tile plays its only move.
-void LayerMahjongGame::applyPreLevelBoosters(float delay) {
-    scheduleOnce(
-        [this](float) {
-            setInputBlocked(false);
-            if (countFreeTiles() == 1 && tiles_.size() >= 2) {
-                const TileList pair = pickPairToRemove();
-                if (pair.size() == 2) matchTiles(pair[0].get(), pair[1].get());
-            }
-        },
-        delay + 0.1f, "pre_level_boosters");
+void LayerMahjongGame::nextPreLevelBooster() {
+    for (const PreLevelBooster& b : kPreLevelOrder) {
+        bool& chosen = LayerLevelStart::isSelect[static_cast<std::size_t>(b.item - LayerLevelStart::kFirstBooster)];
+        if (!chosen) continue;
+        chosen = false;
+        // The booster won by the video costs the player none of their own.
+        if (videoBooster_ == b.item)
+            videoBooster_ = -1;
+        else
+            ItemBoosterButton::useOne(b.item);
+        switch (b.item) {
+            case kItemPreLevel6: placeBucketTiles(); break;
+            case kItemPreLevel5: placeRocketTiles(); break;
+            case kItemPreLevel4: placeHintTiles(); break;
+            default: useLightningBooster(); break;
+        }
+        applyPreLevelBoosters(b.pause);
+        return;
+    }
+    const int video = LayerLevelStart::videoFinalBooster;
+    if (LayerLevelStart::isPreLevelBooster(video)) {
+        LayerLevelStart::setSelected(video, true);
+        LayerLevelStart::videoFinalBooster = -1;
+        videoBooster_ = video;
+        applyPreLevelBoosters(0);
+        return;
+    }
+    showLevelGuides();
+    if (levelBar_) levelBar_->showBoosterGuides();
+    releaseInput(false);
+}
+
+void LayerMahjongGame::showLevelGuides() {
+    switch (level_) {
+        case 1: LayerGuide::tryShowMatchTwoGuide(pickPairToRemove()); break;
+        case 2: LayerGuide::tryShowMahjongFindGuide(); break;
+        case 3: LayerGuide::tryShowMahjongFlowerGuide(); break;
+        case 16: LayerGuide::tryShowCheckinGuide(firstFreePair()); break;
+        case 17: LayerGuide::tryShowMahjongLevelGuide(firstFreePair()); break;
+        default: break;
+    }
+}
+
+TileList LayerMahjongGame::firstFreePair() const {
+    TileList pairs = findMatchablePairs();
+    if (pairs.size() > 2) pairs.resize(2);
+    return pairs;
 }
 
 // --- the level end
 
-// Smallest form: the piggy bank's save screen comes with the piggy bank; the level-complete screen
-// follows at once.
 void LayerMahjongGame::showPiggyBankOrWin() {
     if ((level_ == 2 || level_ == 3) && LayerGuide::instance) LayerGuide::instance->setVisible(false);
+    engine::Node* parent = getParent();
+    if (parent && PiggyBankLayer::secondsLeft() >= 1 && PiggyBankLayer::coins() < PiggyBankLayer::fullCoinsCount &&
+        !PiggyBankLayer::isBought()) {
+        const std::string name = nameOf(kPiggyBankSaveNameId);
+        if (!parent->getChildByName(name))
+            if (PiggyBankSaveLayer* save = PiggyBankSaveLayer::create()) parent->addChild(save, 0, name);
+        return;
+    }
     showWinScreen();
 }
 

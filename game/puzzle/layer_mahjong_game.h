@@ -66,6 +66,8 @@ public:
     static int changeQuestTmp;
     static std::vector<int> configs;
     static std::vector<SavedTile> saveData;
+    // Matches made since the process started; picks the match effect.
+    static int matchCount;
     // Back to a fresh process: these statics, the level bar's coins, the guide and the lost-level count.
     static void resetStatics();
 
@@ -107,7 +109,8 @@ public:
 
     // --- the board of this layer
     void saveBoard();
-    void reassignKinds(float factor);
+    // New kinds by peel order; the faces are redrawn unless the caller shows them later.
+    void reassignKinds(float factor, bool redraw = true);
     // Every tile's locked look (and the sparkles); after a match only the tiles whose state changed.
     void refreshLockedLook(bool sparkles);
     void autoZoom();
@@ -126,15 +129,26 @@ public:
     // --- the player's move
     void tapTile(NodeMahjongTile* tile);
     void selectTile(NodeMahjongTile* tile);
-    void matchTiles(NodeMahjongTile* a, NodeMahjongTile* b);
+    // The pair leaves the board and pays at once; its flight starts after flightDelay.
+    void matchTiles(NodeMahjongTile* a, NodeMahjongTile* b, float flightDelay = 0);
 
-    // --- boosters
+    // --- boosters (each decides and saves what it changes at once; the effects show it)
+    void useShuffleBooster();
     void useHintBooster();
     void useFlashBooster();
     void useRocketBooster(int pairs);
+    void useLightningBooster();
+    void placeHintTiles();
+    void placeRocketTiles();
+    void placeBucketTiles();
     void useBucketTile(NodeMahjongTile* bucket);
+    // The shuffle of the dead board: the shuffle booster's work, with no item taken.
     void shuffleForFree();
     void applyPreLevelBoosters(float delay);
+    // Stored beside the saved board, so that a resumed level keeps what the player paid for.
+    static constexpr const char* kHintsLeftKey = "mahjong_level_hints";
+    static constexpr const char* kFlashUsedKey = "mahjong_level_flash";
+    static constexpr int kPiggyBankSaveNameId = 737;
 
     // --- the level end
     void showPiggyBankOrWin();
@@ -167,6 +181,19 @@ public:
     void tileKindChanged(NodeMahjongTile& tile, int oldKind) override;
 
 private:
+    // Lifts the input blocker and resolves a board left with no free pair (after a shuffle, by
+    // matching the pair that pickPairToRemove gives).
+    void releaseInput(bool afterShuffle);
+    void resolveDeadBoard(bool afterShuffle);
+    void setHintsLeft(int hints);
+    void shuffle();
+    void landTiles();
+    void placeSpecialTiles(int type);
+    static std::string specialTileFace(int type);
+    void replaceTile(NodeMahjongTile* member, NodeMahjongTile* fresh);
+    void nextPreLevelBooster();
+    void showLevelGuides();
+    TileList firstFreePair() const;
     // Everything of the set-up but the board.
     void setUpLayer();
     // The layouts, the input blocker (enabled) and the board, effect and rocket nodes.
@@ -185,6 +212,8 @@ private:
     // The locked look of the tiles whose free state changed since the last refresh.
     void refreshChangedLooks();
     void warnOfUnpairedKind() const;
+    void collectTickets(NodeMahjongTile* tile);
+    void showComboCoins(int coins, engine::Vec2 at);
     void shakeLockedTile(NodeMahjongTile* tile);
     void addSparkle(NodeMahjongTile* tile);
     void fireSpecialTile(NodeMahjongTile* tile);
@@ -212,6 +241,8 @@ private:
     bool restored_ = false;
     // From level 31 the locked look follows the board only once the flash block was used.
     bool flashUsed_ = false;
+    // The pre-level booster that the level-start video won, while it waits to be applied.
+    int videoBooster_ = -1;
     engine::Widget* inputBlocker_ = nullptr;
     engine::Node* board_ = nullptr;
     engine::Node* effects_ = nullptr;

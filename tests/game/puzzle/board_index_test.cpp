@@ -254,6 +254,7 @@ TEST_F(BoardIndexTest, ThePlayLayerKeepsItsIndexThroughMatches) {
                 game->checkDeadBoard();
             else
                 game->matchTiles(pairs[0].get(), pairs[1].get());
+            frame();  // the locked looks follow in the flight's first frame
         }
         EXPECT_TRUE(game->tiles().empty()) << level;
         scene()->removeAllChildren();

@@ -604,7 +604,8 @@ TEST_F(BoardTest, TapsSelectDeselectMoveAndMatch) {
     EXPECT_TRUE(game->selection().empty());
     EXPECT_EQ(game->tiles().size(), 2u);
     EXPECT_EQ(game->removedTiles().size(), 2u);
-    EXPECT_EQ(a->getParent(), nullptr);
+    advance(1.0);
+    EXPECT_FALSE(a->isVisible()) << "a matched tile ends its flight hidden";
     EXPECT_EQ(game->levelBar()->tilesLeft(), 2);
     EXPECT_FALSE(engine::Director::instance().tap({5, 5})) << "a touch beside every tile is not taken";
 }

@@ -108,7 +108,7 @@ TEST_F(SavedBoardTest, EveryMatchSavesTheBoardAndAWonLevelLeavesNone) {
     ASSERT_TRUE(tap(c));
     const SavedBoardRead read = decodeSavedBoard(stored(kSavedBoardKey), 6);
     ASSERT_TRUE(read.valid) << stored(kSavedBoardKey);
-    EXPECT_EQ(read.board.coins, 9);
+    EXPECT_EQ(read.board.coins, 10) << "saved in the frame that paid the match's coin";
     ASSERT_EQ(read.board.tiles.size(), 4u);
     for (std::size_t i = 0; i < 4; ++i) {
         const NodeMahjongTile* t = game->tiles()[i].get();
@@ -123,7 +123,9 @@ TEST_F(SavedBoardTest, EveryMatchSavesTheBoardAndAWonLevelLeavesNone) {
     ASSERT_TRUE(tap(game->tiles()[0].get()));
     ASSERT_TRUE(tap(game->tiles()[1].get()));
     EXPECT_TRUE(game->tiles().empty());
-    EXPECT_EQ(stored(kSavedBoardKey), "6*0*9*0") << "the key stays, with no tiles";
+    EXPECT_GT(LayerLevelBar::coinsCount, 10);
+    EXPECT_EQ(stored(kSavedBoardKey), "6*0*" + std::to_string(LayerLevelBar::coinsCount) + "*0")
+        << "the key stays, with no tiles";
     EXPECT_FALSE(LayerMahjongGame::hasSavedBoard());
 }
 

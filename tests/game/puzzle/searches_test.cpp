@@ -205,6 +205,8 @@ TEST_F(SearchTest, ASingleTileLeftIsTakenAndTheLevelIsWon) {
     const std::string win = getNameTableString(LayerMahjongGame::kLevelWinNameId);
     ASSERT_TRUE(tap(game->tiles()[0].get()));
     ASSERT_TRUE(tap(game->tiles()[1].get()));
+    EXPECT_EQ(game->tiles().size(), 1u) << "the pair leaves the list at once";
+    advance(1.0);  // the pair has met; after it the dead-board check takes the last tile
     EXPECT_TRUE(game->tiles().empty());
     EXPECT_NE(game->getChildByName(win), nullptr);
     EXPECT_EQ(game->levelBar()->tilesLeft(), 0);
@@ -217,8 +219,12 @@ TEST_F(SearchTest, OneFreeTileOverItsPartnerIsMatchedForThePlayer) {
     setKinds(game, {1, 1, 2, 2});
     ASSERT_TRUE(tap(game->tiles()[0].get()));
     ASSERT_TRUE(tap(game->tiles()[1].get()));
+    advance(1.0);  // after the first pair's flight the dead-board check matches the last two
     EXPECT_TRUE(game->tiles().empty()) << "the top tile and the locked one under it went together";
     EXPECT_EQ(game->removedTiles().size(), 4u);
+    EXPECT_EQ(game->getChildByName(getNameTableString(LayerMahjongGame::kLevelWinNameId)), nullptr)
+        << "the first match did not empty the board";
+    advance(1.6);
     EXPECT_NE(game->getChildByName(getNameTableString(LayerMahjongGame::kLevelWinNameId)), nullptr);
 }
 
@@ -230,6 +236,7 @@ TEST_F(SearchTest, ALevelThatStartsWithOneFreeTilePlaysItsOnlyMove) {
     EXPECT_EQ(game->tiles().size(), 2u);
     advance(0.2);
     EXPECT_TRUE(game->tiles().empty());
+    advance(1.6);
     EXPECT_NE(game->getChildByName(getNameTableString(LayerMahjongGame::kLevelWinNameId)), nullptr);
 }
 
@@ -243,6 +250,9 @@ TEST_F(SearchTest, ADeadBoardIsShuffledIntoPairs) {
     ASSERT_TRUE(tap(game->tiles()[0].get()));
     ASSERT_TRUE(tap(game->tiles()[1].get()));
     ASSERT_EQ(game->tiles().size(), 2u);
+    EXPECT_FALSE(game->hasMatchablePair());
+    advance(1.0);  // after the pair's flight the dead-board check shuffles: new kinds at once
+    EXPECT_TRUE(game->isInputBlocked()) << "while the tiles fly";
     EXPECT_TRUE(game->hasMatchablePair());
     const std::vector<int> kinds = kindsOf(game->tiles());
     EXPECT_TRUE(kinds[0] == 2 || kinds[0] == 3);
@@ -292,11 +302,16 @@ TEST_F(SearchTest, BoosterTilesFireWhenTaken) {
     EXPECT_EQ(hint->getParent(), nullptr) << "and vanishes";
 
     EXPECT_TRUE(tap(bucket));
-    // The most common free kind (5) replaces the kind of the last other normal tile (7).
+    // The most common free kind (5) replaces the kind of the last other normal tile (7), at once.
     EXPECT_EQ(kindsOf(game->tiles()), (std::vector<int>{0, 5, 5, 5}));
+    EXPECT_TRUE(game->isInputBlocked()) << "while the bucket's drop flies";
+    advance(0.6);
+    EXPECT_FALSE(game->isInputBlocked());
 
     // One pair of the three tiles of kind 5 goes; the last tile is then taken by the dead-board rule.
     EXPECT_TRUE(tap(rocket));
+    EXPECT_EQ(game->tiles().size(), 1u);
+    advance(3.0);
     EXPECT_TRUE(game->tiles().empty());
     EXPECT_NE(game->getChildByName(getNameTableString(LayerMahjongGame::kLevelWinNameId)), nullptr);
 }
