@@ -6,6 +6,7 @@
 #include "game/journey/journey_state.h"
 #include "game/map/quest_icon.h"
 #include "game/minigames/layer_magic_pair_start.h"
+#include "game/minigames/layer_monkey_run_start.h"
 #include "game/minigames/layer_wish_wheel.h"
 #include "game/puzzle/layer_level_bar.h"
 #include "game/puzzle/layer_level_start.h"
@@ -31,6 +32,7 @@ void resetGameStatics() {
     QuestIcon::resetStatics();
     LayerLevelStart::resetStatics();
     LayerMagicPairStart::endTime = -1;
+    LayerMonkeyRunStart::endTime = -1;
     LayerWishWheel::endTime = -1;
     TreasureExpressLayer::endTime = -1;
     registerEventHooks();
