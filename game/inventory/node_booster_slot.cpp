@@ -26,7 +26,7 @@ bool runInPlayLayer(GameItem id) {
         return false;
     }
     switch (id) {
-        case kItemShuffle: game->shuffleForFree(); return true;
+        case kItemShuffle: game->useShuffleBooster(); return true;
         case kItemRocket: game->useRocketBooster(5); return true;
         case kItemHint: game->useHintBooster(); return true;
         case kItemFlash: game->useFlashBooster(); return true;
