@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/layout.h"
 #include "engine/log.h"
 #include "game/minigames/ticket_counter_node.h"
 #include "tests/game/minigames/ticket_counter_test_support.h"
@@ -102,7 +103,12 @@ TEST_F(TicketCounterTest, AFlightLandsAndShowsTheCount) {
         EXPECT_EQ(host.labelText(), "x0") << c.name;
         fly(c, host, engine::Vec2(100, 100), 4);
         EXPECT_EQ(c.pendingCount(), 7) << c.name;
-        advance(0.3);
+        // The arrival plays the counter's frames 0 to 40: its icon swells to 1.3 at frame 20.
+        advance(1.0 / 6 - 0.05);
+        const engine::Node* icon = engine::Layout::childByPath(host.node, "ticketCounter/icon");
+        ASSERT_NE(icon, nullptr) << c.name;
+        EXPECT_NEAR(icon->getScaleX(), 1.15f, 0.02f) << c.name;
+        advance(0.3 - (1.0 / 6 - 0.05));
         EXPECT_EQ(host.labelText(), "x7") << c.name;
         advance(1.1);
         EXPECT_EQ(host.labelText(), "x7") << c.name;
