@@ -16,8 +16,8 @@ const TicketCounterStyle& NodeMergeTicket::counterStyle() {
     return style;
 }
 
-engine::Node* NodeMergeTicket::attachToBar(engine::Node* counterNode, LayerLevelBar&) {
-    return attachNew(create(), counterNode);
+engine::Node* NodeMergeTicket::attachToBar(engine::Node* counterNode, LayerLevelBar& bar) {
+    return attachNew(create(), counterNode, bar);
 }
 
 void registerMergeLevelCounter() {

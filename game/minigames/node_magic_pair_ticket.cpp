@@ -16,8 +16,8 @@ const TicketCounterStyle& NodeMagicPairTicket::counterStyle() {
     return style;
 }
 
-engine::Node* NodeMagicPairTicket::attachToBar(engine::Node* counterNode, LayerLevelBar&) {
-    return attachNew(create(), counterNode);
+engine::Node* NodeMagicPairTicket::attachToBar(engine::Node* counterNode, LayerLevelBar& bar) {
+    return attachNew(create(), counterNode, bar);
 }
 
 void registerMagicPairLevelCounter() {

@@ -12,8 +12,8 @@ const TicketCounterStyle& NodeMonkeyRunTicket::counterStyle() {
     return style;
 }
 
-engine::Node* NodeMonkeyRunTicket::attachToBar(engine::Node* counterNode, LayerLevelBar&) {
-    return attachNew(create(), counterNode);
+engine::Node* NodeMonkeyRunTicket::attachToBar(engine::Node* counterNode, LayerLevelBar& bar) {
+    return attachNew(create(), counterNode, bar);
 }
 
 void registerMonkeyRunLevelCounter() {

@@ -16,8 +16,8 @@ const TicketCounterStyle& NodeWishWheelTicket::counterStyle() {
     return style;
 }
 
-engine::Node* NodeWishWheelTicket::attachToBar(engine::Node* counterNode, LayerLevelBar&) {
-    return attachNew(create(), counterNode);
+engine::Node* NodeWishWheelTicket::attachToBar(engine::Node* counterNode, LayerLevelBar& bar) {
+    return attachNew(create(), counterNode, bar);
 }
 
 void registerWishWheelLevelCounter() {

@@ -15,6 +15,8 @@ class Text;
 }  // namespace engine
 
 // What tells one event's counter from another's.
+class LayerLevelBar;
+
 struct TicketCounterStyle {
     const char* eventName = "";           // for log lines
     const char* pendingKey = "";          // settings key of the tickets collected in this level
@@ -39,8 +41,9 @@ public:
     const char* typeName() const override { return "TicketCounterNode"; }
 
     // Builds the counter on the bar's node: its layout goes inside it, the timeline holds frame 0, the
-    // collected count starts again at 0. False (logged) when the counter's layout is not there.
-    bool bind(engine::Node* counterNode);
+    // collected count starts again at 0 (a resumed board keeps what it had collected). False (logged)
+    // when the counter's layout is not there.
+    bool bind(engine::Node* counterNode, bool keepCount = false);
     // The label shows "x" and the collected count.
     void refresh();
     // Shows the counter only while its event runs.
@@ -62,7 +65,7 @@ public:
 
     // The level bar's hooks (LevelBarCounter): a new controller bound to the node, which is returned to
     // be stacked (null when it could not be made); a new look at the clock; a flight into the counter.
-    static engine::Node* attachNew(TicketCounterNode* counter, engine::Node* counterNode);
+    static engine::Node* attachNew(TicketCounterNode* counter, engine::Node* counterNode, const LayerLevelBar& bar);
     static void refreshVisibilityOf(engine::Node* counterNode);
     // Without a controller on the node the tickets are taken all the same (logged).
     static bool flyInto(const TicketCounterStyle& style, engine::Node* counterNode, engine::Vec2 fromWorld, int n);

@@ -72,6 +72,7 @@ void setIconFrame(engine::Node* icon) {
 bool LayerLevelBar::init(bool resumesSavedBoard) {
     if (!Layer::init()) return false;
     coinsCount = resumesSavedBoard ? std::max(0, coinsCount) : 0;
+    resumes_ = resumesSavedBoard;
     level_ = LevelStore::currentLevel();
 
     const std::string file = name(kLayoutId);

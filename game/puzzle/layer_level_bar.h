@@ -54,6 +54,8 @@ public:
     void setLevelEnded();
 
     int level() const { return level_; }
+    // The bar was made for a board resumed from its saved form (what the level collected stays).
+    bool resumesSavedBoard() const { return resumes_; }
     NodeComboMeter* comboMeter() const { return comboMeter_; }
     ItemStarProgress* starProgress() const { return starProgress_; }
     CoinWallet* coinWallet() const { return wallet_; }
@@ -80,6 +82,7 @@ private:
 
     int tilesLeft_ = 0;
     int level_ = 1;
+    bool resumes_ = false;
     engine::Node* root_ = nullptr;
     CoinWallet* wallet_ = nullptr;
     ItemStarProgress* starProgress_ = nullptr;

@@ -241,6 +241,15 @@ engine::FiniteTimeAction* sineOutMoveBy(float seconds, float dx) {
     return engine::EaseSineOut::create(engine::MoveBy::create(seconds, {dx, 0}));
 }
 
+// A tile on the board has one movement at a time (zoom, shake, the shuffle's flight and landing): a
+// new one replaces the running one, so that a tile never ends where an older movement was heading.
+constexpr int kTileMoveTag = 0x7112;
+void runTileMove(NodeMahjongTile* tile, engine::Action* move) {
+    tile->stopAllActionsByTag(kTileMoveTag);
+    move->setTag(kTileMoveTag);
+    tile->runAction(move);
+}
+
 }  // namespace
 
 // --- the free rule
@@ -751,7 +760,7 @@ void LayerMahjongGame::autoZoom() {
     if (std::abs(e.columns - extent_.columns) <= 2 && std::abs(e.rows - extent_.rows) < 5) return;
     extent_ = e;
     for (const auto& t : tiles_) {
-        t->runAction(engine::EaseSineOut::create(engine::Spawn::create({
+        runTileMove(t.get(), engine::EaseSineOut::create(engine::Spawn::create({
             engine::ScaleTo::create(0.33f, e.scale),
             engine::MoveTo::create(0.33f, screenPosition(t.get())),
         })));
@@ -831,7 +840,7 @@ void LayerMahjongGame::shakeLockedTile(NodeMahjongTile* tile) {
     const float s = extent_.scale;
     tile->stopAllActions();
     tile->setPosition(screenPosition(tile));
-    tile->runAction(engine::Sequence::create({
+    runTileMove(tile, engine::Sequence::create({
         sineOutMoveBy(0.05f, 10 * s),
         sineOutMoveBy(0.05f, -10 * s),
         sineOutMoveBy(0.05f, -10 * s),
@@ -1147,7 +1156,7 @@ void LayerMahjongGame::shuffle() {
     float b = 0.012f, end = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const float wait = b * static_cast<float>(n - i);
-        tiles_[i]->runAction(engine::Sequence::create({
+        runTileMove(tiles_[i].get(), engine::Sequence::create({
             engine::DelayTime::create(wait),
             engine::EaseSineOut::create(engine::MoveBy::create(0.2f, {0, height})),
         }));
@@ -1166,7 +1175,7 @@ void LayerMahjongGame::landTiles() {
         const engine::Vec2 home = screenPosition(t);
         const float wait = c * static_cast<float>(i);
         t->stopAllActions();
-        t->runAction(engine::Sequence::create({
+        runTileMove(t, engine::Sequence::create({
             engine::DelayTime::create(wait),
             engine::EaseSineOut::create(engine::MoveTo::create(0.4f, {home.x, home.y + 60})),
             engine::EaseSineOut::create(engine::MoveTo::create(0.05f, {home.x, home.y - 60})),
@@ -1260,7 +1269,7 @@ void LayerMahjongGame::placeSpecialTiles(int type) {
     float lastLanding = 0;
     for (std::size_t i = 0; i < swaps.size(); ++i) {
         const float start = static_cast<float>(55 + 10 * i) / 60;
-        const auto [member, fresh] = swaps[i];
+        const engine::Ref<NodeMahjongTile> member = swaps[i].first, fresh = swaps[i].second;
         runAfterDelay(this, [this, keep, i, fresh, type] {
             if (!keep) return;
             if (NodeMahjongTile* flying = createBoosterTile(type)) {
@@ -1268,7 +1277,7 @@ void LayerMahjongGame::placeSpecialTiles(int type) {
                 keep->flyIn(static_cast<int>(i), target, flying);
             }
         }, start);
-        runAfterDelay(this, [member = member, fresh = fresh] {
+        runAfterDelay(this, [member, fresh] {
             fresh->setVisible(true);
             member->removeFromParent();
         }, start + 1.0f);
@@ -1433,14 +1442,20 @@ TileList LayerMahjongGame::firstFreePair() const {
 // --- the level end
 
 void LayerMahjongGame::showPiggyBankOrWin() {
+    TC_INFO("level %d: the board is cleared, %d level coins", level_, LayerLevelBar::coinsCount);
     if ((level_ == 2 || level_ == 3) && LayerGuide::instance) LayerGuide::instance->setVisible(false);
     engine::Node* parent = getParent();
     if (parent && PiggyBankLayer::secondsLeft() >= 1 && PiggyBankLayer::coins() < PiggyBankLayer::fullCoinsCount &&
         !PiggyBankLayer::isBought()) {
         const std::string name = nameOf(kPiggyBankSaveNameId);
-        if (!parent->getChildByName(name))
-            if (PiggyBankSaveLayer* save = PiggyBankSaveLayer::create()) parent->addChild(save, 0, name);
-        return;
+        if (parent->getChildByName(name)) return;
+        // The save screen goes on to the level-complete screen itself; one that cannot be made must
+        // not leave the level without an end.
+        if (PiggyBankSaveLayer* save = PiggyBankSaveLayer::create()) {
+            parent->addChild(save, 0, name);
+            return;
+        }
+        TC_WARN("level %d: the piggy bank's save screen could not be made", level_);
     }
     showWinScreen();
 }

@@ -16,8 +16,8 @@ const TicketCounterStyle& TreasureExpressLevelNode::counterStyle() {
     return style;
 }
 
-engine::Node* TreasureExpressLevelNode::attachToBar(engine::Node* counterNode, LayerLevelBar&) {
-    return attachNew(create(), counterNode);
+engine::Node* TreasureExpressLevelNode::attachToBar(engine::Node* counterNode, LayerLevelBar& bar) {
+    return attachNew(create(), counterNode, bar);
 }
 
 void registerTreasureExpressLevelCounter() {
