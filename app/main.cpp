@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "game/map/quest_icon.h"
 #include "game/services/event_hooks.h"
 #include "game/services/reward_journal.h"
 
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
     // Rewards claimed before a crash are credited before anything else runs.
     if (int settled = RewardJournal::settleAtStartUp()) TC_INFO("credited %d pending rewards", settled);
     registerEventHooks();
+    QuestIcon::loadPending();
 
     auto& director = engine::Director::instance();
     director.runWithScene(engine::Scene::create());

@@ -395,10 +395,10 @@ bool LayerMahjongGame::hasSavedBoard() {
     return true;
 }
 
-// The quest keeps its own pending count once it is built; until then the count restored with the
-// board is carried over unchanged. A fresh board starts from none: what hasSavedBoard read belongs to
-// a board that was not resumed.
-int LayerMahjongGame::questPendingCount() const { return restored_ ? changeQuestTmp : 0; }
+// The board carries the quest's pending count as it stands. A resumed board does not hand its copy
+// back: the quest stores its own count in the frame it grows, and the map may have counted it since
+// the board was saved, so taking the copy would count those tiles twice.
+int LayerMahjongGame::questPendingCount() const { return QuestIcon::tempCount; }
 
 void LayerMahjongGame::saveBoard() {
     SavedBoard board;

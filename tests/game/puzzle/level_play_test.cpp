@@ -10,6 +10,7 @@
 #include "engine/sqlite_backend.h"
 #include "game/inventory/coin_wallet.h"
 #include "game/inventory/item_inventory.h"
+#include "game/map/quest_icon.h"
 #include "game/merge/node_merge_ticket.h"
 #include "game/merge/scene_merge.h"
 #include "game/puzzle/layer_level_bar.h"
@@ -119,6 +120,51 @@ TEST_F(LevelPlayTest, AResumedBoardKeepsTheTicketsItsLevelCollected) {
         scene()->removeAllChildren();
         advance(0.1);
     }
+}
+
+// A match of the quest's kind group adds 2 to the quest's pending count in its own frame, and the saved
+// board carries it; a resumed board does not hand its copy back (the map may have counted it since).
+TEST_F(LevelPlayTest, TheQuestCountIsStoredByTheMatchAndNotCountedAgainOnResume) {
+    engine::SettingsStore::instance().setInt(QuestIcon::kTypeKey, 1);  // kinds 9..17
+    const std::vector<SavedTile> tiles = {
+        {0, 0, 0, kTileNormal, 12}, {3, 0, 0, kTileNormal, 12}, {6, 0, 0, kTileNormal, 2}, {9, 0, 0, kTileNormal, 2},
+    };
+    LayerMahjongGame* game = board(25, tiles);
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(tap(game->tiles()[0].get()));
+    EXPECT_TRUE(tap(game->tiles()[1].get()));
+    EXPECT_EQ(QuestIcon::tempCount, 2);
+    EXPECT_EQ(engine::SettingsStore::instance().getInt(QuestIcon::kPendingKey, 0), 2);
+    EXPECT_EQ(decodeSavedBoard(engine::SettingsStore::instance().getString(kSavedBoardKey, ""), 25).board.questCount, 2);
+    EXPECT_TRUE(tap(game->tiles()[0].get()));
+    EXPECT_TRUE(tap(game->tiles()[1].get()));
+    EXPECT_EQ(QuestIcon::tempCount, 2) << "kind 2 is not of the quest's group";
+    scene()->removeAllChildren();
+    advance(0.1);
+
+    // The map counts the pending tiles; the level, left with a saved board, is resumed.
+    engine::SettingsStore::instance().setString(kSavedBoardKey, "25*2*0*2*0*0*0*12*0*6*0*12");
+    QuestIcon::setPending(0);
+    ASSERT_TRUE(LayerMahjongGame::hasSavedBoard());
+    ASSERT_NE(play(25), nullptr);
+    EXPECT_EQ(QuestIcon::tempCount, 0);
+}
+
+// The tickets a matched tile carries go to their event's counter in the level bar in the match's frame.
+TEST_F(LevelPlayTest, TicketsOfAMatchedTileReachTheirCounter) {
+    engine::SettingsStore::instance().setDouble(SceneMerge::kEndTimeKey, static_cast<double>(secondsNow()) + 3600);
+    const std::vector<SavedTile> tiles = {{0, 0, 0, kTileNormal, 4}, {3, 0, 0, kTileNormal, 4}};
+    LayerMahjongGame* game = board(40, tiles);
+    ASSERT_NE(game, nullptr);
+    auto* carrier = static_cast<NodeNormalTile*>(game->tiles()[1].get());
+    carrier->setTickets(TileTicket::Merge, 3);
+    carrier->refresh();
+    ASSERT_EQ(NodeMergeTicket::pendingCount(), 0);
+    EXPECT_TRUE(tap(game->tiles()[0].get()));
+    EXPECT_TRUE(tap(carrier));
+    EXPECT_EQ(NodeMergeTicket::pendingCount(), 3) << "stored in the frame of the match";
+    EXPECT_EQ(carrier->tickets(TileTicket::Merge), 0);
+    EXPECT_EQ(carrier->ticketMarker(TileTicket::Merge), nullptr);
 }
 
 // --- boosters on boards of given tiles
