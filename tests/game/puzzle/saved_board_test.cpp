@@ -3,6 +3,7 @@
 
 #include "engine/log.h"
 #include "engine/settings_store.h"
+#include "game/map/quest_icon.h"
 #include "game/minigames/layer_magic_pair_start.h"
 #include "game/puzzle/layer_level_bar.h"
 #include "game/puzzle/layer_level_lose.h"
@@ -160,6 +161,7 @@ TEST_F(SavedBoardTest, ASavedBoardOfThisLevelIsResumedAsItWas) {
     engine::SettingsStore::instance().setDouble(LayerMagicPairStart::kEndTimeKey, secondsNow() + 1000);
     writeStoredInt("game_stage", 40);
     store(kSavedBoardKey, "40*4*25*6*0*0*0*12*0*6*0*12*2*3*1*30*1*8*0*30");
+    QuestIcon::setPending(6);  // the quest stored its count as the matches were made
     ASSERT_TRUE(LayerMahjongGame::hasSavedBoard());
     LayerMahjongGame* game = play(40);
     ASSERT_NE(game, nullptr);
