@@ -5,7 +5,13 @@
 #include <filesystem>
 #include <string>
 
+#include "app/scripted_player.h"
 #include "engine/engine.h"
+#include "game/inventory/coin_wallet.h"
+#include "game/puzzle/layer_level_bar.h"
+#include "game/puzzle/layer_mahjong_game.h"
+#include "game/puzzle/level_store.h"
+#include "game/services/text_service.h"
 #include "game/map/quest_icon.h"
 #include "game/services/event_hooks.h"
 #include "game/services/reward_journal.h"
@@ -19,6 +25,38 @@ void usage() {
         "  --seconds N   simulated seconds to run (default: 10)\n"
         "  --dump        print the scene tree at the end\n"
         "  --quiet       print warnings and errors only");
+}
+
+// Until the start-up sequence and the main map exist, the app plays the current level in the first
+// scene the way a person would, by taps; when the level is won it goes on to the next one (the
+// level-complete screen, which moves the level on, comes with the map).
+void playLevels(engine::Scene& scene, double seconds) {
+    auto& director = engine::Director::instance();
+    auto start = [&scene] {
+        // As the map's play button does: a level left unfinished is resumed from its saved board.
+        if (LayerMahjongGame::hasSavedBoard()) TC_INFO("level %d: resuming its saved board", LevelStore::currentLevel());
+        LayerMahjongGame* game = LayerMahjongGame::create();
+        if (game) {
+            scene.addChild(game);
+            TC_INFO("level %d: %zu tiles, %d coins", game->level(), game->tiles().size(), CoinWallet::balance());
+        }
+        return engine::Ref<LayerMahjongGame>(game);
+    };
+    engine::Ref<LayerMahjongGame> game = start();
+    ScriptedPlayer player;
+    const std::string winScreen = getNameTableString(LayerMahjongGame::kLevelWinNameId);
+    const float frame = 1.0f / 60;
+    for (double t = 0; t < seconds; t += frame) {
+        if (game) player.step(*game);
+        director.step(frame);
+        if (!game || !game->getChildByName(winScreen)) continue;
+        const int level = game->level();
+        TC_INFO("level %d won: %d coins in the level, %d in all, %d taps", level, LayerLevelBar::coinsCount,
+                CoinWallet::balance(), player.taps());
+        game->removeFromParent();
+        LevelStore::setCurrentLevel(level + 1);
+        game = start();
+    }
 }
 
 }  // namespace
@@ -61,9 +99,10 @@ int main(int argc, char** argv) {
     QuestIcon::loadPending();
 
     auto& director = engine::Director::instance();
-    director.runWithScene(engine::Scene::create());
+    engine::Scene* scene = engine::Scene::create();
+    director.runWithScene(scene);
     TC_INFO("running %.0f simulated seconds", seconds);
-    director.advance(seconds);
+    playLevels(*scene, seconds);
     if (dump) std::fputs(engine::dumpTree(director.getRunningScene()).c_str(), stdout);
     // Tear the scene down while the store is open, so that what its nodes still owe is credited.
     director.reset();
