@@ -62,7 +62,11 @@ bool TicketCounterNode::bind(engine::Node* counterNode, bool keepCount) {
 }
 
 void TicketCounterNode::refresh() {
-    if (label_) setLabelText(label_, "x" + std::to_string(pendingCount(style_)));
+    if (!label_) return;
+    // Appended, not "x" + text: GCC 12 at -O3 warns of an overlap that cannot happen.
+    std::string text = "x";
+    text += std::to_string(pendingCount(style_));
+    setLabelText(label_, text);
 }
 
 void TicketCounterNode::updateVisible() {
