@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "app/scripted_player.h"
 #include "engine/engine.h"
@@ -108,11 +109,21 @@ PlayResult playToTheEnd(LayerMahjongGame* game) {
     return r;
 }
 
-void report(benchmark::State& state, const PlayResult& r, const std::string& what) {
-    if (!r.won) state.SkipWithError("the level was not won");
+// Per play: its largest frame and its whole time. The median play is reported (one frame that the
+// machine itself held up says nothing of the game), with the worst frame of all plays beside it.
+void report(benchmark::State& state, std::vector<PlayResult> plays, const std::string& what) {
+    if (plays.empty() || std::any_of(plays.begin(), plays.end(), [](const PlayResult& r) { return !r.won; })) {
+        state.SkipWithError("the level was not won");
+        return;
+    }
+    double worst = 0;
+    for (const PlayResult& r : plays) worst = std::max(worst, r.maxFrameUs);
+    std::sort(plays.begin(), plays.end(), [](const PlayResult& a, const PlayResult& b) { return a.maxFrameUs < b.maxFrameUs; });
+    const PlayResult& r = plays[plays.size() / 2];
     const double simulatedUs = r.frames * 1e6 / 60;
     state.counters["max_frame_us"] = r.maxFrameUs;
     state.counters["max_frame_share_pct"] = r.maxFrameUs / (1e6 / 60) * 100;
+    state.counters["worst_frame_us"] = worst;
     state.counters["level_cpu_ms"] = r.totalUs / 1000;
     state.counters["simulated_s"] = simulatedUs / 1e6;
     state.counters["faster_than_real"] = simulatedUs / std::max(r.totalUs, 1.0);
@@ -121,7 +132,7 @@ void report(benchmark::State& state, const PlayResult& r, const std::string& wha
 
 void BM_PlayLargestLevel(benchmark::State& state) {
     const int level = largestLevel();
-    PlayResult worst;
+    std::vector<PlayResult> plays;
     for (auto _ : state) {
         state.PauseTiming();
         freshGame();
@@ -129,16 +140,14 @@ void BM_PlayLargestLevel(benchmark::State& state) {
         LayerMahjongGame* game = LayerMahjongGame::create();
         engine::Director::instance().getRunningScene()->addChild(game);
         state.ResumeTiming();
-        const PlayResult r = playToTheEnd(game);
-        if (r.maxFrameUs > worst.maxFrameUs || !r.won) worst = r;
-        if (worst.frames == 0) worst = r;
+        plays.push_back(playToTheEnd(game));
     }
-    report(state, worst, "level " + std::to_string(level));
+    report(state, plays, "level " + std::to_string(level));
 }
 
 void BM_PlayTurtle(benchmark::State& state) {
     const std::vector<SavedTile> board = turtleBoard();
-    PlayResult worst;
+    std::vector<PlayResult> plays;
     for (auto _ : state) {
         state.PauseTiming();
         freshGame();
@@ -146,11 +155,9 @@ void BM_PlayTurtle(benchmark::State& state) {
         LayerMahjongGame* game = LayerMahjongGame::createWithTiles(board);
         engine::Director::instance().getRunningScene()->addChild(game);
         state.ResumeTiming();
-        const PlayResult r = playToTheEnd(game);
-        if (r.maxFrameUs > worst.maxFrameUs || !r.won) worst = r;
-        if (worst.frames == 0) worst = r;
+        plays.push_back(playToTheEnd(game));
     }
-    report(state, worst, "144-tile turtle");
+    report(state, plays, "144-tile turtle");
 }
 
 // The reference: frames of an empty scene.
@@ -160,8 +167,8 @@ void BM_EmptyFrames(benchmark::State& state) {
     for (auto _ : state) director.step(kFrame);
 }
 
-BENCHMARK(BM_PlayLargestLevel)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_PlayTurtle)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PlayLargestLevel)->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(BM_PlayTurtle)->Unit(benchmark::kMillisecond)->Iterations(9);
 BENCHMARK(BM_EmptyFrames)->Unit(benchmark::kNanosecond);
 
 }  // namespace

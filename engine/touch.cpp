@@ -11,15 +11,24 @@ namespace engine {
 
 namespace {
 
-// Drawing order of the visible part of the running scene: larger is nearer the front.
-void walk(const Node* n, std::unordered_map<const Node*, std::size_t>& order) {
+// The drawing order of the listeners' nodes in the visible part of the running scene: larger is
+// nearer the front. Only the few nodes that have listeners are looked for, so a walk of a large
+// scene keeps no table of every node.
+struct Ranked {
+    const Node* node;
+    std::size_t rank;
+};
+constexpr std::size_t kNotDrawn = static_cast<std::size_t>(-1);
+
+void walk(const Node* n, std::vector<Ranked>& wanted, std::size_t& next) {
     if (!n->isVisible()) return;
     const auto& children = n->getChildren();
     auto it = children.begin();
-    for (; it != children.end() && (*it)->getLocalZOrder() < 0; ++it) walk(*it, order);
-    std::size_t rank = order.size();
-    order[n] = rank;
-    for (; it != children.end(); ++it) walk(*it, order);
+    for (; it != children.end() && (*it)->getLocalZOrder() < 0; ++it) walk(*it, wanted, next);
+    const std::size_t rank = next++;
+    for (Ranked& w : wanted)
+        if (w.node == n) w.rank = rank;
+    for (; it != children.end(); ++it) walk(*it, wanted, next);
 }
 
 bool inRunningScene(const Node* n) {
@@ -116,8 +125,15 @@ void TouchDispatcher::prune() {
 }
 
 std::vector<TouchDispatcher::EntryPtr> TouchDispatcher::beganOrder() const {
+    std::vector<Ranked> wanted;
+    for (auto& e : entries_)
+        if (e->node && std::none_of(wanted.begin(), wanted.end(), [&](const Ranked& w) { return w.node == e->node.get(); }))
+            wanted.push_back({e->node.get(), kNotDrawn});
+    std::size_t next = 0;
+    if (Scene* s = Director::instance().getRunningScene(); s && !wanted.empty()) walk(s, wanted, next);
     std::unordered_map<const Node*, std::size_t> order;
-    if (Scene* s = Director::instance().getRunningScene()) walk(s, order);
+    for (const Ranked& w : wanted)
+        if (w.rank != kNotDrawn) order[w.node] = w.rank;
 
     std::vector<EntryPtr> before, graph, after;
     for (auto& e : entries_) {
