@@ -30,10 +30,6 @@ constexpr int kCoinLayoutId = 96;
 
 int cRand() { return engine::Random::cRand(); }
 
-void pressLook(engine::Node* button, bool pressed) {
-    button->setScale(pressed ? 0.9f : 1.0f);
-    button->setColor(pressed ? engine::Color3B::grey(180) : engine::Color3B::white());
-}
 
 }  // namespace
 
@@ -142,9 +138,7 @@ bool CoinWallet::attach(engine::Node* root, engine::Node* parent) {
     label_ = label;
     button->setTouchEnabled(true);
     button->addTouchEventListener([](engine::Widget* w, engine::TouchEventType type) {
-        if (type == engine::TouchEventType::Began) pressLook(w, true);
-        if (type == engine::TouchEventType::Ended || type == engine::TouchEventType::Cancelled) pressLook(w, false);
-        if (type == engine::TouchEventType::Ended) engine::NotificationCenter::instance().post("show_coins_store");
+        if (buttonReleased(w, type)) engine::NotificationCenter::instance().post("show_coins_store");
     });
     refresh();
     endPos = root->convertToWorldSpace({-84, 0});

@@ -124,15 +124,7 @@ bool LayerLives::init() {
 void LayerLives::bindButton(engine::Button* button) {
     button->setTouchEnabled(true);
     button->addTouchEventListener([this](engine::Widget* w, engine::TouchEventType type) {
-        if (closing_) return;
-        if (type == engine::TouchEventType::Began) {
-            w->setScale(0.9f);
-            w->setColor(engine::Color3B::grey(180));
-        } else if (type == engine::TouchEventType::Ended || type == engine::TouchEventType::Cancelled) {
-            w->setScale(1.0f);
-            w->setColor(engine::Color3B::white());
-            if (type == engine::TouchEventType::Ended) close();
-        }
+        if (!closing_ && buttonReleased(w, type)) close();
     });
 }
 

@@ -149,15 +149,9 @@ bool NodeBoosterSlot::takesPress() const {
 }
 
 void NodeBoosterSlot::pressed(engine::Widget* w, engine::TouchEventType type) {
-    if (type == engine::TouchEventType::Began) {
-        w->setScale(0.9f);
-        w->setColor(engine::Color3B::grey(180));
-        return;
-    }
+    const bool released = buttonReleased(w, type);
     if (type != engine::TouchEventType::Ended && type != engine::TouchEventType::Cancelled) return;
-    w->setScale(1.0f);
-    w->setColor(engine::Color3B::white());
-    if (type == engine::TouchEventType::Ended && takesPress()) {
+    if (released && takesPress()) {
         if (ItemInventory::spendingInLevel(id_) != ItemInventory::Spend::NotEnough) {
             use();
         } else {

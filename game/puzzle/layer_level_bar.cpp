@@ -217,15 +217,7 @@ void LayerLevelBar::showBoosterGuides() {
 }
 
 void LayerLevelBar::settingsPressed(engine::Widget* w, engine::TouchEventType type) {
-    if (type == engine::TouchEventType::Began) {
-        w->setScale(0.9f);
-        w->setColor(engine::Color3B::grey(180));
-        return;
-    }
-    if (type != engine::TouchEventType::Ended && type != engine::TouchEventType::Cancelled) return;
-    w->setScale(1.0f);
-    w->setColor(engine::Color3B::white());
-    if (type != engine::TouchEventType::Ended) return;
+    if (!buttonReleased(w, type)) return;
     playSoundEffect("aad_far_if");
     if (w->getTag() != kSettingsTag) return;
     engine::Node* host = getParent();

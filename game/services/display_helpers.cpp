@@ -183,3 +183,14 @@ engine::Vec2 rowSlotPosition(engine::Vec2 centre, int index, int count, int spac
 }
 
 void resetDisplayHelpers() { tallScreen = false; }
+
+bool buttonReleased(engine::Widget* button, engine::TouchEventType type) {
+    if (type == engine::TouchEventType::Began) {
+        button->setScale(0.9f);
+        button->setColor(engine::Color3B::grey(180));
+    } else if (type == engine::TouchEventType::Ended || type == engine::TouchEventType::Cancelled) {
+        button->setScale(1.0f);
+        button->setColor(engine::Color3B::white());
+    }
+    return type == engine::TouchEventType::Ended;
+}

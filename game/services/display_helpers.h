@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/geometry.h"
+#include "engine/widgets.h"
 
 namespace engine {
 class Action;
@@ -47,6 +48,9 @@ void playButtonTimelineLater(engine::Node* node, engine::Timeline* timeline, int
 // Adds an empty node to parent that runs call after seconds, then removes itself; so the call vanishes
 // with the parent.
 engine::Node* runAfterDelay(engine::Node* parent, std::function<void()> call, float seconds);
+// The press look of the game's buttons: scale 0.9 and grey 180 while held, back to 1 and white on a
+// release or a cancel. True on a release.
+bool buttonReleased(engine::Widget* button, engine::TouchEventType type);
 // Moves node to newParent without stopping its actions or timers.
 void reparentNode(engine::Node* node, engine::Node* newParent);
 void stopNodeActions(engine::Node* node);

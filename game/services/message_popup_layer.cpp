@@ -70,23 +70,7 @@ bool MessagePopupLayer::init(const std::string& layoutFile, int titleTextId, int
 }
 
 void MessagePopupLayer::onButtonTouch(engine::Widget* button, engine::TouchEventType type) {
-    switch (type) {
-        case engine::TouchEventType::Began:
-            button->setScale(0.9f);
-            button->setColor(engine::Color3B::grey(180));
-            break;
-        case engine::TouchEventType::Moved:
-            break;
-        case engine::TouchEventType::Cancelled:
-            button->setScale(1.0f);
-            button->setColor(engine::Color3B::white());
-            break;
-        case engine::TouchEventType::Ended:
-            button->setScale(1.0f);
-            button->setColor(engine::Color3B::white());
-            close();
-            break;
-    }
+    if (buttonReleased(button, type)) close();
 }
 
 void MessagePopupLayer::close() {

@@ -38,7 +38,7 @@ bool LayerPiggyBankHelp::init() {
 }
 
 void LayerPiggyBankHelp::onButtonTouch(engine::Widget* sender, engine::TouchEventType type) {
-    if (closing_ || !piggyButtonReleased(sender, type)) return;
+    if (closing_ || !buttonReleased(sender, type)) return;
     closing_ = true;
     frame_.timeline->gotoFrameAndPlay(120, 140, false);
     runAfterDelay(this, [this] { removeFromParent(); }, 1.0f / 3.0f);

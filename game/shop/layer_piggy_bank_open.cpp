@@ -36,7 +36,7 @@ bool LayerPiggyBankOpen::init(bool coinsPaid) {
 }
 
 void LayerPiggyBankOpen::onButtonTouch(engine::Widget* sender, engine::TouchEventType type) {
-    if (collected_ || !piggyButtonReleased(sender, type)) return;
+    if (collected_ || !buttonReleased(sender, type)) return;
     collected_ = true;
     const int amount = PiggyBankLayer::coins();
     // There is no main map with its coin counter here to aim at: the coins fly to where won coins go.

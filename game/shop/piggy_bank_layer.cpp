@@ -115,16 +115,6 @@ bool buildPiggyPopup(engine::Layer* popup, int layoutNameId, uint8_t alpha, Pigg
     return true;
 }
 
-bool piggyButtonReleased(engine::Widget* sender, engine::TouchEventType type) {
-    if (type == engine::TouchEventType::Began) {
-        sender->setScale(0.9f);
-        sender->setColor(engine::Color3B::grey(180));
-    } else if (type == engine::TouchEventType::Ended || type == engine::TouchEventType::Cancelled) {
-        sender->setScale(1.0f);
-        sender->setColor(engine::Color3B::white());
-    }
-    return type == engine::TouchEventType::Ended;
-}
 
 // --- the screen
 
@@ -234,7 +224,7 @@ void PiggyBankLayer::tick() {
 
 void PiggyBankLayer::onButtonTouch(engine::Widget* sender, engine::TouchEventType type) {
     if (closing_) return;
-    if (!piggyButtonReleased(sender, type)) return;
+    if (!buttonReleased(sender, type)) return;
     switch (sender->getTag()) {
         case 2: {
             engine::Node* parent = getParent();

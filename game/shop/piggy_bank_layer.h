@@ -86,5 +86,3 @@ struct PiggyPopupFrame {
 // opening sound, adds the layout to popup (raised on a tall screen) and dims the backdrop with alpha.
 // False, with a log line, when the layout cannot be used; then popup is left as it was.
 bool buildPiggyPopup(engine::Layer* popup, int layoutNameId, uint8_t alpha, PiggyPopupFrame& frame);
-// The press feedback of the popups' buttons; true for a release inside the button.
-bool piggyButtonReleased(engine::Widget* sender, engine::TouchEventType type);

@@ -69,7 +69,7 @@ void PiggyBankSaveLayer::makeTapReady() {
 }
 
 void PiggyBankSaveLayer::onButtonTouch(engine::Widget* sender, engine::TouchEventType type) {
-    if (tapped_ || !piggyButtonReleased(sender, type)) return;
+    if (tapped_ || !buttonReleased(sender, type)) return;
     tapped_ = true;
     continueButton_->setVisible(false);
     sender->setTouchEnabled(false);
