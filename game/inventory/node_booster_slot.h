@@ -48,7 +48,7 @@ public:
     GameItem item() const { return id_; }
     bool isEnabledForLevel() const { return enabledForLevel_; }
     engine::Node* layoutNode() const { return node_; }
-    engine::Button* button() const { return button_; }
+    engine::Button* button() const { return button_.get(); }
     engine::Node* picture() const { return picture_; }
     engine::Text* priceLabel() const { return priceLabel_; }
     engine::Text* countLabel() const { return countLabel_; }
@@ -61,7 +61,8 @@ private:
     bool enabledForLevel_ = true;
     bool levelEnded_ = false;
     engine::Node* node_ = nullptr;
-    engine::Button* button_ = nullptr;
+    // Held, so that the slot can take its listener off the button whichever of them goes first.
+    engine::Ref<engine::Button> button_;
     engine::Node* picture_ = nullptr;
     engine::Text* priceLabel_ = nullptr;
     engine::Text* countLabel_ = nullptr;
