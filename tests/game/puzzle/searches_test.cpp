@@ -305,6 +305,7 @@ TEST_F(SearchTest, BoosterTilesFireWhenTaken) {
     // The most common free kind (5) replaces the kind of the last other normal tile (7), at once.
     EXPECT_EQ(kindsOf(game->tiles()), (std::vector<int>{0, 5, 5, 5}));
     EXPECT_TRUE(game->isInputBlocked()) << "while the bucket's drop flies";
+    EXPECT_FALSE(engine::Log::contains("bucketEffect")) << "its skeleton knows tx_1 and tx_2";
     advance(0.6);
     EXPECT_FALSE(game->isInputBlocked());
 
