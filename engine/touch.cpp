@@ -1,7 +1,6 @@
 #include "engine/touch.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "engine/director.h"
 #include "engine/log.h"
@@ -111,11 +110,23 @@ void TouchDispatcher::removeListenersForNode(Node* node) {
 void TouchDispatcher::prune() {
     // Dropping one node can free another (a child whose parent only we held): repeat until stable.
     for (;;) {
-        std::unordered_map<const Node*, int> ours;
-        for (auto& e : entries_)
-            if (e->node) ++ours[e->node.get()];
+        // The listeners are few: count ours per node in a small list rather than a hash table.
+        std::vector<std::pair<const Node*, int>> ours;
+        for (auto& e : entries_) {
+            if (!e->node) continue;
+            auto it = std::find_if(ours.begin(), ours.end(), [&](const auto& o) { return o.first == e->node.get(); });
+            if (it == ours.end())
+                ours.emplace_back(e->node.get(), 1);
+            else
+                ++it->second;
+        }
+        auto held = [&](const Node* n) {
+            for (const auto& o : ours)
+                if (o.first == n) return o.second;
+            return 0;
+        };
         auto keep = std::stable_partition(entries_.begin(), entries_.end(), [&](const EntryPtr& e) {
-            return !e->node || e->node->referenceCount() > ours[e->node.get()];
+            return !e->node || e->node->referenceCount() > held(e->node.get());
         });
         if (keep == entries_.end()) return;
         std::vector<EntryPtr> dead(std::make_move_iterator(keep), std::make_move_iterator(entries_.end()));
@@ -131,15 +142,17 @@ std::vector<TouchDispatcher::EntryPtr> TouchDispatcher::beganOrder() const {
             wanted.push_back({e->node.get(), kNotDrawn});
     std::size_t next = 0;
     if (Scene* s = Director::instance().getRunningScene(); s && !wanted.empty()) walk(s, wanted, next);
-    std::unordered_map<const Node*, std::size_t> order;
-    for (const Ranked& w : wanted)
-        if (w.rank != kNotDrawn) order[w.node] = w.rank;
+    auto rankOf = [&](const Node* n) {
+        for (const Ranked& w : wanted)
+            if (w.node == n) return w.rank;
+        return kNotDrawn;
+    };
 
     std::vector<EntryPtr> before, graph, after;
     for (auto& e : entries_) {
         if (!e->node)
             (e->priority < 0 ? before : after).push_back(e);
-        else if (order.count(e->node.get()))
+        else if (rankOf(e->node.get()) != kNotDrawn)
             graph.push_back(e);
     }
     auto byPriority = [](const EntryPtr& a, const EntryPtr& b) {
@@ -148,7 +161,7 @@ std::vector<TouchDispatcher::EntryPtr> TouchDispatcher::beganOrder() const {
     std::sort(before.begin(), before.end(), byPriority);
     std::sort(after.begin(), after.end(), byPriority);
     std::sort(graph.begin(), graph.end(), [&](const EntryPtr& a, const EntryPtr& b) {
-        std::size_t oa = order.at(a->node.get()), ob = order.at(b->node.get());
+        std::size_t oa = rankOf(a->node.get()), ob = rankOf(b->node.get());
         return oa != ob ? oa > ob : a->sequence < b->sequence;
     });
     before.insert(before.end(), graph.begin(), graph.end());
