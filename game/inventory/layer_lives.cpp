@@ -80,11 +80,10 @@ int LayerLives::regenerate() {
 bool LayerLives::init() {
     if (!Layer::init()) return false;
     const std::string file = name(20);
-    engine::Node* root = engine::Layout::loadNode(file);
-    timeline_ = root ? engine::Layout::loadTimeline(file) : nullptr;
-    if (!root || !timeline_) return false;
-    engine::Node* background = engine::Layout::child(root, name(1));
-    engine::Node* panel = engine::Layout::childByPath(root, name(3) + "/" + name(4));
+    PopupLayout popup;
+    if (!loadPopupLayout(file, "lives popup", popup)) return false;
+    timeline_ = popup.timeline;
+    engine::Node* panel = engine::Layout::childByPath(popup.root, name(3) + "/" + name(4));
     engine::Node* group = engine::Layout::child(panel, name(25));
     timeLabel_ = engine::Layout::child<engine::Text>(group, name(27));
     nextLifeLabel_ = engine::Layout::child<engine::Text>(group, name(28));
@@ -96,19 +95,13 @@ bool LayerLives::init() {
     auto* closeButton = engine::Layout::child<engine::Button>(panel, name(5));
     auto* okButton = engine::Layout::child<engine::Button>(panel, name(7));
     engine::Text* okText = okButton ? okButton->getTitleRenderer() : nullptr;
-    if (!background || !timeLabel_ || !nextLifeLabel_ || !stateLabel_ || !amountLabel_ || !speedUpMark_ ||
+    if (!timeLabel_ || !nextLifeLabel_ || !stateLabel_ || !amountLabel_ || !speedUpMark_ ||
         !titleText || !closeButton || !okText) {
         TC_ERROR("lives popup: \"%s\" lacks a child it needs", engine::printable(file).c_str());
         return false;
     }
 
-    playSoundEffect("aad_int_variable");
-    addChild(root);
-    root->runAction(timeline_.get());
-    timeline_->gotoFrameAndPlay(0, 20, false);
-    if (isTallScreen()) root->setPositionY(root->getPositionY() + 80);
-    const engine::Size dimSize = background->getContentSize();
-    background->addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, 200), dimSize.width, dimSize.height));
+    openPopupLayout(this, popup, 200, 0, 20);
 
     setLabelTextById(titleText, 0);
     setLabelTextById(okText, 3);

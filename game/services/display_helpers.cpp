@@ -12,6 +12,7 @@
 #include "engine/sprites.h"
 #include "engine/timeline.h"
 #include "game/services/settings_popup.h"
+#include "game/services/text_service.h"
 
 namespace {
 bool tallScreen = false;
@@ -193,4 +194,23 @@ bool buttonReleased(engine::Widget* button, engine::TouchEventType type) {
         button->setColor(engine::Color3B::white());
     }
     return type == engine::TouchEventType::Ended;
+}
+
+bool loadPopupLayout(const std::string& file, const char* what, PopupLayout& out) {
+    out.root = engine::Layout::loadNode(file);
+    out.timeline = out.root ? engine::Layout::loadTimeline(file) : nullptr;
+    out.background = out.root ? engine::Layout::child(out.root, getNameTableString(1)) : nullptr;
+    if (out.root && out.timeline && out.background) return true;
+    TC_ERROR("%s: layout \"%s\" cannot be used", what, engine::printable(file).c_str());
+    return false;
+}
+
+void openPopupLayout(engine::Node* popup, const PopupLayout& layout, uint8_t alpha, int from, int to) {
+    playSoundEffect("aad_int_variable");
+    popup->addChild(layout.root);
+    layout.root->runAction(layout.timeline.get());
+    if (from >= 0) layout.timeline->gotoFrameAndPlay(from, to, false);
+    if (isTallScreen()) layout.root->setPositionY(layout.root->getPositionY() + 80);
+    const engine::Size size = layout.background->getContentSize();
+    layout.background->addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, alpha), size.width, size.height));
 }

@@ -1,10 +1,13 @@
 #pragma once
 // Shared display helpers: sound cues, the tall-screen flag, sprite frames and frame animations,
 // effects, delayed calls, timeline plays, and positions for flights and rows.
+#include <cstdint>
 #include <functional>
 #include <string>
 
 #include "engine/geometry.h"
+#include "engine/timeline.h"
+#include "engine/object.h"
 #include "engine/widgets.h"
 
 namespace engine {
@@ -48,6 +51,20 @@ void playButtonTimelineLater(engine::Node* node, engine::Timeline* timeline, int
 // Adds an empty node to parent that runs call after seconds, then removes itself; so the call vanishes
 // with the parent.
 engine::Node* runAfterDelay(engine::Node* parent, std::function<void()> call, float seconds);
+// A popup's layout as the game's popups open it: the root, its timeline and the background (the
+// root's child of name id 1).
+struct PopupLayout {
+    engine::Node* root = nullptr;
+    engine::Node* background = nullptr;
+    engine::Ref<engine::Timeline> timeline;
+};
+// Loads the layout file and its timeline; false (with a log line naming what) when either or the
+// background is missing. Nothing is shown yet, so a popup that finds a child missing costs nothing.
+bool loadPopupLayout(const std::string& file, const char* what, PopupLayout& out);
+// Shows it in popup: the opening sound "aad_int_variable", the layout added with its timeline running
+// (playing from..to once when from >= 0), raised by 80 on a tall screen, and a black layer of alpha
+// over the background.
+void openPopupLayout(engine::Node* popup, const PopupLayout& layout, uint8_t alpha, int from = -1, int to = -1);
 // The press look of the game's buttons: scale 0.9 and grey 180 while held, back to 1 and white on a
 // release or a cancel. True on a release.
 bool buttonReleased(engine::Widget* button, engine::TouchEventType type);

@@ -93,25 +93,19 @@ void PiggyBankLayer::markShown() {
 // --- shared by the popups
 
 bool buildPiggyPopup(engine::Layer* popup, int layoutNameId, uint8_t alpha, PiggyPopupFrame& frame) {
-    const std::string file = name(layoutNameId);
-    engine::Node* root = engine::Layout::loadNode(file);
-    engine::Timeline* timeline = root ? engine::Layout::loadTimeline(file) : nullptr;
-    auto* backdrop = root ? engine::Layout::child<engine::Widget>(root, name(1)) : nullptr;
-    engine::Node* panel = root ? engine::Layout::child(root, name(3)) : nullptr;
-    if (!root || !timeline || !backdrop || !panel) {
-        TC_ERROR("piggy bank: layout \"%s\" cannot be used", engine::printable(file).c_str());
+    PopupLayout layout;
+    if (!loadPopupLayout(name(layoutNameId), "piggy bank", layout)) return false;
+    auto* backdrop = dynamic_cast<engine::Widget*>(layout.background);
+    engine::Node* panel = engine::Layout::child(layout.root, name(3));
+    if (!backdrop || !panel) {
+        TC_ERROR("piggy bank: layout \"%s\" cannot be used", engine::printable(name(layoutNameId)).c_str());
         return false;
     }
-    playSoundEffect("aad_int_variable");
-    popup->addChild(root);
-    root->setPositionY(isTallScreen() ? 80 : 0);
-    const engine::Size size = backdrop->getContentSize();
-    backdrop->addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, alpha), size.width, size.height));
-    root->runAction(timeline);
-    frame.root = root;
+    openPopupLayout(popup, layout, alpha);
+    frame.root = layout.root;
     frame.backdrop = backdrop;
     frame.panel = panel;
-    frame.timeline = timeline;
+    frame.timeline = layout.timeline;
     return true;
 }
 
@@ -121,12 +115,12 @@ bool buildPiggyPopup(engine::Layer* popup, int layoutNameId, uint8_t alpha, Pigg
 bool PiggyBankLayer::init() {
     if (!Layer::init()) return false;
     const std::string file = name(kLayoutId);
-    engine::Node* root = engine::Layout::loadNode(file);
-    timeline_ = root ? engine::Layout::loadTimeline(file) : nullptr;
-    auto* backdrop = root ? engine::Layout::child(root, name(1)) : nullptr;
-    engine::Node* panel = root ? engine::Layout::child(root, name(3)) : nullptr;
-    if (!root || !timeline_ || !backdrop || !panel) {
-        TC_ERROR("piggy bank: layout \"%s\" cannot be used", engine::printable(file).c_str());
+    PopupLayout layout;
+    if (!loadPopupLayout(file, "piggy bank", layout)) return false;
+    timeline_ = layout.timeline;
+    engine::Node* panel = engine::Layout::child(layout.root, name(3));
+    if (!panel) {
+        TC_ERROR("piggy bank: layout \"%s\" has no panel", engine::printable(file).c_str());
         return false;
     }
     closeButton_ = engine::Layout::child<engine::Button>(panel, name(5));
@@ -155,13 +149,7 @@ bool PiggyBankLayer::init() {
         return false;
     }
 
-    playSoundEffect("aad_int_variable");
-    addChild(root);
-    root->setPositionY(isTallScreen() ? 80 : 0);
-    const engine::Size size = backdrop->getContentSize();
-    backdrop->addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, 200), size.width, size.height));
-    root->runAction(timeline_.get());
-    timeline_->gotoFrameAndPlay(0, 60, false);
+    openPopupLayout(this, layout, 200, 0, 60);
 
     closeButton_->setTag(0);
     buyButton_->setTag(1);
