@@ -1059,14 +1059,16 @@ constexpr PreLevelBooster kPreLevelOrder[] = {
 }  // namespace
 
 void LayerMahjongGame::fireSpecialTile(NodeMahjongTile* tile) {
+    // Taking the last tile of a board of special tiles ends the level as its last match would (a
+    // rocket that empties the board ends it through its own matches).
+    const bool tookTheLast = tiles_.empty();
     switch (tile->type()) {
         case kTileHint: useHintBooster(); break;
         case kTileRocket: useRocketBooster(2); break;
         case kTileBucket: useBucketTile(tile); break;
         default: break;
     }
-    // A board of special tiles only ends as after its last match.
-    if (tiles_.empty()) {
+    if (tookTheLast) {
         if (levelBar_) levelBar_->setLevelEnded();
         runAfterDelay(this, [this] { showPiggyBankOrWin(); }, kMatchFlightSeconds);
     }

@@ -257,6 +257,19 @@ TEST_F(LevelPlayTest, ABoardOfOnlySpecialTilesEndsWhenTheLastIsFired) {
     EXPECT_TRUE(won(game));
 }
 
+// A rocket tile whose pairs empty the board ends the level once, through its last match.
+TEST_F(LevelPlayTest, ARocketTileThatEmptiesTheBoardEndsTheLevelOnce) {
+    const std::vector<SavedTile> tiles = {{0, 0, 0, kTileRocket, 0}, {3, 0, 0, kTileNormal, 1}, {6, 0, 0, kTileNormal, 1}};
+    LayerMahjongGame* game = board(7, tiles);
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(tap(game->tiles()[0].get()));
+    EXPECT_TRUE(game->tiles().empty());
+    advance(3.0);
+    EXPECT_TRUE(won(game));
+    const auto& lines = engine::Log::history();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const engine::LogLine& l) { return l.text.find("the board is cleared") != std::string::npos; }), 1);
+}
+
 // Items 3 and 6 chosen: the bucket tiles come first, the lightning about 2.27 s later; each takes
 // one of the player's boosters.
 TEST_F(LevelPlayTest, PreLevelBoostersApplyInTheOrderSixFiveFourThree) {
