@@ -34,6 +34,7 @@
 #include "game/puzzle/layer_level_start.h"
 #include "game/puzzle/layer_lightning.h"
 #include "game/puzzle/layer_level_win.h"
+#include "game/map/main_map_scene.h"
 #include "game/services/platform_bridge.h"
 #include "game/services/display_helpers.h"
 #include "game/services/game_clock.h"
@@ -563,6 +564,7 @@ void LayerMahjongGame::onExit() {
 // later. No life is taken: the level was never played.
 void LayerMahjongGame::leaveUnplayableLevel() {
     TC_ERROR("level %d cannot be played; back to the main map", level_);
+    MainMapScene::fromType = kEnterAfterLoss;
     scheduleOnce([](float) { engine::NotificationCenter::instance().post("go_to_level"); }, 0.0f, "leave_level");
 }
 

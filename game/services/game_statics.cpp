@@ -1,19 +1,26 @@
 #include "game/services/game_statics.h"
 
 #include "game/inventory/coin_wallet.h"
+#include "game/building/scene_villa.h"
 #include "game/inventory/item_star_progress.h"
+#include "game/inventory/level_chest_icon.h"
+#include "game/inventory/star_chest_icon.h"
 #include "game/inventory/node_booster_slot.h"
 #include "game/journey/journey_state.h"
+#include "game/map/main_map_scene.h"
 #include "game/map/quest_icon.h"
 #include "game/minigames/layer_magic_pair_start.h"
 #include "game/minigames/layer_monkey_run_start.h"
 #include "game/minigames/layer_wish_wheel.h"
 #include "game/puzzle/layer_level_bar.h"
 #include "game/puzzle/layer_level_start.h"
+#include "game/puzzle/layer_level_win.h"
 #include "game/puzzle/layer_mahjong_game.h"
 #include "game/puzzle/level_store.h"
 #include "game/services/display_helpers.h"
 #include "game/services/event_hooks.h"
+#include "game/services/rewarded_video_bridge.h"
+#include "game/services/settings_popup.h"
 #include "game/services/text_formatter.h"
 #include "game/services/text_service.h"
 #include "game/shop/treasure_express_layer.h"
@@ -35,5 +42,12 @@ void resetGameStatics() {
     LayerMonkeyRunStart::endTime = -1;
     LayerWishWheel::endTime = -1;
     TreasureExpressLayer::endTime = -1;
+    LayerLevelWin::resetStatics();
+    LevelChestIcon::resetStatics();
+    StarChestIcon::resetStatics();
+    SceneVilla::resetStatics();
+    MainMapScene::resetStatics();
+    RewardedVideoBridge::resetStatics();
+    SettingsPopup::resetStatics();
     registerEventHooks();
 }

@@ -1,0 +1,3 @@
+#include "game/map/purchase_delivery.h"
+
+void runPurchaseDelivery(engine::Scene&) {}

@@ -1,0 +1,26 @@
+#include "game/services/coin_store.h"
+
+#include <algorithm>
+
+#include "engine/log.h"
+#include "engine/settings_store.h"
+
+std::string CoinStore::pendingKey(int slot) {
+    std::string key = kPendingPrefix;
+    key += std::to_string(slot);
+    return key;
+}
+
+int CoinStore::pendingCount(int slot) {
+    if (!isValidSlot(slot)) return 0;
+    return std::max(0, engine::SettingsStore::instance().getInt(pendingKey(slot), 0));
+}
+
+void CoinStore::setItemBought(int slot, bool add) {
+    if (!isValidSlot(slot)) {
+        TC_WARN("purchase: store slot %d is not sold; dropped", slot);
+        return;
+    }
+    const int count = pendingCount(slot);
+    engine::SettingsStore::instance().setInt(pendingKey(slot), add ? count + 1 : std::max(0, count - 1));
+}
