@@ -2,6 +2,7 @@
 // The whole engine stand-in, and the one place that resets its class-wide state.
 #include "engine/action.h"
 #include "engine/actions.h"
+#include "engine/application.h"
 #include "engine/director.h"
 #include "engine/easing.h"
 #include "engine/effects.h"
