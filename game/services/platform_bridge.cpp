@@ -1,5 +1,6 @@
 #include "game/services/platform_bridge.h"
 
+#include "engine/log.h"
 #include "game/puzzle/level_store.h"
 #include "game/services/stored_settings.h"
 #include "platform/bridge.h"
@@ -21,13 +22,17 @@ void sendMessageToJava(int id) {
         return;
     platform::StaticMethod m = platform::findStaticMethod(platform::kBridgeClass, platform::kSendMessageMethod,
                                                           platform::kSendMessageDescriptor);
-    if (m) m.callVoid(id);
+    if (!m) return;
+    TC_INFO("platform: message %d", id);
+    m.callVoid(id);
 }
 
 void logAnalyticsEvent(const std::string& name, const std::string& params) {
     platform::StaticMethod m =
         platform::findStaticMethod(platform::kBridgeClass, platform::kEventMethod, platform::kEventDescriptor);
-    if (m) m.callVoid(name, params);
+    if (!m) return;
+    TC_INFO("analytics: %s %s", engine::printable(name).c_str(), engine::printable(params).c_str());
+    m.callVoid(name, params);
 }
 
 bool mayShowInterstitial() { return LevelStore::currentLevel() > kLastLevelWithoutAds; }

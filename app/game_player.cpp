@@ -1,0 +1,139 @@
+#include "app/game_player.h"
+
+#include "engine/director.h"
+#include "engine/log.h"
+#include "engine/node.h"
+#include "engine/widgets.h"
+#include "game/map/main_map_scene.h"
+#include "game/map/play_scene.h"
+#include "game/puzzle/layer_mahjong_game.h"
+#include "game/services/coin_store_popup.h"
+#include "game/services/message_popup_layer.h"
+#include "game/services/text_service.h"
+
+namespace {
+
+// Name ids of what the player presses.
+constexpr int kPlayButtonId = 1794;
+constexpr int kNextButtonId = 1594;
+constexpr int kCoinCounterButtonId = 95;
+constexpr int kPackPrefixId = 792;
+constexpr int kBuyButtonId = 276;
+constexpr int kStoreCloseGroupId = 2392;
+constexpr int kCloseButtonId = 5;
+constexpr int kConfirmButtonId = 7;
+constexpr int kPauseFrames = 6;
+// The won coins fly for about six seconds after the screen opens.
+constexpr int kCalmNextFrames = 60 * 7;
+constexpr int kHastyNextFrames = 60 * 3 + 20;
+
+std::string nameOf(int id) { return getNameTableString(id); }
+
+bool takesTouches(engine::Node* node) {
+    auto* widget = dynamic_cast<engine::Widget*>(node);
+    return !widget || widget->isTouchEnabled();
+}
+
+}  // namespace
+
+GamePlayer::GamePlayer(Options options) : options_(options), random_(options.seed) {}
+
+engine::Node* GamePlayer::findVisible(engine::Node* root, const std::string& name) {
+    if (!root || !root->isVisible()) return nullptr;
+    for (engine::Node* child : root->getChildren()) {
+        if (!child->isVisible()) continue;
+        if (child->getName() == name) return child;
+        if (engine::Node* found = findVisible(child, name)) return found;
+    }
+    return nullptr;
+}
+
+bool GamePlayer::tapNode(engine::Node* node) {
+    if (!node || !node->getParent() || !takesTouches(node)) return false;
+    const engine::Size size = node->getContentSize();
+    const engine::Vec2 anchor = node->getAnchorPoint();
+    const engine::Vec2 centre(size.width * (0.5f - anchor.x), size.height * (0.5f - anchor.y));
+    const engine::Vec2 local = node->getPosition() + engine::Vec2(centre.x * node->getScaleX(), centre.y * node->getScaleY());
+    const bool taken = engine::Director::instance().tap(node->getParent()->convertToWorldSpace(local));
+    if (taken) ++taps_;
+    wait(kPauseFrames);
+    return taken;
+}
+
+void GamePlayer::step() {
+    auto& director = engine::Director::instance();
+    engine::Scene* scene = director.getRunningScene();
+    if (!scene || director.isInTransition() || director.getNextScene()) return;
+    if (scene != lastScene_) {
+        lastScene_ = scene;
+        winFrames_ = 0;
+        if (dynamic_cast<MainMapScene*>(scene)) {
+            ++mapVisits_;
+            boughtThisVisit_ = false;
+            wantsPack_ = options_.buyEveryMapVisit > 0 && mapVisits_ % options_.buyEveryMapVisit == 0;
+        }
+    }
+    if (wait_ > 0) {
+        --wait_;
+        return;
+    }
+    if (onPopups(*scene)) return;
+    if (auto* play = dynamic_cast<PlayScene*>(scene)) onPlay(*play);
+    else if (auto* map = dynamic_cast<MainMapScene*>(scene)) onMap(*map);
+}
+
+// Popups over either scene: a delivered purchase's message, and the coin store.
+bool GamePlayer::onPopups(engine::Scene& scene) {
+    for (engine::Node* child : scene.getChildren()) {
+        if (auto* message = dynamic_cast<MessagePopupLayer*>(child)) {
+            if (message->isClosing()) return true;
+            tapNode(findVisible(message, nameOf(kConfirmButtonId)));
+            return true;
+        }
+    }
+    engine::Node* store = scene.getChildByName(nameOf(CoinStorePopup::kNodeNameId));
+    if (!store) return false;
+    if (wantsPack_ && !boughtThisVisit_) {
+        const int pack = std::uniform_int_distribution<int>(1, 6)(random_);
+        std::string packName = nameOf(kPackPrefixId);
+        packName += std::to_string(pack);
+        if (tapNode(findVisible(findVisible(store, packName), nameOf(kBuyButtonId)))) {
+            boughtThisVisit_ = true;
+            ++packsBought_;
+            TC_INFO("player: buys coin pack %d", pack);
+            // The phone's side completes it; the delivery comes within a second.
+            wait(90);
+        }
+        return true;
+    }
+    tapNode(findVisible(findVisible(store, nameOf(kStoreCloseGroupId)), nameOf(kCloseButtonId)));
+    wait(30);
+    return true;
+}
+
+void GamePlayer::onPlay(engine::Scene& play) {
+    LayerMahjongGame* game = static_cast<PlayScene&>(play).game();
+    if (!game) return;
+    if (engine::Node* win = game->getChildByName(nameOf(LayerMahjongGame::kLevelWinNameId))) {
+        if (winFrames_ == 0) {
+            const bool hasty = std::uniform_int_distribution<int>(0, 99)(random_) < options_.hastyNextPercent;
+            nextAfterFrames_ = hasty ? kHastyNextFrames : kCalmNextFrames;
+        }
+        if (++winFrames_ < nextAfterFrames_) return;
+        tapNode(findVisible(win, nameOf(kNextButtonId)));
+        wait(30);
+        return;
+    }
+    tiles_.step(*game);
+}
+
+void GamePlayer::onMap(engine::Scene& map) {
+    if (wantsPack_ && !boughtThisVisit_) {
+        tapNode(findVisible(&map, nameOf(kCoinCounterButtonId)));
+        wait(30);
+        return;
+    }
+    // The blocker swallows the press until the won stars have landed; the player just tries again.
+    tapNode(findVisible(&map, nameOf(kPlayButtonId)));
+    wait(30);
+}
