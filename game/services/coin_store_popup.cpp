@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kDimBackground = 1;
 constexpr int kContent = 3;
 constexpr int kPanel = 4;
 constexpr int kPackList = 2385;
