@@ -1,5 +1,6 @@
 // The purchase delivery: the order of its pass, what each slot grants, what stays pending, and a
 // purchase that outlives the app.
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -409,6 +410,43 @@ TEST_F(PurchaseDeliveryTest, APurchasePaidBeforeAKillIsDeliveredAfterTheRestart)
     runScene();
     pass();
     EXPECT_EQ(CoinWallet::balance(), balance);
+    store().useMemory();
+}
+
+// The database after every frame around a pass: the lowered flag and the granted goods are always
+// written together, so a kill between frames can neither lose the pack nor deliver it twice.
+TEST_F(PurchaseDeliveryTest, TheLoweredFlagAndTheGoodsReachTheDatabaseInOneFrame) {
+    const std::string path = (assetFolder() / "frames.db").string();
+    ASSERT_TRUE(store().openDatabase(path));
+    runScene();
+    const int before = CoinWallet::balance();
+    pay(5);
+    pay(30);
+    int seenPending = 0, seenDelivered = 0;
+    for (int f = 0; f < 90; ++f) {
+        frame();
+        std::map<std::string, engine::SettingValue> disk;
+        engine::SqliteBackend reader;
+        ASSERT_TRUE(reader.open(path));
+        ASSERT_TRUE(reader.load(disk));
+        auto intOf = [&](const std::string& key, int def) {
+            auto it = disk.find(key);
+            return it == disk.end() ? def : static_cast<int>(std::get<int64_t>(it->second));
+        };
+        const int flags = intOf(CoinStore::pendingKey(5), 0) + intOf(CoinStore::pendingKey(30), 0);
+        const int gold = intOf("goldCount", before) - before;
+        if (flags == 2) {
+            EXPECT_EQ(gold, 0) << "frame " << f;
+            ++seenPending;
+        } else {
+            EXPECT_EQ(flags, 0) << "frame " << f << ": both slots go in one pass";
+            EXPECT_EQ(gold, 600000 + 170000) << "frame " << f;
+            EXPECT_EQ(intOf(ItemInventory::countKey(kItemRocket), 3), 6) << "frame " << f;
+            ++seenDelivered;
+        }
+    }
+    EXPECT_GT(seenPending, 0);
+    EXPECT_GT(seenDelivered, 0);
     store().useMemory();
 }
 
