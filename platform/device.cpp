@@ -59,6 +59,8 @@ bool Device::bridgeMissing() const {
 
 void Device::setAutomatic(bool on) {
     std::lock_guard<std::mutex> lock(mutex_);
+    // A phone that answers by itself also has its videos loaded, so the game may offer them.
+    if (on && !automatic_) enqueueLocked(Kind::VideoStatus, kVideoReady);
     automatic_ = on;
 }
 

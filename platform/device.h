@@ -40,6 +40,8 @@ public:
     static constexpr int kRewardedVideoMessage = 8;
     static constexpr int kPurchaseMessageBase = 50;
     static constexpr int kPurchaseSlots = 46;
+    // The video status that means a video is ready.
+    static constexpr int kVideoReady = 1;
 
     static Device& instance();
     ~Device();
@@ -59,6 +61,7 @@ public:
     void setBridgeMissing(bool missing);
     bool bridgeMissing() const;
     // Message 8 reports "video watched" and message 50+n (n = 1..46) completes slot n, on the worker.
+    // Switching it on (from off) first reports the video status "ready" (1).
     void setAutomatic(bool on);
     bool automatic() const;
 

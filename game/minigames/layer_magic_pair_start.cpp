@@ -1,5 +1,9 @@
 #include "game/minigames/layer_magic_pair_start.h"
 
+#include <algorithm>
+#include <climits>
+
+#include "engine/settings_store.h"
 #include "game/minigames/event_clock.h"
 
 int32_t LayerMagicPairStart::endTime = -1;
@@ -7,4 +11,11 @@ int32_t LayerMagicPairStart::endTime = -1;
 int LayerMagicPairStart::secondsLeft() {
     if (endTime == -1) endTime = readStoredEndTime(kEndTimeKey);
     return secondsLeftBefore(endTime, kWindowSeconds + 1);
+}
+
+int LayerMagicPairStart::tickets() { return std::max(0, engine::SettingsStore::instance().getInt(kTicketKey, kStartTickets)); }
+
+void LayerMagicPairStart::addTickets(int n) {
+    const int64_t next = std::clamp<int64_t>(static_cast<int64_t>(tickets()) + n, 0, INT_MAX);
+    engine::SettingsStore::instance().setInt(kTicketKey, static_cast<int>(next));
 }

@@ -4,6 +4,7 @@
 
 #include "engine/log.h"
 #include "engine/settings_store.h"
+#include "game/services/platform_bridge.h"
 
 std::string CoinStore::pendingKey(int slot) {
     std::string key = kPendingPrefix;
@@ -23,4 +24,13 @@ void CoinStore::setItemBought(int slot, bool add) {
     }
     const int count = pendingCount(slot);
     engine::SettingsStore::instance().setInt(pendingKey(slot), add ? count + 1 : std::max(0, count - 1));
+}
+
+void CoinStore::requestPurchase(int slot) {
+    if (!isValidSlot(slot)) {
+        TC_WARN("purchase: store slot %d is not sold; nothing sent", slot);
+        return;
+    }
+    TC_INFO("purchase: store slot %d asked for", slot);
+    sendMessageToJava(kMessagePurchaseBase + slot);
 }

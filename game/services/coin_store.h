@@ -16,4 +16,7 @@ public:
     static bool isItemBought(int slot) { return pendingCount(slot) > 0; }
     // One more pending (add) or one fewer, never below 0. A slot outside 1..46 builds no key.
     static void setItemBought(int slot, bool add);
+    // Asks the phone's side to sell slot (message 50 + slot); the goods come with the delivery once
+    // the payment is reported. A slot outside 1..46 is logged and not sent.
+    static void requestPurchase(int slot);
 };

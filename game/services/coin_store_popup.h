@@ -1,17 +1,43 @@
 #pragma once
 // The coin store: six coin packs sold for money. A press on a pack sends its purchase; the coins
 // arrive with the purchase delivery, which also refreshes the balance shown here while it is open.
+#include <string>
+
 #include "engine/node.h"
 #include "engine/object.h"
+#include "engine/timeline.h"
+#include "engine/widgets.h"
 
 class CoinStorePopup : public engine::Layer {
 public:
     static constexpr int kLayoutId = 2380;
     // The node name under which the running scene keeps it.
     static constexpr int kNodeNameId = 2792;
+    static constexpr int kPacks = 6;
+    // The layout of the popup that tells of coins bought.
+    static constexpr const char* kBoughtPopupLayout = "ccf_pump_appear.csb";
+
+    // Coins of pack 1..6; 0 for any other.
+    static int packCoins(int pack);
+    // The price shown for pack 1..6: "$" and the price with two decimals; empty for any other.
+    static std::string priceText(int pack);
 
     static CoinStorePopup* create() { return engine::makeObject<CoinStorePopup>(); }
     bool init() override;
     const char* typeName() const override { return "CoinStorePopup"; }
+    // Shows the current coin balance with "," groups.
     void refreshBalance();
+    // Buttons by tag: 1..6 buy that pack, 0 closes.
+    void onButtonTouch(engine::Widget* button, engine::TouchEventType type);
+    bool isClosing() const { return closing_; }
+
+private:
+    void close();
+
+    engine::Ref<engine::Timeline> timeline_;
+    engine::Text* balance_ = nullptr;
+    bool closing_ = false;
 };
+
+// The coin packs' entry in the purchase delivery.
+void registerCoinPackDelivery();

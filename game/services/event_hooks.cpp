@@ -1,11 +1,22 @@
 #include "game/services/event_hooks.h"
 
+#include "game/dice_events/dream_dash_board.h"
+#include "game/map/purchase_delivery.h"
+#include "game/merge/node_merge_chest.h"
 #include "game/merge/node_merge_ticket.h"
+#include "game/minigames/layer_monkey_run_buy_complete.h"
 #include "game/minigames/node_magic_pair_ticket.h"
 #include "game/minigames/node_monkey_run_ticket.h"
 #include "game/minigames/node_wish_wheel_ticket.h"
 #include "game/puzzle/level_bar_counters.h"
+#include "game/services/coin_store_popup.h"
+#include "game/shop/farm_pass_layer.h"
+#include "game/shop/magical_sale_layer.h"
+#include "game/shop/monthly_collection_layer.h"
+#include "game/shop/piggy_bank_layer.h"
+#include "game/shop/timed_sales_manager.h"
 #include "game/shop/treasure_express_level_node.h"
+#include "game/shop/treasure_wheel_layer.h"
 
 void registerEventHooks() {
     clearLevelBarCounters();
@@ -14,4 +25,17 @@ void registerEventHooks() {
     registerMergeLevelCounter();
     registerWishWheelLevelCounter();
     registerTreasureExpressLevelCounter();
+
+    // The purchase delivery; the pass keeps its own order, whatever the order of these lines.
+    clearPurchaseDeliveries();
+    registerCoinPackDelivery();
+    registerTicketPackDelivery();
+    registerMergeShopDelivery();
+    registerFarmPassDelivery();
+    registerMonthlyCollectionDelivery();
+    registerPiggyBankDelivery();
+    registerSaleOfferDelivery();
+    registerTreasureWheelDelivery();
+    registerMagicalSaleDelivery();
+    registerDreamDashDelivery();
 }

@@ -49,6 +49,7 @@ bool MessagePopupLayer::init(const std::string& layoutFile, int titleTextId, int
         return false;
     }
 
+    body_ = body;
     root_->setPositionY(isTallScreen() ? kTallScreenRaise : 0);
     addChild(root_);
     root_->runAction(timeline_);

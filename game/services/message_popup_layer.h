@@ -7,6 +7,7 @@
 #include "engine/object.h"
 
 namespace engine {
+class Text;
 class Timeline;
 class Widget;
 enum class TouchEventType;
@@ -24,6 +25,8 @@ public:
     const char* typeName() const override { return "MessagePopupLayer"; }
 
     bool isClosing() const { return closing_; }
+    // The body label, for a caller that shows something other than a text of the table.
+    engine::Text* bodyLabel() const { return body_; }
 
 private:
     void onButtonTouch(engine::Widget* button, engine::TouchEventType type);
@@ -31,5 +34,6 @@ private:
 
     engine::Node* root_ = nullptr;
     engine::Timeline* timeline_ = nullptr;  // runs on root_, which this layer holds
+    engine::Text* body_ = nullptr;
     bool closing_ = false;
 };

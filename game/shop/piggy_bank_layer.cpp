@@ -11,6 +11,8 @@
 #include "engine/notification_center.h"
 #include "engine/settings_store.h"
 #include "engine/sprites.h"
+#include "game/inventory/coin_wallet.h"
+#include "game/map/purchase_delivery.h"
 #include "game/puzzle/level_store.h"
 #include "game/services/display_helpers.h"
 #include "game/services/game_clock.h"
@@ -19,6 +21,7 @@
 #include "game/services/text_formatter.h"
 #include "game/services/text_service.h"
 #include "game/shop/layer_piggy_bank_help.h"
+#include "game/shop/layer_piggy_bank_open.h"
 
 namespace {
 
@@ -244,4 +247,30 @@ void PiggyBankLayer::onButtonTouch(engine::Widget* sender, engine::TouchEventTyp
         default:
             return;
     }
+}
+
+// --- the purchase
+
+namespace {
+
+std::string deliverBank(engine::Scene& scene, int slot) {
+    PiggyBankLayer::setBought();
+    delivery::removeScreen(scene, PiggyBankLayer::kNameId);
+    // The bank's coins are paid here; the open popup only flies them for show.
+    const std::string granted = delivery::grantCoins(PiggyBankLayer::coins());
+    delivery::showPopup(scene, LayerPiggyBankOpen::create(true), 0, LayerPiggyBankOpen::kNodeName, slot,
+                        "piggy bank open popup");
+    std::string text = "the piggy bank, ";
+    text += granted;
+    return text;
+}
+
+}  // namespace
+
+void registerPiggyBankDelivery() {
+    PurchaseDelivery entry;
+    entry.place = DeliveryPlace::PiggyBank;
+    entry.slots = {PiggyBankLayer::kStoreSlot};
+    entry.deliver = deliverBank;
+    addPurchaseDelivery(entry);
 }

@@ -86,3 +86,6 @@ struct PiggyPopupFrame {
 // opening sound, adds the layout to popup (raised on a tall screen) and dims the backdrop with alpha.
 // False, with a log line, when the layout cannot be used; then popup is left as it was.
 bool buildPiggyPopup(engine::Layer* popup, int layoutNameId, uint8_t alpha, PiggyPopupFrame& frame);
+
+// The bank's entry in the purchase delivery: bought, its coins paid, its open popup shown.
+void registerPiggyBankDelivery();

@@ -195,9 +195,27 @@ TEST_F(DeviceTest, AutomaticModeAnswersVideoAndPurchaseMessages) {
     device().setAutomatic(true);
     for (int id : {3, 8, 30, 50, 51, 74, 96, 97, 201, 8}) sendMessage(id);
     device().waitIdle();
-    EXPECT_EQ(calls.seen,
-              (std::vector<std::string>{"watched", "bought 1", "bought 24", "bought 46", "watched"}));
+    EXPECT_EQ(calls.seen, (std::vector<std::string>{"status 1", "watched", "bought 1", "bought 24", "bought 46",
+                                                    "watched"}));
     EXPECT_EQ(device().messages().size(), 12u);  // every message is still recorded
+}
+
+// Videos are ready as soon as the device answers by itself: once per switch from off to on.
+TEST_F(DeviceTest, SwitchingTheAutomaticModeOnReportsVideosReady) {
+    Calls calls;
+    device().setCallbacks(calls.callbacks());
+    device().setAutomatic(false);
+    device().setAutomatic(true);
+    device().setAutomatic(true);
+    device().waitIdle();
+    EXPECT_EQ(calls.seen, (std::vector<std::string>{"status 1"})) << "already on: no second report";
+
+    device().setAutomatic(false);
+    device().waitIdle();
+    EXPECT_EQ(calls.seen.size(), 1u) << "switching off reports nothing";
+    device().setAutomatic(true);
+    device().waitIdle();
+    EXPECT_EQ(calls.seen, (std::vector<std::string>{"status 1", "status 1"}));
 }
 
 TEST_F(DeviceTest, ResetDropsWhatIsQueuedAndStartsAfresh) {

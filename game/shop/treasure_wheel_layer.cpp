@@ -1,0 +1,42 @@
+#include "game/shop/treasure_wheel_layer.h"
+
+#include <algorithm>
+#include <climits>
+#include <string>
+
+#include "engine/settings_store.h"
+#include "game/map/purchase_delivery.h"
+
+namespace {
+
+engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
+
+std::string deliverSpin(engine::Scene& scene, int) {
+    TreasureWheelLayer::setBought(true);
+    delivery::removeScreen(scene, TreasureWheelLayer::kOfferNameId);
+    return "one paid spin of the treasure wheel";
+}
+
+}  // namespace
+
+void TreasureWheelLayer::setBought(bool bought) {
+    const int spins = waitingSpins();
+    if (bought) {
+        store().setInt(kBoughtTimesKey, boughtTimes() < INT_MAX ? boughtTimes() + 1 : INT_MAX);
+        store().setInt(kBoughtKey, spins < INT_MAX ? spins + 1 : INT_MAX);
+    } else {
+        store().setInt(kBoughtKey, std::max(0, spins - 1));
+    }
+}
+
+int TreasureWheelLayer::waitingSpins() { return std::max(0, store().getInt(kBoughtKey, 0)); }
+
+int TreasureWheelLayer::boughtTimes() { return std::max(0, store().getInt(kBoughtTimesKey, 0)); }
+
+void registerTreasureWheelDelivery() {
+    PurchaseDelivery entry;
+    entry.place = DeliveryPlace::TreasureWheel;
+    entry.slots = {TreasureWheelLayer::kStoreSlot};
+    entry.deliver = deliverSpin;
+    addPurchaseDelivery(entry);
+}
