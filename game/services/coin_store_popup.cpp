@@ -48,7 +48,7 @@ std::string deliverCoinPack(engine::Scene& scene, int slot) {
     const int coins = CoinStorePopup::packCoins(slot);
     const std::string granted = delivery::grantCoins(coins);
     if (auto* store = dynamic_cast<CoinStorePopup*>(delivery::openScreen(scene, CoinStorePopup::kNodeNameId)))
-        store->refreshBalance();
+        store->packDelivered(slot);
     MessagePopupLayer* popup = MessagePopupLayer::create(CoinStorePopup::kBoughtPopupLayout, kBoughtTitleText,
                                                          kBoughtBodyText, kBoughtButtonText, 1);
     if (popup && popup->bodyLabel()) {
@@ -129,12 +129,20 @@ void CoinStorePopup::refreshBalance() {
     if (balance_) setLabelText(balance_, TextFormatter::formatNumber(CoinWallet::balance()));
 }
 
+void CoinStorePopup::packDelivered(int pack) {
+    if (isPack(pack)) packLocked_[static_cast<std::size_t>(pack)] = false;
+    refreshBalance();
+}
+
 void CoinStorePopup::onButtonTouch(engine::Widget* button, engine::TouchEventType type) {
     // Once closing, the popup takes no press.
     if (closing_ || !buttonReleased(button, type)) return;
     const int tag = button->getTag();
     if (isPack(tag)) {
-        // The popup stays open: the coins and the new balance come with the delivery.
+        // A pack sent stays locked until it is delivered, so a double press never pays twice; the
+        // popup stays open: the coins and the new balance come with the delivery.
+        if (packLocked_[static_cast<std::size_t>(tag)]) return;
+        packLocked_[static_cast<std::size_t>(tag)] = true;
         playSoundEffect("aad_far_if");
         CoinStore::requestPurchase(tag);
     } else if (tag == kCloseTag) {

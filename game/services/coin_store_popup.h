@@ -1,6 +1,7 @@
 #pragma once
 // The coin store: six coin packs sold for money. A press on a pack sends its purchase; the coins
 // arrive with the purchase delivery, which also refreshes the balance shown here while it is open.
+#include <array>
 #include <string>
 
 #include "engine/node.h"
@@ -30,6 +31,9 @@ public:
     // Buttons by tag: 1..6 buy that pack, 0 closes.
     void onButtonTouch(engine::Widget* button, engine::TouchEventType type);
     bool isClosing() const { return closing_; }
+    // The delivery of pack has come: the balance is redrawn and the pack can be bought again.
+    void packDelivered(int pack);
+    bool isPackLocked(int pack) const { return pack >= 1 && pack <= kPacks && packLocked_[static_cast<std::size_t>(pack)]; }
 
 private:
     void close();
@@ -37,6 +41,7 @@ private:
     engine::Ref<engine::Timeline> timeline_;
     engine::Text* balance_ = nullptr;
     bool closing_ = false;
+    std::array<bool, kPacks + 1> packLocked_{};
 };
 
 // The coin packs' entry in the purchase delivery.

@@ -9,6 +9,7 @@
 #include "engine/timeline.h"
 #include "engine/widgets.h"
 #include "game/inventory/coin_wallet.h"
+#include "game/services/coin_store.h"
 #include "game/services/coin_store_popup.h"
 #include "game/services/native_callbacks.h"
 #include "game/services/text_formatter.h"
@@ -110,17 +111,27 @@ TEST_F(CoinStorePopupTest, APackPressSendsItsPurchaseAndTheStoreStaysOpen) {
     CoinStorePopup* popup = open();
     ASSERT_NE(popup, nullptr);
     advance(0.6);
-    std::vector<int> expected;
     for (int n : {1, 2, 3, 4, 5, 6, 3}) {
         engine::Node* button = buyButton(popup, n);
         ASSERT_NE(button, nullptr);
         EXPECT_TRUE(tapOn(button));
-        expected.push_back(50 + n);
         EXPECT_FLOAT_EQ(button->getScale(), 1.0f);
     }
-    EXPECT_EQ(purchases(), expected);
-    EXPECT_EQ(countPlayed("aad_far_if"), 7);
+    // The second press of pack 3 waits for the first one's delivery: a double press pays once.
+    EXPECT_EQ(purchases(), (std::vector<int>{51, 52, 53, 54, 55, 56}));
+    EXPECT_EQ(countPlayed("aad_far_if"), 6);
+    EXPECT_TRUE(popup->isPackLocked(3));
     EXPECT_FALSE(popup->isClosing());
+    // Pack 3 is paid and delivered: it can be bought again; the others still wait for theirs.
+    CoinStore::setItemBought(3, true);
+    advance(1.0);
+    EXPECT_FALSE(popup->isPackLocked(3));
+    EXPECT_TRUE(popup->isPackLocked(2));
+    // The delivery's message lies over the store until it is closed.
+    for (MessagePopupLayer* message : messagePopups(scene())) message->removeFromParent();
+    EXPECT_TRUE(tapOn(buyButton(popup, 3)));
+    tapOn(buyButton(popup, 2));
+    EXPECT_EQ(purchases(), (std::vector<int>{51, 52, 53, 54, 55, 56, 53}));
     advance(2.0);
     EXPECT_EQ(storeOn(scene()), popup);
 }
