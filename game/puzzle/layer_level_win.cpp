@@ -35,7 +35,6 @@
 namespace {
 
 // Name ids of the screen's nodes.
-constexpr int kDimId = 1;
 constexpr int kEffectHolderId = 365;
 constexpr int kContentId = 3;
 constexpr int kPanelId = 4;
