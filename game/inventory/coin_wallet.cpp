@@ -55,14 +55,33 @@ void CoinWallet::flyCoins(engine::Node* parent, engine::Vec2 from, engine::Vec2 
         add(amount);
         return;
     }
-    playSoundEffect("aad_sol_cladssify");
-    int share = amount / kBurstCoins;
-    int rest = amount % kBurstCoins;
-
     // The journal entry is written now; the coins and the last step credit it, and whatever they have not
     // credited when the owner goes is credited then.
     PendingRewardNode* owner = PendingRewardNode::create(kItemCoins, amount);
     parent->addChild(owner);
+    burst(parent, from, to, owner);
+}
+
+void CoinWallet::flyClaimedCoins(engine::Node* parent, engine::Vec2 from, engine::Vec2 to, PendingRewardNode* claim) {
+    if (!claim) {
+        TC_WARN("coin burst: no claim to fly");
+        return;
+    }
+    if (!parent) {
+        TC_WARN("coin burst without a screen: %d claimed coins credited at once",
+                RewardJournal::pendingCount(claim->entry()));
+        claim->settle();
+        return;
+    }
+    if (claim->getParent() != parent) claim->moveToParent(parent);
+    burst(parent, from, to, claim);
+}
+
+void CoinWallet::burst(engine::Node* parent, engine::Vec2 from, engine::Vec2 to, PendingRewardNode* owner) {
+    playSoundEffect("aad_sol_cladssify");
+    const int amount = RewardJournal::pendingCount(owner->entry());
+    int share = amount / kBurstCoins;
+    int rest = amount % kBurstCoins;
     int entry = owner->entry();
 
     const std::string coinFile = getNameTableString(kCoinLayoutId);

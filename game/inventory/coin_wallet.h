@@ -6,6 +6,8 @@
 #include "engine/object.h"
 #include "engine/widgets.h"
 
+class PendingRewardNode;
+
 class CoinWallet : public engine::Node {
 public:
     static constexpr int kStartBalance = 5000;
@@ -24,6 +26,10 @@ public:
     // twelfth each, the rest by a last step. The amount is written to the reward journal first, so that
     // a burst cut short (its screen closed, the app stopped) still credits all of it, once.
     static void flyCoins(engine::Node* parent, engine::Vec2 from, engine::Vec2 to, int amount);
+    // The same burst for coins a screen claimed in the journal earlier: the coins credit that claim
+    // (what it still holds), so the amount is journaled once. The claim moves under parent; without a
+    // parent it is credited at once.
+    static void flyClaimedCoins(engine::Node* parent, engine::Vec2 from, engine::Vec2 to, PendingRewardNode* claim);
 
     static CoinWallet* create() { return engine::makeObject<CoinWallet>(); }
     bool init() override;
@@ -36,6 +42,9 @@ public:
     void refresh();
 
 private:
+    // The burst of what owner's entry holds; owner is a child of parent.
+    static void burst(engine::Node* parent, engine::Vec2 from, engine::Vec2 to, PendingRewardNode* owner);
+
     engine::Ref<engine::Button> button_;
     engine::Ref<engine::Text> label_;
 };

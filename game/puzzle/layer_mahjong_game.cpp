@@ -1467,5 +1467,11 @@ void LayerMahjongGame::showPiggyBankOrWin() {
 void LayerMahjongGame::showWinScreen() {
     const std::string name = nameOf(kLevelWinNameId);
     if (getChildByName(name)) return;
-    if (LayerLevelWin* win = LayerLevelWin::create()) addChild(win, 0, name);
+    LayerLevelWin* win = LayerLevelWin::create();
+    if (!win) {
+        TC_ERROR("level %d: the level-complete screen could not be made", level_);
+        return;
+    }
+    addChild(win, 0, name);
+    win->startDisplay();
 }

@@ -152,7 +152,17 @@ public:
 
     // --- the level end
     void showPiggyBankOrWin();
+    // Adds the level-complete screen and starts its display, once.
     void showWinScreen();
+    // The steps of the level-complete screen that count once per won level, whatever number of
+    // screens is made for it: the play layer of the level keeps which have run.
+    enum WinStep : unsigned { kWinRecord = 1, kWinDisplay = 2, kWinEventPanels = 4 };
+    // True the first time for this play.
+    bool takeWinStep(WinStep step) {
+        const bool first = (winSteps_ & step) == 0;
+        winSteps_ |= step;
+        return first;
+    }
 
     // --- what the layer shows
     const TileList& tiles() const { return tiles_; }
@@ -241,6 +251,7 @@ private:
     bool restored_ = false;
     // From level 31 the locked look follows the board only once the flash block was used.
     bool flashUsed_ = false;
+    unsigned winSteps_ = 0;
     // The pre-level booster that the level-start video won, while it waits to be applied.
     int videoBooster_ = -1;
     engine::Widget* inputBlocker_ = nullptr;

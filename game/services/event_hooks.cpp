@@ -9,6 +9,7 @@
 #include "game/minigames/node_monkey_run_ticket.h"
 #include "game/minigames/node_wish_wheel_ticket.h"
 #include "game/puzzle/level_bar_counters.h"
+#include "game/puzzle/level_win_panels.h"
 #include "game/services/coin_store_popup.h"
 #include "game/shop/farm_pass_layer.h"
 #include "game/shop/magical_sale_layer.h"
@@ -38,4 +39,8 @@ void registerEventHooks() {
     registerTreasureWheelDelivery();
     registerMagicalSaleDelivery();
     registerDreamDashDelivery();
+
+    // The level-complete screen's event panels: no event's panel is built yet, so each event keeps
+    // its pending count.
+    clearLevelWinPanels();
 }

@@ -11,6 +11,7 @@
 #include "game/map/quest_icon.h"
 #include "game/minigames/layer_magic_pair_start.h"
 #include "game/minigames/layer_monkey_run_start.h"
+#include "game/minigames/layer_tournament.h"
 #include "game/minigames/layer_wish_wheel.h"
 #include "game/puzzle/layer_level_bar.h"
 #include "game/puzzle/layer_level_start.h"
@@ -41,6 +42,7 @@ void resetGameStatics() {
     LayerMagicPairStart::endTime = -1;
     LayerMonkeyRunStart::endTime = -1;
     LayerWishWheel::endTime = -1;
+    LayerTournament::endTime = -1;
     TreasureExpressLayer::endTime = -1;
     LayerLevelWin::resetStatics();
     LevelChestIcon::resetStatics();

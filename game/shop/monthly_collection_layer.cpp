@@ -1,9 +1,12 @@
 #include "game/shop/monthly_collection_layer.h"
 
+#include <algorithm>
+#include <climits>
 #include <string>
 
 #include "engine/settings_store.h"
 #include "game/map/purchase_delivery.h"
+#include "game/puzzle/level_store.h"
 
 namespace {
 
@@ -15,6 +18,16 @@ std::string deliverVip(engine::Scene& scene, int slot) {
 }
 
 }  // namespace
+
+void MonthlyCollectionLayer::countFinishedLevel() {
+    if (LevelStore::currentLevel() < kFirstLevel) return;
+    const int f = finishedLevels();
+    engine::SettingsStore::instance().setInt(kFinishedLevelKey, f == INT_MAX ? f : f + 1);
+}
+
+int MonthlyCollectionLayer::finishedLevels() {
+    return std::max(0, engine::SettingsStore::instance().getInt(kFinishedLevelKey, 0));
+}
 
 bool MonthlyCollectionLayer::isVip() { return engine::SettingsStore::instance().getInt(kVipKey, 0) == 1; }
 
