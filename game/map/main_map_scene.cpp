@@ -47,12 +47,8 @@ constexpr engine::Vec2 kStarStart{360, 270};
 constexpr float kStarRiseSeconds = 1.0f / 6.0f;
 constexpr float kStarFlightSeconds = 0.7f;
 
-}  // namespace
-
 // The map's own controllers, in the rows of the map's table; the features' icons come from the icon
 // table (game/map/map_icons.h) and take a row's place when they bind the same node.
-namespace {
-
 std::vector<MapIconEntry> ownIcons() {
     std::vector<MapIconEntry> own;
     own.push_back({1, MapIconGroup::Top, MainMapScene::kCoinCounterId, -1,
