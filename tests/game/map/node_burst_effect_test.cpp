@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -118,24 +120,25 @@ TEST_F(BurstEffectTest, TheBurstThrowsItsChildrenOutAlongTheirRays) {
     for (std::size_t i = 0; i < kids.size(); ++i) draws.push_back(nextDraws(true));
     EXPECT_FLOAT_EQ(kids[0]->getScale(), 0.3f + 0.05f * static_cast<float>(draws[0].scale));
 
-    // Half-way through the first child's run (its run is a whole number of frames: 12 + 3 per step).
-    const int frames = 12 + 3 * draws[0].time;
-    for (int f = 0; f < frames / 2; ++f) frame();
-    const float t = static_cast<float>(frames / 2) / static_cast<float>(frames);
-    // h = 40: the whole part of 42 / 40 x 0.8 x 80 + 40 = 104.
+    // Half-way through the shorter run of the first and the last child (each run is a whole number of
+    // frames: 12 and 3 more per step).
+    const int frames0 = 12 + 3 * draws[0].time;
+    const int frames3 = 12 + 3 * draws[3].time;
+    const int half = std::min(frames0, frames3) / 2;
+    for (int f = 0; f < half; ++f) frame();
+    const float t0 = static_cast<float>(half) / static_cast<float>(frames0);
+    const float t3 = static_cast<float>(half) / static_cast<float>(frames3);
+    // (40, 0): h = 40, the whole part of 42 / 40 x 0.8 x 80 + 40 = 104.
     const float targetX = (0.5f + 0.1f * static_cast<float>(draws[0].kx)) * 104.0f;
-    EXPECT_NEAR(kids[0]->getPositionX(), 40.0f + (targetX - 40.0f) * t, 0.05f);
+    EXPECT_NEAR(kids[0]->getPositionX(), 40.0f + (targetX - 40.0f) * t0, 0.05f);
     EXPECT_NEAR(kids[0]->getPositionY(), 0.0f, 0.001f);
-    // (30, -30): h = 42, the whole part of 1 x 64 + 42 = 106 along the diagonal, each axis with its k.
-    const int framesD = 12 + 3 * draws[3].time;
-    const float tD = std::min(1.0f, static_cast<float>(frames / 2) / static_cast<float>(framesD));
+    // (30, -30): h = 42, the whole part of 1 x 0.8 x 80 + 42 = 106 along the diagonal, each axis with
+    // its own k.
     const float ray = 1.0f / std::sqrt(2.0f);
     const float targetDX = ray * (0.5f + 0.1f * static_cast<float>(draws[3].kx)) * 106.0f;
     const float targetDY = -ray * (0.5f + 0.1f * static_cast<float>(draws[3].ky)) * 106.0f;
-    if (tD < 1.0f) {
-        EXPECT_NEAR(kids[3]->getPositionX(), 30.0f + (targetDX - 30.0f) * tD, 0.05f);
-        EXPECT_NEAR(kids[3]->getPositionY(), -30.0f + (targetDY + 30.0f) * tD, 0.05f);
-    }
+    EXPECT_NEAR(kids[3]->getPositionX(), 30.0f + (targetDX - 30.0f) * t3, 0.05f);
+    EXPECT_NEAR(kids[3]->getPositionY(), -30.0f + (targetDY + 30.0f) * t3, 0.05f);
 
     advance(0.2 + 0.25 + 0.05);
     EXPECT_EQ(scene()->getChildrenCount(), 0u) << "removed 12 frames and 0.3 s after the start";
