@@ -92,7 +92,10 @@ public:
         engine::Scene* scene = engine::Director::instance().getRunningScene();
         if (!scene) return;
         std::set<const engine::Node*> now;
-        look(scene, now, true);
+        // What a scene is made with (its views and overlays) is part of it; what it adds later is a popup.
+        const bool newScene = scene != scene_;
+        scene_ = scene;
+        look(scene, now, !newScene);
         for (engine::Node* child : scene->getChildren()) {
             // The play layer's own bars and guides are part of it; what it adds later is a screen.
             if (dynamic_cast<LayerMahjongGame*>(child)) look(child, now, seen_.count(child) > 0);
@@ -110,6 +113,7 @@ private:
         }
     }
     std::set<const engine::Node*> seen_;
+    const engine::Scene* scene_ = nullptr;
 };
 
 }  // namespace

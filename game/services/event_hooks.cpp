@@ -1,10 +1,14 @@
 #include "game/services/event_hooks.h"
 
 #include "game/dice_events/dream_dash_board.h"
+#include "game/map/map_icons.h"
+#include "game/map/map_popups.h"
 #include "game/map/purchase_delivery.h"
+#include "game/merge/merge_map_icon.h"
 #include "game/merge/node_merge_chest.h"
 #include "game/merge/node_merge_ticket.h"
 #include "game/minigames/layer_monkey_run_buy_complete.h"
+#include "game/minigames/minigame_map_icons.h"
 #include "game/minigames/node_magic_pair_ticket.h"
 #include "game/minigames/node_monkey_run_ticket.h"
 #include "game/minigames/node_wish_wheel_ticket.h"
@@ -15,6 +19,7 @@
 #include "game/shop/magical_sale_layer.h"
 #include "game/shop/monthly_collection_layer.h"
 #include "game/shop/piggy_bank_layer.h"
+#include "game/shop/shop_map_icons.h"
 #include "game/shop/timed_sales_manager.h"
 #include "game/shop/treasure_express_level_node.h"
 #include "game/shop/treasure_wheel_layer.h"
@@ -43,4 +48,15 @@ void registerEventHooks() {
     // The level-complete screen's event panels: no event's panel is built yet, so each event keeps
     // its pending count.
     clearLevelWinPanels();
+
+    // The main map's icons, layers and auto-popups.
+    clearMapIcons();
+    clearMapLayers();
+    clearPopupChainSteps();
+    registerMonkeyRunMapIcon();
+    registerMagicPairMapIcon();
+    registerWishWheelMapIcon();
+    registerTreasureExpressMapIcon();
+    registerMergeMapIcon();
+    registerPiggyBankMapEntries();
 }

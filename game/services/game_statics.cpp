@@ -1,6 +1,7 @@
 #include "game/services/game_statics.h"
 
 #include "game/inventory/coin_wallet.h"
+#include "game/building/scene_build_island.h"
 #include "game/building/scene_villa.h"
 #include "game/inventory/item_star_progress.h"
 #include "game/inventory/level_chest_icon.h"
@@ -48,6 +49,7 @@ void resetGameStatics() {
     LevelChestIcon::resetStatics();
     StarChestIcon::resetStatics();
     SceneVilla::resetStatics();
+    SceneBuildIsland::resetStatics();
     MainMapScene::resetStatics();
     RewardedVideoBridge::resetStatics();
     SettingsPopup::resetStatics();

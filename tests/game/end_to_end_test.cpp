@@ -1,0 +1,77 @@
+// The whole game from a first start, played by touches as a person plays it: levels 1 to 5 back to
+// back in the play scene, then the map after each level, through level 7.
+#include <string>
+#include <vector>
+
+#include "app/game_player.h"
+#include "engine/director.h"
+#include "engine/settings_store.h"
+#include "game/building/scene_villa.h"
+#include "game/inventory/coin_wallet.h"
+#include "game/inventory/level_chest_icon.h"
+#include "game/inventory/star_chest_icon.h"
+#include "game/map/main_map_scene.h"
+#include "game/map/play_scene.h"
+#include "game/puzzle/layer_level_bar.h"
+#include "game/puzzle/layer_mahjong_game.h"
+#include "game/puzzle/level_store.h"
+#include "game/services/game_application.h"
+#include "game/services/text_service.h"
+#include "tests/support/fixture.h"
+
+using tilecore::testing::EngineTest;
+
+namespace {
+
+using EndToEndTest = EngineTest;
+
+TEST_F(EndToEndTest, AFirstStartPlaysThroughLevelSevenByTouches) {
+    GameApplication app;
+    ASSERT_TRUE(app.launch());
+    GamePlayer player;
+    auto& director = engine::Director::instance();
+
+    // What the player went through: "play N" or "map N" for each scene, with the level stored then.
+    std::vector<std::string> scenes;
+    engine::Scene* last = nullptr;
+    int levelCoins = 0;
+    int countedLevel = 0;
+    const std::string winName = getNameTableString(LayerMahjongGame::kLevelWinNameId);
+    for (int frame = 0; frame < 60 * 60 * 30; ++frame) {
+        player.step();
+        director.step(1.0f / 60);
+        engine::Scene* running = director.getRunningScene();
+        if (running != last) {
+            last = running;
+            const std::string level = std::to_string(LevelStore::currentLevel());
+            if (dynamic_cast<PlayScene*>(running)) scenes.push_back("play " + level);
+            else if (dynamic_cast<MainMapScene*>(running)) scenes.push_back("map " + level);
+            else scenes.push_back("other");
+        }
+        if (auto* play = dynamic_cast<PlayScene*>(running); play && play->game()) {
+            const engine::Node* win = play->game()->getChildByName(winName);
+            // The coins of the level as the screen counts them, once per won level.
+            if (win && countedLevel != LevelStore::currentLevel()) {
+                countedLevel = LevelStore::currentLevel();
+                levelCoins += LayerLevelBar::coinsCount;
+            }
+        }
+        if (LevelStore::currentLevel() == 8 && dynamic_cast<PlayScene*>(running) && !director.isInTransition()) break;
+    }
+
+    EXPECT_EQ(scenes, (std::vector<std::string>{"play 1", "play 2", "play 3", "play 4", "play 5", "map 6", "play 6",
+                                                "map 7", "play 7", "map 8", "play 8"}));
+    EXPECT_EQ(LevelStore::currentLevel(), 8);
+    EXPECT_GT(levelCoins, 0);
+    // The start balance, 100 won coins for each of the seven levels, and the coins of the matches.
+    EXPECT_EQ(CoinWallet::balance(), CoinWallet::kStartBalance + 7 * 100 + levelCoins);
+    EXPECT_EQ(LevelChestIcon::count(), 7);
+    EXPECT_EQ(SceneVilla::getStarCount(), 21);
+    // Stars fly into the chest on the map only: after levels 5, 6 and 7.
+    EXPECT_EQ(StarChestIcon::count(), 9);
+    EXPECT_EQ(engine::SettingsStore::instance().getInt("start_times", 0), 1);
+    EXPECT_NE(engine::SettingsStore::instance().getInt("last_win_time", 0), 0);
+    EXPECT_GT(player.taps(), 7 * 4);
+}
+
+}  // namespace

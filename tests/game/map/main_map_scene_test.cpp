@@ -1,0 +1,651 @@
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/director.h"
+#include "engine/layout.h"
+#include "engine/log.h"
+#include "engine/notification_center.h"
+#include "engine/settings_store.h"
+#include "engine/widgets.h"
+#include "game/building/node_build_button.h"
+#include "game/building/scene_build_island.h"
+#include "game/building/scene_villa.h"
+#include "game/inventory/item_star_progress.h"
+#include "game/inventory/star_chest_icon.h"
+#include "game/map/main_map_scene.h"
+#include "game/map/map_event_icon.h"
+#include "game/map/map_icons.h"
+#include "game/map/map_popups.h"
+#include "game/map/play_scene.h"
+#include "game/map/quest_icon.h"
+#include "game/merge/scene_merge.h"
+#include "game/minigames/layer_wish_wheel.h"
+#include "game/puzzle/layer_guide.h"
+#include "game/puzzle/layer_mahjong_game.h"
+#include "game/puzzle/level_store.h"
+#include "game/puzzle/mahjong_config.h"
+#include "game/services/display_helpers.h"
+#include "game/services/game_clock.h"
+#include "game/services/rewarded_video_bridge.h"
+#include "game/services/text_service.h"
+#include "game/shop/piggy_bank_layer.h"
+#include "tests/game/inventory/inventory_test_support.h"
+#include "tests/support/fixture.h"
+
+using tilecore::testing::EngineTest;
+using tilecore::testing::playedFiles;
+
+namespace {
+
+engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
+std::string nameOf(int id) { return getNameTableString(id); }
+
+// Counts the posts of one notification.
+class PostCounter {
+public:
+    explicit PostCounter(const std::string& name) {
+        engine::NotificationCenter::instance().addObserver(this, name, [this](engine::Object*) { ++count; });
+    }
+    ~PostCounter() { engine::NotificationCenter::instance().removeAllObservers(this); }
+    PostCounter(const PostCounter&) = delete;
+    PostCounter& operator=(const PostCounter&) = delete;
+    int count = 0;
+};
+
+int timesPlayed(const std::string& cue) {
+    const auto files = playedFiles();
+    return static_cast<int>(std::count(files.begin(), files.end(), "light/" + cue + ".ogg"));
+}
+
+int logLines(const std::string& fragment) {
+    int n = 0;
+    for (const engine::LogLine& line : engine::Log::history())
+        if (line.text.find(fragment) != std::string::npos) ++n;
+    return n;
+}
+
+class MainMapTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        LevelStore::setCurrentLevel(7);
+    }
+
+    // A new map as the running scene.
+    MainMapScene* enterMap(int from = kEnterAfterStartUp) {
+        MainMapScene::fromType = from;
+        MainMapScene* map = MainMapScene::create();
+        EXPECT_NE(map, nullptr);
+        if (map) engine::Director::instance().runWithScene(map);
+        return map;
+    }
+    // The map after its first chain run, taking touches.
+    MainMapScene* readyMap(int from = kEnterAfterStartUp) {
+        MainMapScene* map = enterMap(from);
+        advance(0.6);
+        EXPECT_TRUE(map->isTouchable());
+        return map;
+    }
+    static std::string label(MainMapScene* map) { return map->levelLabel()->getString(); }
+    static std::string levelText(int level) { return getStringById(38) + " " + std::to_string(level); }
+    static bool tapPlay(MainMapScene* map) {
+        return engine::Director::instance().tap(map->playButton()->worldPosition());
+    }
+    // The scene on its way in, or the one that has come since the map; "" while the map stays.
+    static std::string nextScene() {
+        auto& director = engine::Director::instance();
+        engine::Scene* next = director.getNextScene() ? director.getNextScene() : director.getRunningScene();
+        return next && !dynamic_cast<MainMapScene*>(next) ? next->typeName() : "";
+    }
+    static engine::Node* leftIcon(MainMapScene* map, int nameId) {
+        return map->group(MapIconGroup::Left)->getChildByName(nameOf(nameId));
+    }
+    static engine::Node* rightIcon(MainMapScene* map, int nameId) {
+        return map->group(MapIconGroup::Right)->getChildByName(nameOf(nameId));
+    }
+    static engine::Node* flyStar(MainMapScene* map, int n) {
+        return map->group(MapIconGroup::Right)->getChildByName(nameOf(MainMapScene::kFlyStarPrefixId) + std::to_string(n));
+    }
+};
+
+// --- the icon columns
+
+// The sixteen nodes of the left group, registered as left-column icons in their layout order, each
+// shown or hidden by the case.
+std::array<bool, 16> shownLeft{};
+void registerSixteenLeftIcons() {
+    clearMapIcons();
+    for (int i = 0; i < 16; ++i) {
+        MapIconEntry e;
+        e.row = 4 + i;
+        e.group = MapIconGroup::Left;
+        e.nodeNameId = 2940 + i;
+        e.columnOrder = i;
+        e.bind = [i](engine::Node* node, MainMapScene& map) -> engine::Node* {
+            node->setVisible(shownLeft[static_cast<std::size_t>(i)]);
+            engine::Node* controller = engine::Node::create();
+            map.addChild(controller);
+            return controller;
+        };
+        addMapIcon(e);
+    }
+}
+
+TEST_F(MainMapTest, LeftIconsFillColumnsOfEightWithoutGaps) {
+    struct Case {
+        const char* what;
+        int level;
+        int hidden;  // -1: none
+        float top;
+    } cases[] = {
+        {"all shown, quest available", 20, -1, 1039},
+        {"all shown, no quest yet", 19, -1, 1139},
+        {"the fourth hidden", 30, 3, 1039},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelStore::setCurrentLevel(c.level);
+        shownLeft.fill(true);
+        if (c.hidden >= 0) shownLeft[static_cast<std::size_t>(c.hidden)] = false;
+        registerSixteenLeftIcons();
+        MainMapScene* map = enterMap();
+        int shown = 0;
+        for (int i = 0; i < 16; ++i) {
+            SCOPED_TRACE(i);
+            engine::Node* icon = leftIcon(map, 2940 + i);
+            ASSERT_NE(icon, nullptr);
+            EXPECT_NE(map->controllerOf(2940 + i), nullptr);
+            const float x = 70.0f + 120.0f * static_cast<float>(shown / 8);
+            const float y = c.top - 108.0f * static_cast<float>(shown % 8);
+            EXPECT_FLOAT_EQ(icon->getPositionX(), x);
+            EXPECT_FLOAT_EQ(icon->getPositionY(), y);
+            if (icon->isVisible()) ++shown;
+        }
+        if (c.hidden < 0) {
+            EXPECT_FLOAT_EQ(leftIcon(map, 2947)->getPositionX(), 70.0f);
+            EXPECT_FLOAT_EQ(leftIcon(map, 2948)->getPositionX(), 190.0f);
+            EXPECT_FLOAT_EQ(leftIcon(map, 2948)->getPositionY(), c.top);
+            EXPECT_FLOAT_EQ(leftIcon(map, 2955)->getPositionY(), c.top - 108.0f * 7);
+        } else {
+            // The hidden icon takes the slot of the icon after it; the last one moves back a slot.
+            EXPECT_EQ(leftIcon(map, 2943)->getPosition(), leftIcon(map, 2944)->getPosition());
+            EXPECT_FLOAT_EQ(leftIcon(map, 2955)->getPositionX(), 190.0f);
+            EXPECT_FLOAT_EQ(leftIcon(map, 2955)->getPositionY(), c.top - 108.0f * 6);
+        }
+        engine::Director::instance().reset();
+    }
+}
+
+TEST_F(MainMapTest, TheEventsPlaceTheirIconsByTheirClocks) {
+    LevelStore::setCurrentLevel(30);
+    // The wish wheel runs; the magic pair, the run game and the treasure express do not.
+    store().setDouble(LayerWishWheel::kEndTimeKey, static_cast<double>(secondsNow()) + 3600);
+    MainMapScene* map = enterMap();
+    engine::Node* wish = leftIcon(map, 2949);
+    EXPECT_TRUE(wish->isVisible());
+    EXPECT_EQ(wish->getPosition(), engine::Vec2(70, 1039));
+    for (int hidden : {2943, 2944}) {
+        EXPECT_FALSE(leftIcon(map, hidden)->isVisible()) << nameOf(hidden);
+        EXPECT_EQ(leftIcon(map, hidden)->getPosition(), engine::Vec2(70, 1039)) << nameOf(hidden);
+    }
+    EXPECT_FALSE(leftIcon(map, 2950)->isVisible());
+    EXPECT_EQ(leftIcon(map, 2950)->getPosition(), engine::Vec2(70, 931));
+
+    // The right column: the two chests, then the piggy bank, whose period starts at level 25.
+    EXPECT_EQ(rightIcon(map, MainMapScene::kStarChestId)->getPosition(), engine::Vec2(650, 1039));
+    EXPECT_EQ(rightIcon(map, MainMapScene::kLevelChestId)->getPosition(), engine::Vec2(650, 931));
+    EXPECT_TRUE(rightIcon(map, 2966)->isVisible());
+    EXPECT_EQ(rightIcon(map, 2966)->getPosition(), engine::Vec2(650, 823));
+}
+
+TEST_F(MainMapTest, ABoughtPiggyBankShowsNoIconAndLeavesNoGap) {
+    LevelStore::setCurrentLevel(30);
+    ASSERT_GT(PiggyBankLayer::secondsLeft(), 0);
+    PiggyBankLayer::setBought();
+    MainMapScene* map = enterMap();
+    EXPECT_FALSE(rightIcon(map, 2966)->isVisible());
+    EXPECT_EQ(rightIcon(map, 2966)->getPosition(), engine::Vec2(650, 823));
+}
+
+TEST_F(MainMapTest, TheMergeIconShowsFromLevel23WhileItsWindowRuns) {
+    LevelStore::setCurrentLevel(22);
+    MainMapScene* map = enterMap();
+    engine::Node* merge = map->group(MapIconGroup::Bottom)->getChildByName(nameOf(2956));
+    ASSERT_NE(merge, nullptr);
+    EXPECT_FALSE(merge->isVisible());
+    EXPECT_FALSE(store().has(SceneMerge::kEndTimeKey));
+
+    LevelStore::setCurrentLevel(23);
+    advance(1.0);
+    EXPECT_TRUE(merge->isVisible()) << "the window opens when the icon asks";
+    engine::WallClock::advance(SceneMerge::kWindowSeconds - 5);
+    advance(1.0);
+    EXPECT_TRUE(merge->isVisible());
+    engine::WallClock::advance(5);
+    advance(1.0);
+    EXPECT_FALSE(merge->isVisible()) << "the rest after the window";
+}
+
+TEST_F(MainMapTest, AnEventIconWithoutAScreenOnlySaysSo) {
+    LevelStore::setCurrentLevel(30);
+    store().setDouble(LayerWishWheel::kEndTimeKey, static_cast<double>(secondsNow()) + 3600);
+    MainMapScene* map = readyMap();
+    const std::size_t children = map->getChildrenCount();
+    engine::Director::instance().tap(leftIcon(map, 2949)->worldPosition());
+    EXPECT_TRUE(engine::Log::contains("the wish wheel screen is not built yet"));
+    EXPECT_EQ(map->getChildrenCount(), children);
+    EXPECT_EQ(nextScene(), "");
+}
+
+TEST_F(MainMapTest, ThePiggyIconOpensTheBankOnce) {
+    LevelStore::setCurrentLevel(30);
+    MainMapScene* map = readyMap();
+    engine::Node* icon = rightIcon(map, 2966);
+    ASSERT_TRUE(icon->isVisible());
+    engine::Director::instance().tap(icon->worldPosition());
+    EXPECT_EQ(timesPlayed("aad_far_if"), 1);
+    EXPECT_NE(map->getChildByName<PiggyBankLayer>(nameOf(PiggyBankLayer::kNameId)), nullptr);
+    const std::size_t children = map->getChildrenCount();
+    MainMapScene::showLayer(kLayerPiggyBank);
+    EXPECT_EQ(map->getChildrenCount(), children) << "a layer is never open twice";
+}
+
+// --- set-up
+
+TEST_F(MainMapTest, SetUpPlacesTheViewsAndTheBlocker) {
+    MainMapScene* map = enterMap();
+    EXPECT_EQ(MainMapScene::instance, map);
+    EXPECT_EQ(map->cachedLevel(), 7);
+    EXPECT_EQ(map->timeline()->getStartFrame(), 20);
+    EXPECT_EQ(map->timeline()->getEndFrame(), 40);
+    EXPECT_FALSE(map->layout()->getChildByName(nameOf(MainMapScene::kBackgroundId))->isVisible());
+    ASSERT_NE(map->buildIsland(), nullptr);
+    EXPECT_EQ(map->buildIsland()->getParent(), map);
+    EXPECT_EQ(map->buildIsland()->getLocalZOrder(), -2);
+    ASSERT_NE(map->buildButton(), nullptr);
+    EXPECT_EQ(map->getChildByName(NodeBuildButton::kNodeName), map->buildButton());
+    ASSERT_NE(map->guide(), nullptr);
+    EXPECT_EQ(map->guide()->getLocalZOrder(), 1);
+    EXPECT_EQ(map->playButton()->getTag(), MainMapScene::kPlayButtonTag);
+    engine::Widget* blocker = map->touchBlocker();
+    ASSERT_NE(blocker, nullptr);
+    EXPECT_EQ(blocker->getParent(), map);
+    EXPECT_EQ(blocker->getLocalZOrder(), 1);
+    EXPECT_EQ(blocker->getTag(), MainMapScene::kTouchBlockerTag);
+    EXPECT_FALSE(map->isTouchable());
+    EXPECT_NE(map->controllerOf(MainMapScene::kCoinCounterId), nullptr) << "the coin counter";
+    EXPECT_TRUE(engine::Log::contains("scene: main map, level 7, entered after start-up"));
+    for (int n = 1; n <= 3; ++n) EXPECT_FALSE(flyStar(map, n)->isVisible());
+}
+
+TEST_F(MainMapTest, ATallScreenRaisesTheGroups) {
+    for (bool tall : {false, true}) {
+        SCOPED_TRACE(tall);
+        setTallScreen(tall ? 1 : 0);
+        MainMapScene* map = enterMap();
+        engine::Node* groups = map->group(MapIconGroup::Left)->getParent();
+        EXPECT_FLOAT_EQ(groups->getPositionY(), tall ? 160.0f : 0.0f);
+        engine::Director::instance().reset();
+    }
+}
+
+TEST_F(MainMapTest, WithNoStarsPendingTheChainRunsHalfASecondLater) {
+    struct Case {
+        int from;
+        std::string scene;  // what the chain's end starts
+    } cases[] = {{kEnterAfterStartUp, ""}, {kEnterAfterWin, "PlayScene"}, {kEnterAfterLoss, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        PostCounter bought("msg_item_bought");
+        MainMapScene* map = enterMap(c.from);
+        EXPECT_EQ(bought.count, 1) << "posted at once";
+        EXPECT_EQ(label(map), levelText(7));
+        advance(0.45);
+        EXPECT_FALSE(map->isTouchable());
+        EXPECT_EQ(nextScene(), "");
+        advance(0.1);
+        EXPECT_TRUE(map->isTouchable());
+        EXPECT_FALSE(map->isChainActive());
+        EXPECT_EQ(nextScene(), c.scene);
+        EXPECT_EQ(bought.count, 1);
+        engine::Director::instance().reset();
+    }
+}
+
+TEST_F(MainMapTest, ThreeWonStarsFlyIntoTheChestBeforeTheChainRuns) {
+    LevelStore::setCurrentLevel(8);
+    ItemStarProgress::starsCount = 3;
+    StarChestIcon::addStars(4);
+    PostCounter bought("msg_item_bought");
+    MainMapScene* map = enterMap(kEnterAfterWin);
+    EXPECT_EQ(bought.count, 0);
+    EXPECT_EQ(label(map), levelText(7)) << "the level just won";
+    for (int n = 1; n <= 3; ++n) {
+        EXPECT_TRUE(flyStar(map, n)->isVisible());
+        EXPECT_FLOAT_EQ(flyStar(map, n)->getScale(), 0.0f);
+    }
+
+    // Stars 2 and 1 land first; star 0 lands last.
+    int frames = 0;
+    while (StarChestIcon::count() < 7 && frames < 600) {
+        frame();
+        ++frames;
+        if (StarChestIcon::count() < 7) {
+            EXPECT_EQ(label(map), levelText(7));
+            EXPECT_FALSE(map->isTouchable());
+        }
+    }
+    ASSERT_EQ(StarChestIcon::count(), 7);
+    EXPECT_NEAR(frames / 60.0, 0.6 + 1.0 / 3 + 0.75 + 0.7, 0.03);
+    EXPECT_EQ(ItemStarProgress::stars(), 0);
+    EXPECT_EQ(timesPlayed("aad_gen_her"), 3);
+    EXPECT_EQ(timesPlayed("aad_som_compatible"), 3);
+    for (int n = 1; n <= 3; ++n) EXPECT_FALSE(flyStar(map, n)->isVisible());
+    EXPECT_EQ(map->playButtonTimeline()->getStartFrame(), 10);
+    EXPECT_EQ(map->playButtonTimeline()->getEndFrame(), 41);
+    EXPECT_EQ(label(map), levelText(7));
+
+    advance(0.3);
+    EXPECT_EQ(label(map), levelText(8));
+    EXPECT_EQ(timesPlayed("aad_qua_silent"), 1);
+    EXPECT_NE(map->playButton()->getChildByName("pumpEffect"), nullptr);
+    advance(0.3);
+    EXPECT_EQ(bought.count, 0);
+    EXPECT_EQ(nextScene(), "") << "the chain waits about 0.67 s after the last star";
+    EXPECT_FALSE(map->isTouchable());
+    advance(0.1);
+    EXPECT_EQ(bought.count, 1);
+    EXPECT_TRUE(map->isTouchable());
+    EXPECT_EQ(nextScene(), "PlayScene") << "after a win the chain's end goes on to the next level";
+}
+
+TEST_F(MainMapTest, OneWonStarStillFliesAndEndsTheFlight) {
+    ItemStarProgress::starsCount = 1;
+    MainMapScene* map = enterMap(kEnterAfterLoss);
+    EXPECT_TRUE(flyStar(map, 1)->isVisible());
+    EXPECT_FALSE(flyStar(map, 2)->isVisible());
+    EXPECT_FALSE(flyStar(map, 3)->isVisible());
+    advance(0.2 + 1.0 / 3 + 0.75 + 0.7 + 0.05);
+    EXPECT_EQ(StarChestIcon::count(), 1);
+    advance(0.7);
+    EXPECT_TRUE(map->isTouchable());
+    EXPECT_EQ(label(map), levelText(7));
+    EXPECT_EQ(nextScene(), "");
+}
+
+TEST_F(MainMapTest, StarsStillFlyingWhenTheMapGoesAreNotLost) {
+    ItemStarProgress::starsCount = 3;
+    enterMap(kEnterAfterWin);
+    advance(1.6);
+    EXPECT_EQ(StarChestIcon::count(), 1);
+    engine::Director::instance().reset();
+    engine::ReleasePool::instance().drain();
+    EXPECT_EQ(MainMapScene::instance, nullptr);
+    EXPECT_EQ(StarChestIcon::count(), 3);
+    EXPECT_EQ(ItemStarProgress::stars(), 0);
+}
+
+// --- the play button
+
+TEST_F(MainMapTest, ThePlayButtonStartsTheLevel) {
+    MainMapScene* map = readyMap();
+    tapPlay(map);
+    EXPECT_EQ(timesPlayed("aad_far_if"), 1);
+    EXPECT_EQ(nextScene(), "PlayScene");
+    EXPECT_FLOAT_EQ(map->playButton()->getScale(), 1.0f);
+}
+
+TEST_F(MainMapTest, ASavedBoardIsResumedInThePlayScene) {
+    SavedBoard board;
+    board.level = 7;
+    board.tiles = {{0, 0, 0, kTileNormal, 3}, {2, 0, 0, kTileNormal, 3}};
+    store().setString(kSavedBoardKey, encodeSavedBoard(board));
+    MainMapScene* map = readyMap();
+    tapPlay(map);
+    ASSERT_EQ(nextScene(), "PlayScene");
+    frame();
+    auto* play = dynamic_cast<PlayScene*>(engine::Director::instance().getRunningScene());
+    ASSERT_NE(play, nullptr);
+    ASSERT_NE(play->game(), nullptr);
+    EXPECT_EQ(play->game()->tiles().size(), 2u);
+}
+
+TEST_F(MainMapTest, ThePlayButtonWaitsForTheQuestRewardAndTheBlocker) {
+    MainMapScene* map = enterMap();
+    // The panels have slid in; the chain has not run yet.
+    advance(0.4);
+    EXPECT_TRUE(tapPlay(map));
+    EXPECT_EQ(timesPlayed("aad_far_if"), 0) << "the blocker swallows the press";
+    advance(0.2);
+    QuestIcon::willReward = true;
+    tapPlay(map);
+    EXPECT_EQ(timesPlayed("aad_far_if"), 0);
+    EXPECT_EQ(nextScene(), "");
+    EXPECT_FLOAT_EQ(map->playButton()->getScale(), 1.0f);
+}
+
+TEST_F(MainMapTest, WithTheLevelStartOpenThePlayButtonOpensNothingMore) {
+    MainMapScene* map = readyMap();
+    map->addChild(engine::Node::create(), 0, nameOf(MainMapScene::kLevelStartNameId));
+    tapPlay(map);
+    EXPECT_EQ(timesPlayed("aad_far_if"), 1);
+    EXPECT_EQ(nextScene(), "");
+}
+
+TEST_F(MainMapTest, ADoublePressStartsOneScene) {
+    MainMapScene* map = readyMap();
+    engine::Log::clearHistory();
+    tapPlay(map);
+    tapPlay(map);
+    MainMapScene::showLayer(kLayerLevelStart);
+    map->openLevelStart();
+    advance(1.0);
+    EXPECT_EQ(logLines("scene: play, level 7"), 1);
+    EXPECT_EQ(timesPlayed("aad_far_if"), 1);
+    EXPECT_STREQ(engine::Director::instance().getRunningScene()->typeName(), "PlayScene");
+}
+
+TEST_F(MainMapTest, TheTouchBlockerSwallowsTouchesWhileOn) {
+    MainMapScene* map = readyMap();
+    map->setTouchable(false);
+    EXPECT_FALSE(map->isTouchable());
+    EXPECT_TRUE(map->touchBlocker()->isEnabled());
+    EXPECT_TRUE(tapPlay(map)) << "the blocker takes it";
+    EXPECT_EQ(nextScene(), "");
+    map->setTouchable(true);
+    EXPECT_TRUE(map->isTouchable());
+    tapPlay(map);
+    EXPECT_EQ(nextScene(), "PlayScene");
+}
+
+// --- the layer switch and the notifications
+
+TEST_F(MainMapTest, TheLayerSwitchOpensTheLevelStartAndBuiltLayersOnly) {
+    struct Case {
+        int layer;
+        std::string scene;
+        std::size_t added;
+    } cases[] = {{kLayerLevelStart, "PlayScene", 0}, {kLayerTreasureWheel, "", 0}, {-1, "", 0}, {40, "", 0},
+                 {kLayerPiggyBank, "", 1}};
+    LevelStore::setCurrentLevel(30);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layer);
+        MainMapScene* map = readyMap();
+        const std::size_t children = map->getChildrenCount();
+        MainMapScene::showLayer(c.layer);
+        EXPECT_EQ(MainMapScene::layerToShow, c.layer);
+        EXPECT_EQ(nextScene(), c.scene);
+        EXPECT_EQ(map->getChildrenCount(), children + c.added);
+        EXPECT_EQ(MainMapScene::showLayerTimes, 0) << "the switch does not count";
+        engine::Director::instance().reset();
+    }
+}
+
+TEST_F(MainMapTest, ALanguageChangeRewritesTheLabelAndTheBuildButton) {
+    MainMapScene* map = readyMap();
+    map->levelLabel()->setString("");
+    NodeBuildButton* build = map->buildButton();
+    ASSERT_NE(build, nullptr);
+    EXPECT_FALSE(build->badge()->isVisible());
+    SceneVilla::setStarCount(9);
+    engine::NotificationCenter::instance().post("update_language");
+    EXPECT_EQ(label(map), levelText(7));
+    EXPECT_TRUE(build->badge()->isVisible());
+    auto* badgeLabel = engine::Layout::child<engine::Text>(build->badge(), "Text");
+    EXPECT_EQ(badgeLabel->getString(), "3");
+}
+
+TEST_F(MainMapTest, AWatchedVideoOfTheMapsKindsIsOnlyLogged) {
+    MainMapScene* map = readyMap();
+    const std::size_t children = map->getChildrenCount();
+    struct Case {
+        int type;
+        const char* line;
+    } cases[] = {{kVideoFreeCoins, "free-coins reward popup is not built yet"},
+                 {kVideoDoubleReward, "watch-to-double popup is not built yet"},
+                 {kVideoLevelStart, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        engine::Log::clearHistory();
+        RewardedVideoBridge::type = c.type;
+        engine::NotificationCenter::instance().post(RewardedVideoBridge::kWatchedNotification);
+        if (c.line) {
+            EXPECT_TRUE(engine::Log::contains(c.line));
+        } else {
+            EXPECT_FALSE(engine::Log::contains("not built yet"));
+        }
+        EXPECT_EQ(map->getChildrenCount(), children);
+    }
+}
+
+TEST_F(MainMapTest, TheBuildButtonOpensTheBankView) {
+    MainMapScene* map = readyMap();
+    engine::Director::instance().tap(map->buildButton()->button()->worldPosition());
+    EXPECT_EQ(timesPlayed("aad_far_if"), 1);
+    EXPECT_EQ(map->timeline()->getStartFrame(), 0);
+    EXPECT_EQ(map->timeline()->getEndFrame(), 20);
+    EXPECT_TRUE(engine::Log::contains("the build bank is not built yet"));
+
+    // Back from the build mode a new build button takes the node; at level 7 nothing else opens.
+    map->showVillaView();
+    EXPECT_EQ(map->timeline()->getStartFrame(), 20);
+    int buttons = 0;
+    for (engine::Node* child : map->getChildren())
+        if (child->getName() == NodeBuildButton::kNodeName) ++buttons;
+    EXPECT_EQ(buttons, 1);
+    EXPECT_EQ(map->controllerOf(MainMapScene::kBuildButtonId), map->buildButton());
+    EXPECT_EQ(nextScene(), "");
+    engine::Director::instance().tap(map->buildButton()->button()->worldPosition());
+    EXPECT_EQ(timesPlayed("aad_far_if"), 2) << "the new button takes the taps";
+}
+
+TEST_F(MainMapTest, BackFromTheBuildModeAtAnEarlyLevelTheLevelStarts) {
+    LevelStore::setCurrentLevel(5);
+    MainMapScene* map = readyMap();
+    map->showVillaView();
+    EXPECT_EQ(nextScene(), "PlayScene");
+}
+
+// --- the auto-popup chain's frame
+
+class PopupChainTest : public MainMapTest {
+protected:
+    // A step whose popup is a plain node under a name of its own.
+    static void addStep(int order, bool enteredOnly, bool* due, int* shown, bool makes = true) {
+        PopupChainStep step;
+        step.order = order;
+        step.enteredOnly = enteredOnly;
+        step.due = [due] { return *due; };
+        step.show = [order, shown, makes](MainMapScene& map) {
+            ++*shown;
+            if (!makes) return false;
+            map.addChild(engine::Node::create(), 0, "testPopup" + std::to_string(order));
+            return true;
+        };
+        addPopupChainStep(step);
+    }
+    static void popupCloses(MainMapScene* map, int order) {
+        map->removeChildByName("testPopup" + std::to_string(order));
+        engine::NotificationCenter::instance().post("check_show_layer");
+    }
+};
+
+TEST_F(PopupChainTest, AtMostThreePopupsAVisitThenTheEnd) {
+    bool due = true;
+    int shown = 0;
+    addStep(1, false, &due, &shown);
+    MainMapScene* map = readyMap(kEnterAfterLoss);
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(map->isChainActive());
+    EXPECT_EQ(MainMapScene::showLayerTimes, 1);
+    popupCloses(map, 1);
+    popupCloses(map, 1);
+    EXPECT_EQ(shown, 3);
+    EXPECT_EQ(MainMapScene::showLayerTimes, 3);
+    popupCloses(map, 1);
+    EXPECT_EQ(shown, 3) << "the fourth run goes to the end";
+    EXPECT_FALSE(map->isChainActive());
+    popupCloses(map, 1);
+    EXPECT_EQ(shown, 3) << "an inactive chain does not run";
+    EXPECT_EQ(nextScene(), "");
+}
+
+TEST_F(PopupChainTest, AfterAWinTheEndOpensTheLevelStartUnlessAGuideShows) {
+    for (bool guideShown : {false, true}) {
+        SCOPED_TRACE(guideShown);
+        MainMapScene* map = enterMap(kEnterAfterWin);
+        map->guide()->setVisible(guideShown);
+        advance(0.6);
+        EXPECT_FALSE(map->isChainActive());
+        EXPECT_EQ(nextScene(), guideShown ? "" : "PlayScene");
+        engine::Director::instance().reset();
+    }
+}
+
+TEST_F(PopupChainTest, BackFromAMiniGameOnePopupAtMost) {
+    bool due = true;
+    int shown = 0;
+    addStep(1, true, &due, &shown);
+    MainMapScene* map = readyMap(kEnterFromMiniGame);
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(map->isChainActive());
+    EXPECT_EQ(MainMapScene::showLayerTimes, 0);
+    popupCloses(map, 1);
+    EXPECT_EQ(shown, 1);
+}
+
+TEST_F(PopupChainTest, StepsOfAnEnteredMapWaitAfterStartUpAndAStepThatShowsNothingDoesNotCount) {
+    bool due = true;
+    int enteredShown = 0, failing = 0, always = 0;
+    addStep(1, true, &due, &enteredShown);
+    addStep(2, false, &due, &failing, false);
+    addStep(3, false, &due, &always);
+    MainMapScene* map = readyMap(kEnterAfterStartUp);
+    EXPECT_EQ(enteredShown, 0);
+    EXPECT_EQ(failing, 1);
+    EXPECT_EQ(always, 1);
+    EXPECT_NE(map->getChildByName("testPopup3"), nullptr);
+    EXPECT_EQ(MainMapScene::showLayerTimes, 1);
+}
+
+TEST_F(PopupChainTest, TheQuestRewardHoldsTheChain) {
+    bool due = true;
+    int shown = 0;
+    addStep(1, false, &due, &shown);
+    QuestIcon::willReward = true;
+    MainMapScene* map = enterMap(kEnterAfterWin);
+    advance(0.6);
+    EXPECT_TRUE(map->isChainActive());
+    EXPECT_FALSE(map->isTouchable()) << "the blocker stays as it was";
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(nextScene(), "");
+    // The reward popup closes.
+    QuestIcon::willReward = false;
+    engine::NotificationCenter::instance().post("check_show_layer");
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(map->isTouchable());
+}
+
+}  // namespace
