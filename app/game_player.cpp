@@ -67,10 +67,11 @@ void GamePlayer::step() {
     if (scene != lastScene_) {
         lastScene_ = scene;
         winFrames_ = 0;
-        if (dynamic_cast<MainMapScene*>(scene)) {
-            ++mapVisits_;
-            boughtThisVisit_ = false;
-            wantsPack_ = options_.buyEveryMapVisit > 0 && mapVisits_ % options_.buyEveryMapVisit == 0;
+        if (dynamic_cast<MainMapScene*>(scene)) ++mapVisits_;
+        if (dynamic_cast<PlayScene*>(scene)) {
+            ++levelsPlayed_;
+            bought_ = false;
+            wantsPack_ = options_.buyEveryLevel > 0 && levelsPlayed_ % options_.buyEveryLevel == 0;
         }
     }
     if (wait_ > 0) {
@@ -93,12 +94,12 @@ bool GamePlayer::onPopups(engine::Scene& scene) {
     }
     engine::Node* store = scene.getChildByName(nameOf(CoinStorePopup::kNodeNameId));
     if (!store) return false;
-    if (wantsPack_ && !boughtThisVisit_) {
+    if (wantsPack_ && !bought_) {
         const int pack = std::uniform_int_distribution<int>(1, 6)(random_);
         std::string packName = nameOf(kPackPrefixId);
         packName += std::to_string(pack);
         if (tapNode(findVisible(findVisible(store, packName), nameOf(kBuyButtonId)))) {
-            boughtThisVisit_ = true;
+            bought_ = true;
             ++packsBought_;
             TC_INFO("player: buys coin pack %d", pack);
             // The phone's side completes it; the delivery comes within a second.
@@ -124,15 +125,16 @@ void GamePlayer::onPlay(engine::Scene& play) {
         wait(30);
         return;
     }
+    // A pack is bought from the level bar's coin counter once the board is dealt.
+    if (wantsPack_ && !bought_ && game->isBoardDealt() && !game->isInputBlocked()) {
+        tapNode(findVisible(&play, nameOf(kCoinCounterButtonId)));
+        wait(30);
+        return;
+    }
     tiles_.step(*game);
 }
 
 void GamePlayer::onMap(engine::Scene& map) {
-    if (wantsPack_ && !boughtThisVisit_) {
-        tapNode(findVisible(&map, nameOf(kCoinCounterButtonId)));
-        wait(30);
-        return;
-    }
     // The blocker swallows the press until the won stars have landed; the player just tries again.
     tapNode(findVisible(&map, nameOf(kPlayButtonId)));
     wait(30);

@@ -2,8 +2,8 @@
 // The player of the whole game, as the app and the end-to-end tests run it: once a frame it looks at
 // the running scene and does what a person would do there, by taps through the touch dispatcher:
 // plays the level's tiles, taps through the piggy bank's save screen, presses "next" on the
-// level-complete screen, presses the map's play button, and now and then opens the coin store from
-// the coin counter and buys a pack.
+// level-complete screen, presses the map's play button, and now and then, as a level starts, opens
+// the coin store from the level bar's coin counter and buys a pack.
 #include <cstdint>
 #include <random>
 
@@ -18,8 +18,8 @@ struct Vec2;
 class GamePlayer {
 public:
     struct Options {
-        // Open the coin store on every n-th visit of the map (0: never).
-        int buyEveryMapVisit = 0;
+        // Open the coin store and buy a pack in every n-th level played (0: never).
+        int buyEveryLevel = 0;
         // Chance in percent of pressing "next" while the won coins still fly.
         int hastyNextPercent = 0;
         uint32_t seed = 1;
@@ -32,6 +32,7 @@ public:
 
     int taps() const { return taps_ + tiles_.taps(); }
     int mapVisits() const { return mapVisits_; }
+    int levelsPlayed() const { return levelsPlayed_; }
     int packsBought() const { return packsBought_; }
 
     // The first visible node of that name under root, depth first; null when there is none.
@@ -51,10 +52,11 @@ private:
     int wait_ = 0;
     int taps_ = 0;
     int mapVisits_ = 0;
+    int levelsPlayed_ = 0;
     int packsBought_ = 0;
     engine::Scene* lastScene_ = nullptr;
     bool wantsPack_ = false;
-    bool boughtThisVisit_ = false;
+    bool bought_ = false;
     int winFrames_ = 0;
     int nextAfterFrames_ = 0;
 };

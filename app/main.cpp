@@ -26,7 +26,7 @@ void usage() {
         "  --data DIR       folder of the saved game (default: ./tilecore-data)\n"
         "  --seconds N      simulated seconds to run (default: 120)\n"
         "  --seed N         seed of the player's choices (default: 1)\n"
-        "  --buy-every N    buy a coin pack on every N-th visit of the map (default: 3; 0: never)\n"
+        "  --buy-every N    buy a coin pack in every N-th level played (default: 3; 0: never)\n"
         "  --audit          print what every frame stores (coins, pending rewards and purchases, level)\n"
         "  --dump           print the scene tree at the end\n"
         "  --quiet          print warnings and errors only");
@@ -53,8 +53,9 @@ std::string auditLine(const char* when) {
     long long packs = 0;
     for (int slot = 1; slot <= 6; ++slot) packs += static_cast<long long>(CoinStore::pendingCount(slot)) * kPackCoins[slot];
     char text[200];
-    std::snprintf(text, sizeof text, "audit %s coins=%d journal=%lld packs=%lld level=%d\n", when,
-                  CoinWallet::balance(), journal, packs, LevelStore::currentLevel());
+    const long long coins = CoinWallet::balance();
+    std::snprintf(text, sizeof text, "audit %s wealth=%lld level=%d coins=%lld journal=%lld packs=%lld\n", when,
+                  coins + journal + packs, LevelStore::currentLevel(), coins, journal, packs);
     return text;
 }
 
@@ -124,7 +125,7 @@ int main(int argc, char** argv) {
     bool dump = false;
     bool audit = false;
     GamePlayer::Options options;
-    options.buyEveryMapVisit = 3;
+    options.buyEveryLevel = 3;
     options.hastyNextPercent = 25;
     engine::LogLevel level = engine::LogLevel::Info;
     for (int i = 1; i < argc; ++i) {
@@ -136,7 +137,7 @@ int main(int argc, char** argv) {
         } else if (a == "--seed" && i + 1 < argc) {
             options.seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
         } else if (a == "--buy-every" && i + 1 < argc) {
-            options.buyEveryMapVisit = std::atoi(argv[++i]);
+            options.buyEveryLevel = std::atoi(argv[++i]);
         } else if (a == "--audit") {
             audit = true;
         } else if (a == "--dump") {
@@ -165,12 +166,13 @@ int main(int argc, char** argv) {
     files.setWritablePath(data);
     files.setDefaultSearchPaths({TILECORE_ASSET_DIR});
     openStore(data + "/settings.db", audit);
-    if (audit) printLine(auditLine("start"));
 
     // The phone's side answers by itself: videos are ready and watched, purchases are paid.
     platform::Device::instance().setAutomatic(true);
     GameApplication app;
     app.launch();
+    // After the start-up has credited what a stopped run left pending.
+    if (audit) printLine(auditLine("start"));
     int shownBalance = CoinWallet::balance();
     engine::NotificationCenter::instance().addObserver(&app, "gold_count_change", [&shownBalance](engine::Object*) {
         const int now = CoinWallet::balance();
@@ -188,8 +190,9 @@ int main(int argc, char** argv) {
         director.step(frame);
         screens.frame();
     }
-    TC_INFO("stopped at level %d with %d coins: %d map visits, %d taps, %d coin packs bought",
-            LevelStore::currentLevel(), CoinWallet::balance(), player.mapVisits(), player.taps(), player.packsBought());
+    TC_INFO("stopped at level %d with %d coins: %d levels played, %d map visits, %d taps, %d coin packs bought",
+            LevelStore::currentLevel(), CoinWallet::balance(), player.levelsPlayed(), player.mapVisits(), player.taps(),
+            player.packsBought());
     if (dump) std::fputs(engine::dumpTree(director.getRunningScene()).c_str(), stdout);
     // Tear the scene down while the store is open, so that what its nodes still owe is credited.
     engine::NotificationCenter::instance().removeAllObservers(&app);

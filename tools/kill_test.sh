@@ -25,8 +25,8 @@ fail() {
     exit 1
 }
 
-# The audit fields of a line: everything after "audit start" or "audit commit".
-fields() { sed -e 's/^audit [a-z]* //'; }
+# What a player owns, from an audit line: the coins owned or owed, and the level.
+fields() { sed -e 's/^audit [a-z]* \(wealth=[0-9]* level=[0-9]*\).*/\1/'; }
 
 # The states the saved game may be in after a kill: the last two audit lines of the runs so far.
 prev_last=""
@@ -45,7 +45,12 @@ for ((i = 1; i <= kills; i++)); do
     [ "$check" = "ok" ] || fail "$i" "integrity check: $check"
     ls "$data" | grep -q corrupt && fail "$i" "a database was moved aside"
 
-    start=$(grep -m1 '^audit start ' "$work/run.log" | fields || true)
+    start_line=$(grep -m1 '^audit start ' "$work/run.log" || true)
+    case "$start_line" in
+        ""|*" journal=0 "*) ;;
+        *) fail "$i" "the start-up left rewards uncredited: $start_line" ;;
+    esac
+    start=$(echo "$start_line" | fields)
     if [ -n "$start" ] && [ -n "$prev_last" ]; then
         if [ "$start" != "$prev_last" ] && [ "$start" != "$prev_before" ]; then
             fail "$i" "restart found [$start], the killed run stored [$prev_last] or [$prev_before]"

@@ -24,7 +24,6 @@ void PurchaseAwareScene::openCoinStore() {
     if (getChildByName(name)) return;
     if (CoinStorePopup* store = CoinStorePopup::create()) {
         addChild(store, 1, name);
-        TC_INFO("popup: coin store");
     } else {
         TC_WARN("the coin store could not be made");
     }
