@@ -18,18 +18,43 @@ bool ScriptedPlayer::step(LayerMahjongGame& game) {
         return true;
     }
     if (!game.isBoardDealt() || game.isInputBlocked() || game.tiles().empty()) return false;
-    // The tile already selected, then its partner; else the first free pair.
-    NodeMahjongTile* target = nullptr;
+    // The tile already selected, then its partner; else the first free pair that can be reached.
     const TileList pairs = game.findMatchablePairs();
+    engine::Vec2 point;
+    bool found = false;
     if (!game.selection().empty()) {
         const NodeMahjongTile* selected = game.selection()[0].get();
         for (const auto& t : pairs)
-            if (t.get() != selected && t->matches(selected) && game.isFree(t.get())) target = t.get();
+            if (!found && t.get() != selected && t->matches(selected) && game.isFree(t.get()))
+                found = visiblePoint(game, t.get(), point);
     }
-    if (!target && !pairs.empty()) target = pairs[0].get();
-    if (!target || !target->getParent()) return false;
-    const bool taken = engine::Director::instance().tap(target->getParent()->convertToWorldSpace(target->getPosition()));
+    for (std::size_t i = 0; !found && i + 1 < pairs.size(); i += 2) {
+        // A pair whose two tiles both show a part to tap; the selected tile is left alone.
+        engine::Vec2 second;
+        if (visiblePoint(game, pairs[i].get(), point) && visiblePoint(game, pairs[i + 1].get(), second)) found = true;
+    }
+    if (!found) return false;
+    const bool taken = engine::Director::instance().tap(point);
     if (taken) ++taps_;
     wait_ = pause_;
     return taken;
+}
+
+// Like a person, the player taps the part of a tile that shows: its middle, or else a point of its
+// box that no tile drawn above it covers.
+bool ScriptedPlayer::visiblePoint(const LayerMahjongGame& game, const NodeMahjongTile* tile, engine::Vec2& out) {
+    engine::Node* parent = tile->getParent();
+    if (!parent) return false;
+    const engine::Rect box = tile->touchBox();
+    for (float fy : {0.5f, 0.25f, 0.75f, 0.1f, 0.9f}) {
+        for (float fx : {0.5f, 0.25f, 0.75f, 0.1f, 0.9f}) {
+            const engine::Vec2 world =
+                parent->convertToWorldSpace({box.origin.x + box.size.width * fx, box.origin.y + box.size.height * fy});
+            if (game.tileAt(world) == tile) {
+                out = world;
+                return true;
+            }
+        }
+    }
+    return false;
 }

@@ -2,7 +2,10 @@
 // The player that the app (and the tests and benchmarks that play a level as a person would) runs: it
 // looks at the board like a person, and taps a free matching pair at the tiles' places on the screen
 // through the touch dispatcher.
+#include "engine/geometry.h"
+
 class LayerMahjongGame;
+class NodeMahjongTile;
 
 class ScriptedPlayer {
 public:
@@ -14,6 +17,7 @@ public:
     int taps() const { return taps_; }
 
 private:
+    static bool visiblePoint(const LayerMahjongGame& game, const NodeMahjongTile* tile, engine::Vec2& out);
     int pause_;
     int wait_ = 0;
     int taps_ = 0;

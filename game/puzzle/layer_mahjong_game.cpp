@@ -821,12 +821,17 @@ void LayerMahjongGame::checkDeadBoard() {
 
 // --- the player's move
 
+NodeMahjongTile* LayerMahjongGame::tileAt(engine::Vec2 world) const {
+    if (!board_) return nullptr;
+    const engine::Vec2 p = board_->convertToNodeSpace(world);
+    for (auto it = tiles_.rbegin(); it != tiles_.rend(); ++it)
+        if ((*it)->touchBox().containsPoint(p)) return it->get();
+    return nullptr;
+}
+
 bool LayerMahjongGame::onTouchBegan(const engine::Touch& touch) {
     if (!dealt_) return false;
-    const engine::Vec2 p = board_->convertToNodeSpace(touch.location);
-    NodeMahjongTile* hit = nullptr;
-    for (auto it = tiles_.rbegin(); it != tiles_.rend() && !hit; ++it)
-        if ((*it)->touchBox().containsPoint(p)) hit = it->get();
+    NodeMahjongTile* hit = tileAt(touch.location);
     if (!hit) return false;
     TC_INFO("click %.1f, %.1f, %.1f", hit->layer(), hit->gridX(), hit->gridY());
     if (!isFree(hit)) {

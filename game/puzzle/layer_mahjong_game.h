@@ -119,6 +119,8 @@ public:
     int countFreeTiles() const { return index_.freeCount(); }
     bool hasMatchablePair() const { return index_.hasMatchablePair(); }
     bool isFree(const NodeMahjongTile* tile) const;
+    // The tile a touch at the world point takes: the last added whose box holds it; null for none.
+    NodeMahjongTile* tileAt(engine::Vec2 world) const;
     TileList findMatchablePairs() const;
     TileList pickPairToRemove() const;
     TileList pickSameKindGroup(int n) const;
