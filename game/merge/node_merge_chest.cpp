@@ -7,6 +7,7 @@
 #include "engine/notification_center.h"
 #include "engine/settings_store.h"
 #include "game/map/purchase_delivery.h"
+#include "game/services/stored_settings.h"
 
 namespace {
 
@@ -23,11 +24,7 @@ std::string deliverPack(engine::Scene&, int slot) {
 
 }  // namespace
 
-std::string NodeMergeChest::countKey(int type) {
-    std::string key = kCountKeyPrefix;
-    key += std::to_string(type);
-    return key;
-}
+std::string NodeMergeChest::countKey(int type) { return numberedKey(kCountKeyPrefix, type); }
 
 int NodeMergeChest::chestCount(int type) {
     return std::max(0, engine::SettingsStore::instance().getInt(countKey(type), 0));

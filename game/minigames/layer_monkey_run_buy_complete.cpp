@@ -8,6 +8,7 @@
 #include "game/minigames/layer_magic_pair_start.h"
 #include "game/minigames/layer_monkey_run_start.h"
 #include "game/services/coin_store.h"
+#include "game/services/stored_settings.h"
 
 namespace {
 
@@ -46,11 +47,7 @@ std::string deliverPack(engine::Scene&, int slot) {
 
 }  // namespace
 
-std::string LayerMonkeyRunBuyComplete::soldByKey(int slot) {
-    std::string key = kSoldByKeyPrefix;
-    key += std::to_string(slot);
-    return key;
-}
+std::string LayerMonkeyRunBuyComplete::soldByKey(int slot) { return numberedKey(kSoldByKeyPrefix, slot); }
 
 int LayerMonkeyRunBuyComplete::soldBy(int slot) {
     return engine::SettingsStore::instance().getInt(soldByKey(slot), kMagicPair);

@@ -5,12 +5,9 @@
 #include "engine/log.h"
 #include "engine/settings_store.h"
 #include "game/services/platform_bridge.h"
+#include "game/services/stored_settings.h"
 
-std::string CoinStore::pendingKey(int slot) {
-    std::string key = kPendingPrefix;
-    key += std::to_string(slot);
-    return key;
-}
+std::string CoinStore::pendingKey(int slot) { return numberedKey(kPendingPrefix, slot); }
 
 int CoinStore::pendingCount(int slot) {
     if (!isValidSlot(slot)) return 0;

@@ -10,3 +10,9 @@ bool readStoredBool(const std::string& key, bool def) { return store().getBool(k
 int readStoredInt(const std::string& key, int def) { return store().getInt(key, def); }
 void writeStoredBool(const std::string& key, bool value) { store().setBool(key, value); }
 void writeStoredInt(const std::string& key, int value) { store().setInt(key, value); }
+
+std::string numberedKey(const char* prefix, int n) {
+    std::string key = prefix;
+    key += std::to_string(n);
+    return key;
+}

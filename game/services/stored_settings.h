@@ -6,3 +6,7 @@ bool readStoredBool(const std::string& key, bool def);
 int readStoredInt(const std::string& key, int def);
 void writeStoredBool(const std::string& key, bool value);
 void writeStoredInt(const std::string& key, int value);
+
+// A key built at run time: the fixed prefix followed by the decimal number ("item_bought" and 3 give
+// "item_bought3").
+std::string numberedKey(const char* prefix, int n);

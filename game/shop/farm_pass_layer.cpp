@@ -4,6 +4,7 @@
 
 #include "engine/settings_store.h"
 #include "game/map/purchase_delivery.h"
+#include "game/services/stored_settings.h"
 
 namespace {
 
@@ -22,11 +23,7 @@ std::string deliverVip(engine::Scene& scene, int slot) {
 
 int FarmPassLayer::season() { return std::max(0, store().getInt(kSeasonKey, 0)); }
 
-std::string FarmPassLayer::vipKey(int season) {
-    std::string key = kVipKeyPrefix;
-    key += std::to_string(season);
-    return key;
-}
+std::string FarmPassLayer::vipKey(int season) { return numberedKey(kVipKeyPrefix, season); }
 
 bool FarmPassLayer::isVip() { return store().getInt(vipKey(season()), 0) == 1; }
 
