@@ -79,8 +79,11 @@ protected:
         MainMapScene* map = MainMapScene::create();
         EXPECT_NE(map, nullptr);
         if (map) engine::Director::instance().runWithScene(map);
+        // A test reads the map after the scene that replaces it has started.
+        kept_.emplace_back(map);
         return map;
     }
+    std::vector<engine::Ref<MainMapScene>> kept_;
     // The map after its first chain run, taking touches.
     MainMapScene* readyMap(int from = kEnterAfterStartUp) {
         MainMapScene* map = enterMap(from);
@@ -380,6 +383,7 @@ TEST_F(MainMapTest, StarsStillFlyingWhenTheMapGoesAreNotLost) {
     enterMap(kEnterAfterWin);
     advance(1.6);
     EXPECT_EQ(StarChestIcon::count(), 1);
+    kept_.clear();
     engine::Director::instance().reset();
     engine::ReleasePool::instance().drain();
     EXPECT_EQ(MainMapScene::instance, nullptr);
