@@ -8,6 +8,10 @@
 #include "engine/geometry.h"
 #include "game/inventory/game_item.h"
 
+namespace engine {
+class Node;
+}  // namespace engine
+
 class ItemInventory {
 public:
     // Adds n (negative to spend). Amounts never go below 0; a change of 0 still writes and posts.
@@ -41,6 +45,26 @@ public:
     // (curveControlPoints) or to its left (curveControlPointsUp) by 30..70 % of half its length.
     static std::array<engine::Vec2, 2> curveControlPoints(engine::Vec2 from, engine::Vec2 to);
     static std::array<engine::Vec2, 2> curveControlPointsUp(engine::Vec2 from, engine::Vec2 to);
+
+    // --- icons and reward effects
+    // The name id of the item's icon layout; 0 for an item without an icon (11..13, above 42).
+    static int iconLayoutId(int id);
+    // The amount as the item's label shows it ("X3", "30min", "12,000", "+2,5k", "20%", "+2K"); empty for
+    // the items that show no amount (27, 41).
+    static std::string amountText(int id, int n);
+    // The item's icon with its amount: the plain label or the bitmap label shown, both moved up by dy.
+    // -1 gives an empty node; an item without an icon gives null.
+    static engine::Node* makeIcon(int id, int n, int labelDy, bool bitmapLabel);
+    // The icon in the glowing reward effect with its turning rays; without showLabel the icon's plain
+    // label is hidden. Null when the item has no icon or the effect cannot be made.
+    static engine::Node* makeRewardEffect(int id, int n, int labelDy, bool showLabel, bool bitmapLabel);
+    static engine::Node* makeRewardEffectForItem(int id, int n, int labelDy, bool bitmapLabel);
+    // The icon in the plainer band, without rays.
+    static engine::Node* makeEffectBand(int id, int n, int labelDy, bool showLabel);
+    // Flies the item's icon from start to end (both in parent's space) in 1 s along a curve and credits
+    // n of it on landing. The reward is written to the reward journal first, so a flight cut short (its
+    // screen closed, the app stopped) still credits it, once.
+    static void flyToCounter(int id, engine::Node* parent, int n, engine::Vec2 start, engine::Vec2 end, float scale);
 
     // Settings keys, built from the id.
     static std::string countKey(int id);

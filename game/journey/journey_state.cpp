@@ -8,6 +8,7 @@
 
 #include "engine/notification_center.h"
 #include "engine/settings_store.h"
+#include "game/services/game_clock.h"
 #include "game/services/utility_helpers.h"
 
 namespace {
@@ -62,3 +63,9 @@ void JourneyState::addDice(int n) {
 }
 
 void JourneyState::resetCache() { configs.clear(); }
+
+int JourneyState::superDiceSecondsLeft() {
+    loadIfEmpty();
+    const int64_t d = static_cast<int64_t>(configs[kSuperDiceEndSlot]) - secondsNow();
+    return d > 0 && d < kSuperDiceWindow ? static_cast<int>(d) : 0;
+}

@@ -8,6 +8,9 @@ class JourneyState {
 public:
     static constexpr int kSlotCount = 32;
     static constexpr int kDiceSlot = 1;
+    static constexpr int kSuperDiceEndSlot = 6;
+    // The super die's boost runs while its end lies 1..35999 s ahead.
+    static constexpr int kSuperDiceWindow = 36000;
 
     static std::vector<int> configs;
 
@@ -17,6 +20,8 @@ public:
     static void save();
     // Dice = max(0, dice + n), posts "aisa_dice_changed", saves.
     static void addDice(int n);
+    // Seconds left of the super die's boost, or 0 when it does not run.
+    static int superDiceSecondsLeft();
     // Forgets the loaded list (the game's statics reset).
     static void resetCache();
 };
