@@ -180,8 +180,9 @@ void LayerLevelLose::tryAgain() {
     runAfterDelay(this, [this] { removeFromParent(); }, 1.0f / 3.0f);
     sendMessageToJava(kMessageInterstitial);
     invalidateSavedBoard();
-    // The level-start popup comes with its own work; until then the retry does what its play button
-    // does: with a life the level starts afresh in a new play scene, without one the map is shown.
+    // The level-start popup (with its retry flag, under kLevelStartNameId in our parent) comes with its
+    // own work; until then the retry does what its play button does: with a life the level starts
+    // afresh in a new play scene, without one the map is shown.
     if (!LayerLives::isUnlimitedNow() && LayerLives::count() < 1) {
         TC_INFO("level-lost dialog: no life to try level %d again; back to the main map", level_);
         MainMapScene::fromType = kEnterAfterLoss;

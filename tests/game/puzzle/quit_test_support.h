@@ -34,9 +34,12 @@ inline bool press(engine::Widget* button) {
 }
 
 inline int timesPlayed(const std::string& cue) {
+    std::string file = "light/";
+    file += cue;
+    file += ".ogg";
     int n = 0;
     for (const auto& s : engine::AudioEngine::played())
-        if (s.file == "light/" + cue + ".ogg") ++n;
+        if (s.file == file) ++n;
     return n;
 }
 
