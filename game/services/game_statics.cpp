@@ -18,6 +18,7 @@
 #include "game/puzzle/layer_level_start.h"
 #include "game/puzzle/layer_level_win.h"
 #include "game/puzzle/layer_mahjong_game.h"
+#include "game/puzzle/layer_rate_prompt.h"
 #include "game/puzzle/level_store.h"
 #include "game/services/display_helpers.h"
 #include "game/services/event_hooks.h"
@@ -46,6 +47,7 @@ void resetGameStatics() {
     LayerTournament::endTime = -1;
     TreasureExpressLayer::endTime = -1;
     LayerLevelWin::resetStatics();
+    LayerRatePrompt::resetStatics();
     LevelChestIcon::resetStatics();
     StarChestIcon::resetStatics();
     SceneVilla::resetStatics();
