@@ -25,25 +25,26 @@ bool readField(const std::string& piece, int& out) {
 }
 
 void loadIfEmpty() {
-    if (MailInbox::mails.empty()) MailInbox::loadMails();
+    if (MailInbox::mails.empty() && !MailInbox::loaded) MailInbox::loadMails();
 }
 
 void postChanged() { engine::NotificationCenter::instance().post(MailInbox::kChangedNotification); }
 
 }  // namespace
 
-std::vector<InboxMail> MailInbox::parseMails(const std::string& text, int now, bool* broken) {
-    if (broken) *broken = false;
+std::vector<InboxMail> MailInbox::parseMails(const std::string& text, int now, StoredForm* form) {
+    if (form) *form = StoredForm::Clean;
     std::vector<InboxMail> list;
     if (text.empty()) return list;
     const std::vector<std::string> pieces = splitString(text, "*", false);
     // A last group of fewer than four fields is left out.
     const std::size_t groups = pieces.size() / kFieldsPerMail;
+    if (form && pieces.size() % kFieldsPerMail != 0) *form = StoredForm::IncompleteTail;
     for (std::size_t g = 0; g < groups; ++g) {
         int fields[kFieldsPerMail] = {};
         for (std::size_t f = 0; f < kFieldsPerMail; ++f) {
             if (!readField(pieces[g * kFieldsPerMail + f], fields[f])) {
-                if (broken) *broken = true;
+                if (form) *form = StoredForm::Unreadable;
                 return {};
             }
         }
@@ -70,10 +71,14 @@ std::string MailInbox::formatMails(const std::vector<InboxMail>& list) {
 
 void MailInbox::loadMails() {
     const std::string text = engine::SettingsStore::instance().getString(kStoreKey, "");
-    bool broken = false;
-    mails = parseMails(text, secondsNow(), &broken);
-    if (broken)
+    StoredForm form = StoredForm::Clean;
+    mails = parseMails(text, secondsNow(), &form);
+    loaded = true;
+    if (form == StoredForm::Unreadable)
         TC_WARN("mail inbox: the stored \"%s\" does not parse (\"%s\"); it reads as no mail", kStoreKey,
+                engine::printable(text).c_str());
+    else if (form == StoredForm::IncompleteTail)
+        TC_WARN("mail inbox: the stored \"%s\" ends in an incomplete mail (\"%s\"), which is left out", kStoreKey,
                 engine::printable(text).c_str());
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The inbox's mails: the coin prizes of finished star tournaments, waiting to be claimed. One list for
 // the whole program, stored under "inbox_mails" as the four fields of every mail (place, coins, claimed
-// 0 or 1, time) joined by "*". Every reader loads the list first when it is empty.
+// 0 or 1, time) joined by "*". Every reader loads the list first when this process has not read it.
 #include <string>
 #include <vector>
 
@@ -23,14 +23,25 @@ public:
     static constexpr int kClaimedKeepSeconds = 2678399;
 
     static inline std::vector<InboxMail> mails;
+    // Whether this process has read the stored list; an empty list is not read again, so a broken
+    // stored text is reported once.
+    static inline bool loaded = false;
 
-    // The mails of a stored text, as loadMails reads it at the second count now. A text that does not
-    // parse gives no mails and sets broken.
-    static std::vector<InboxMail> parseMails(const std::string& text, int now, bool* broken = nullptr);
+    // What a stored text held besides mails.
+    enum class StoredForm {
+        Clean,
+        // Fields after the last whole mail, which are left out.
+        IncompleteTail,
+        // A field of a mail that is not a decimal int: the text reads as no mail.
+        Unreadable,
+    };
+    // The mails of a stored text, as loadMails reads it at the second count now.
+    static std::vector<InboxMail> parseMails(const std::string& text, int now, StoredForm* form = nullptr);
     // The stored form of a list.
     static std::string formatMails(const std::vector<InboxMail>& list);
 
-    // Reads the list from the store; a stored text that does not parse reads as no mail, with a log line.
+    // Reads the list from the store. A stored text that does not parse reads as no mail; fields after
+    // the last whole mail are left out; each is logged.
     static void loadMails();
     static void saveMails();
     // Appends an unclaimed mail, saves and posts "mail_changed".
@@ -44,5 +55,8 @@ public:
     // The unclaimed mails.
     static int unreadCount();
 
-    static void resetStatics() { mails.clear(); }
+    static void resetStatics() {
+        mails.clear();
+        loaded = false;
+    }
 };

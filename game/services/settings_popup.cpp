@@ -164,10 +164,10 @@ void SettingsPopup::onLanguageChanged() {
     engine::NotificationCenter::instance().post(kUpdateLanguageNotification);
 }
 
-void SettingsPopup::onButtonTouch(engine::Widget* button, engine::TouchEventType touch) {
+void SettingsPopup::onButtonTouch(engine::Widget* sender, engine::TouchEventType touch) {
     // On its way out the popup takes no press.
-    if (closing_ || !buttonReleased(button, touch)) return;
-    switch (button->getTag()) {
+    if (closing_ || !buttonReleased(sender, touch)) return;
+    switch (sender->getTag()) {
         case kCloseTag: close(); break;
         case kLanguageTag:
             playSoundEffect("aad_far_if");
