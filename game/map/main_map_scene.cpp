@@ -16,6 +16,7 @@
 #include "game/inventory/item_star_progress.h"
 #include "game/inventory/star_chest_icon.h"
 #include "game/map/map_popups.h"
+#include "game/map/node_settings_button.h"
 #include "game/map/play_scene.h"
 #include "game/map/quest_icon.h"
 #include "game/puzzle/layer_guide.h"
@@ -47,6 +48,9 @@ constexpr engine::Vec2 kStarStart{360, 270};
 constexpr float kStarRiseSeconds = 1.0f / 6.0f;
 constexpr float kStarFlightSeconds = 0.7f;
 
+// The node of the map's settings button in the bottom group.
+constexpr int kSettingsButtonId = 2961;
+
 // The map's own controllers, in the rows of the map's table; the features' icons come from the icon
 // table (game/map/map_icons.h) and take a row's place when they bind the same node.
 std::vector<MapIconEntry> ownIcons() {
@@ -55,6 +59,12 @@ std::vector<MapIconEntry> ownIcons() {
                    [](engine::Node* node, MainMapScene& map) -> engine::Node* {
                        CoinWallet* wallet = CoinWallet::create();
                        return wallet && wallet->attach(node, &map) ? wallet : nullptr;
+                   },
+                   nullptr});
+    own.push_back({25, MapIconGroup::Bottom, kSettingsButtonId, -1,
+                   [](engine::Node* node, MainMapScene& map) -> engine::Node* {
+                       NodeSettingsButton* button = NodeSettingsButton::create();
+                       return button && button->attach(node, &map) ? button : nullptr;
                    },
                    nullptr});
     // The star and level chests stand at the head of the right column; their icons come with the

@@ -227,6 +227,11 @@ void LayerLevelBar::settingsPressed(engine::Widget* w, engine::TouchEventType ty
     }
     // One settings popup at a time.
     if (host->getChildByName(kSettingsName)) return;
-    SettingsPopup* popup = engine::makeObject<SettingsPopup>();
-    if (popup) host->addChild(popup, 0, kSettingsName);
+    // The popup reads where it was opened from while it builds.
+    SettingsPopup::type = 1;
+    if (SettingsPopup* popup = SettingsPopup::create()) {
+        host->addChild(popup, 0, kSettingsName);
+    } else {
+        TC_WARN("level bar: the settings popup could not be made");
+    }
 }

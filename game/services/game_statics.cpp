@@ -8,6 +8,7 @@
 #include "game/inventory/star_chest_icon.h"
 #include "game/inventory/node_booster_slot.h"
 #include "game/journey/journey_state.h"
+#include "game/map/mail_inbox.h"
 #include "game/map/main_map_scene.h"
 #include "game/map/quest_icon.h"
 #include "game/minigames/layer_magic_pair_start.h"
@@ -55,5 +56,6 @@ void resetGameStatics() {
     MainMapScene::resetStatics();
     RewardedVideoBridge::resetStatics();
     SettingsPopup::resetStatics();
+    MailInbox::resetStatics();
     registerEventHooks();
 }

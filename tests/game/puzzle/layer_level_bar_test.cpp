@@ -12,6 +12,7 @@
 #include "game/inventory/node_booster_slot.h"
 #include "game/puzzle/level_bar_counters.h"
 #include "game/services/display_helpers.h"
+#include "game/services/settings_popup.h"
 #include "tests/game/inventory/inventory_test_support.h"
 #include "tests/game/puzzle/level_bar_fixture.h"
 
@@ -168,8 +169,14 @@ TEST_F(LevelBarTest, TheSettingsButtonOpensOneSettingsPopup) {
     engine::Director::instance().touchEnded(button->worldPosition());
     EXPECT_FLOAT_EQ(button->getScale(), 1.0f);
     EXPECT_EQ(button->getColor(), engine::Color3B::white());
-    EXPECT_EQ(playedFiles(), std::vector<std::string>{"light/aad_far_if.ogg"});
-    ASSERT_NE(host->getChildByName("LayerSetting"), nullptr);
+    // The bar's own cue, then the popup's opening cue.
+    EXPECT_EQ(playedFiles(), (std::vector<std::string>{"light/aad_far_if.ogg", "light/aad_int_variable.ogg"}));
+    ASSERT_NE(dynamic_cast<SettingsPopup*>(host->getChildByName("LayerSetting")), nullptr);
+    // Opened in a level: the popup offers to quit the level, not the inbox.
+    EXPECT_NE(SettingsPopup::type, 0);
+    auto* popup = static_cast<SettingsPopup*>(host->getChildByName("LayerSetting"));
+    EXPECT_TRUE(popup->button(SettingsPopup::kQuitTag)->isVisible());
+    EXPECT_FALSE(popup->button(SettingsPopup::kInboxTag)->isVisible());
 
     // A second press while it is open adds no second popup.
     tapOn(button);

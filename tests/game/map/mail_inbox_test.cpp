@@ -1,0 +1,176 @@
+#include "game/map/mail_inbox.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/notification_center.h"
+#include "engine/settings_store.h"
+#include "game/services/game_clock.h"
+#include "game/services/game_statics.h"
+#include "tests/support/fixture.h"
+
+using tilecore::testing::EngineTest;
+
+namespace {
+
+engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
+std::string stored() { return store().getString(MailInbox::kStoreKey, ""); }
+
+// The mails that a fresh process reads from the stored text.
+std::vector<InboxMail> loadedFrom(const std::string& text) {
+    store().setString(MailInbox::kStoreKey, text);
+    MailInbox::resetStatics();
+    MailInbox::loadMails();
+    return MailInbox::mails;
+}
+
+std::string join(const std::vector<long long>& fields) {
+    std::string text;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i) text += '*';
+        text += std::to_string(fields[i]);
+    }
+    return text;
+}
+
+int warningsAbout(const std::string& fragment) {
+    int n = 0;
+    for (const engine::LogLine& line : engine::Log::history())
+        n += line.level >= engine::LogLevel::Warning && line.text.find(fragment) != std::string::npos;
+    return n;
+}
+
+class MailChanges {
+public:
+    MailChanges() {
+        engine::NotificationCenter::instance().addObserver(this, "mail_changed", [this](engine::Object*) { ++count; });
+    }
+    ~MailChanges() { engine::NotificationCenter::instance().removeAllObservers(this); }
+    MailChanges(const MailChanges&) = delete;
+    MailChanges& operator=(const MailChanges&) = delete;
+    int count = 0;
+};
+
+class MailInboxTest : public EngineTest {};
+
+TEST_F(MailInboxTest, MailsAreStoredAsTheirFourFieldsJoinedByStars) {
+    MailChanges changes;
+    MailInbox::addMail(3, 20000, 100);
+    EXPECT_EQ(changes.count, 1);
+    MailInbox::addMail(1, 50000, 200);
+    EXPECT_EQ(changes.count, 2);
+    EXPECT_EQ(stored(), "3*20000*0*100*1*50000*0*200");
+    EXPECT_EQ(MailInbox::unreadCount(), 2);
+
+    ASSERT_TRUE(MailInbox::markClaimed(1));
+    EXPECT_EQ(changes.count, 3);
+    EXPECT_EQ(stored(), "3*20000*0*100*1*50000*1*200");
+    EXPECT_EQ(MailInbox::unreadCount(), 1);
+    // A claimed mail is claimed once.
+    EXPECT_FALSE(MailInbox::markClaimed(1));
+    EXPECT_FALSE(MailInbox::markClaimed(2));
+    EXPECT_FALSE(MailInbox::markClaimed(-1));
+    EXPECT_EQ(changes.count, 3);
+}
+
+TEST_F(MailInboxTest, AFreshProcessReadsTheStoredListOnFirstUse) {
+    const int now = secondsNow();
+    store().setString(MailInbox::kStoreKey, join({2, 7000, 0, now - 10, 5, 900, 1, now - 20, 4, 100, 0, now}));
+    MailInbox::resetStatics();
+    EXPECT_EQ(MailInbox::unreadCount(), 2);
+    const std::vector<InboxMail> expected = {{2, 7000, false, now - 10}, {5, 900, true, now - 20}, {4, 100, false, now}};
+    EXPECT_EQ(MailInbox::mails, expected);
+    // A mail added after a restart goes behind the stored ones.
+    MailInbox::resetStatics();
+    MailInbox::addMail(9, 1, now);
+    EXPECT_EQ(MailInbox::mails.size(), 4u);
+    EXPECT_EQ(MailInbox::mails.back(), (InboxMail{9, 1, false, now}));
+}
+
+TEST_F(MailInboxTest, ClaimedMailsOlderThanThirtyOneDaysAreDroppedAndUnclaimedOnesKept) {
+    const long long now = secondsNow();
+    const long long keep = MailInbox::kClaimedKeepSeconds;
+    struct Case {
+        std::vector<long long> fields;
+        std::vector<InboxMail> mails;
+    } cases[] = {
+        // However old, an unclaimed prize waits.
+        {{1, 5000, 0, 100}, {{1, 5000, false, 100}}},
+        {{1, 5000, 1, now - keep}, {{1, 5000, true, static_cast<int>(now - keep)}}},
+        {{1, 5000, 1, now - keep - 1}, {}},
+        {{1, 5000, 7, now}, {{1, 5000, true, static_cast<int>(now)}}},
+        {{1, 5000, 1, now + 86400}, {{1, 5000, true, static_cast<int>(now + 86400)}}},
+        // A last group of fewer than four fields is left out.
+        {{1, 5000, 0, 100, 2, 300, 0}, {{1, 5000, false, 100}}},
+        {{1, 5000, 0}, {}},
+        {{-1}, {}},
+        {{}, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(loadedFrom(join(c.fields)), c.mails) << join(c.fields);
+}
+
+TEST_F(MailInboxTest, FieldsAfterTheLastWholeMailAreLeftOutWithALogLine) {
+    struct Case {
+        std::string text;
+        std::vector<InboxMail> mails;
+    } cases[] = {{"1*5000*0*100*", {{1, 5000, false, 100}}},
+                 {"1*5000*0*100*2*zz", {{1, 5000, false, 100}}},
+                 {"x", {}},
+                 {"1*5000*0", {}}};
+    for (const Case& c : cases) {
+        const int before = warningsAbout("incomplete mail");
+        EXPECT_EQ(loadedFrom(c.text), c.mails) << c.text;
+        EXPECT_EQ(warningsAbout("incomplete mail"), before + 1) << c.text;
+        EXPECT_EQ(stored(), c.text);
+    }
+}
+
+TEST_F(MailInboxTest, ABrokenStoredListReadsAsNoMailWithALogLine) {
+    const std::string broken[] = {"1*abc*0*100",
+                                  "1*5000*0*1e3",
+                                  "1*5000**100",
+                                  "1* 5000*0*100",
+                                  "1*5000*0*100*2*3000*0*99999999999",
+                                  std::string("1*5\0" "00*0*1", 10)};
+    for (const std::string& text : broken) {
+        const int before = warningsAbout("does not parse");
+        EXPECT_TRUE(loadedFrom(text).empty()) << engine::printable(text);
+        EXPECT_EQ(MailInbox::unreadCount(), 0);
+        EXPECT_EQ(warningsAbout("does not parse"), before + 1) << engine::printable(text);
+        // Reading it changes nothing stored.
+        EXPECT_EQ(stored(), text);
+    }
+}
+
+TEST_F(MailInboxTest, DeletingRemovesTheFirstOfIdenticalTwinsAndSaves) {
+    MailInbox::addMail(3, 20000, 100);
+    MailInbox::addMail(1, 50000, 200);
+    MailInbox::addMail(3, 20000, 100);
+    MailChanges changes;
+    ASSERT_TRUE(MailInbox::deleteMail(2));
+    EXPECT_EQ(changes.count, 1);
+    // The earlier twin went; what is left reads the same.
+    EXPECT_EQ(stored(), "1*50000*0*200*3*20000*0*100");
+    ASSERT_TRUE(MailInbox::markClaimed(1));
+    ASSERT_TRUE(MailInbox::deleteMail(1));
+    EXPECT_EQ(stored(), "1*50000*0*200");
+    EXPECT_EQ(MailInbox::unreadCount(), 1);
+    ASSERT_TRUE(MailInbox::deleteMail(0));
+    EXPECT_EQ(stored(), "");
+    EXPECT_EQ(MailInbox::unreadCount(), 0);
+    EXPECT_EQ(changes.count, 4);
+}
+
+TEST_F(MailInboxTest, DeletingAMailThatIsNotThereChangesNothing) {
+    MailInbox::addMail(3, 20000, 100);
+    MailChanges changes;
+    for (int index : {-1, 1, 5}) {
+        EXPECT_FALSE(MailInbox::deleteMail(index)) << index;
+    }
+    EXPECT_EQ(changes.count, 0);
+    EXPECT_EQ(stored(), "3*20000*0*100");
+    EXPECT_EQ(warningsAbout("no mail"), 3);
+}
+
+}  // namespace
