@@ -285,7 +285,9 @@ TEST_F(SettingsPopupTest, OnTheMapQuitOpensOneQuitGameDialog) {
     EXPECT_NE(dynamic_cast<LayerQuitGame*>(host_->getChildByName(LayerQuitGame::kNodeName)), nullptr);
     EXPECT_EQ(childrenNamed(LayerQuitLevel::kNodeName), 0);
     EXPECT_FALSE(popup->isClosing());
-    EXPECT_EQ(filesPlayedFrom(before), (std::vector<std::string>{"light/aad_far_if.ogg", "light/aad_far_if.ogg"}));
+    // Each press plays its cue; the one dialog plays its opening cue.
+    EXPECT_EQ(filesPlayedFrom(before), (std::vector<std::string>{"light/aad_far_if.ogg", "light/aad_int_variable.ogg",
+                                                                 "light/aad_far_if.ogg"}));
 }
 
 TEST_F(SettingsPopupTest, InALevelWithoutEventProgressQuitClosesAndOpensTheQuitLevelPopupOnce) {
@@ -296,7 +298,7 @@ TEST_F(SettingsPopupTest, InALevelWithoutEventProgressQuitClosesAndOpensTheQuitL
     ASSERT_TRUE(tapOn(popup->button(SettingsPopup::kQuitTag)));
     EXPECT_TRUE(popup->isClosing());
     EXPECT_EQ(filesPlayedFrom(before), (std::vector<std::string>{"light/aad_far_if.ogg", "light/aad_abs_ghost.ogg",
-                                                                 "light/aad_far_if.ogg"}));
+                                                                 "light/aad_far_if.ogg", "light/aad_int_variable.ogg"}));
     EXPECT_EQ(childrenNamed(LayerQuitLevel::kNodeName), 1);
     EXPECT_NE(dynamic_cast<LayerQuitLevel*>(host_->getChildByName(LayerQuitLevel::kNodeName)), nullptr);
     EXPECT_EQ(childrenNamed(LayerConfireQuitLevel::kNodeName), 0);
