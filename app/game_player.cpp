@@ -6,6 +6,7 @@
 #include "engine/widgets.h"
 #include "game/map/main_map_scene.h"
 #include "game/map/play_scene.h"
+#include "game/puzzle/layer_level_start.h"
 #include "game/puzzle/layer_mahjong_game.h"
 #include "game/services/coin_store_popup.h"
 #include "game/services/message_popup_layer.h"
@@ -15,6 +16,7 @@ namespace {
 
 // Name ids of what the player presses.
 constexpr int kPlayButtonId = 1794;
+constexpr int kLevelStartNameId = 3005;
 constexpr int kNextButtonId = 1594;
 constexpr int kCoinCounterButtonId = 95;
 constexpr int kPackPrefixId = 792;
@@ -135,6 +137,15 @@ void GamePlayer::onPlay(engine::Scene& play) {
 }
 
 void GamePlayer::onMap(engine::Scene& map) {
+    // The level-start popup's own play button starts the level (the one shown: with a video offered
+    // it sits in the video panel).
+    if (engine::Node* levelStart = map.getChildByName(nameOf(kLevelStartNameId))) {
+        auto* popup = dynamic_cast<LayerLevelStart*>(levelStart);
+        if (!popup || popup->isStarting() || popup->isClosing() || popup->isRouletteRunning()) return;
+        tapNode(findVisible(popup, nameOf(kPlayButtonId)));
+        wait(30);
+        return;
+    }
     // The blocker swallows the press until the won stars have landed; the player just tries again.
     tapNode(findVisible(&map, nameOf(kPlayButtonId)));
     wait(30);
