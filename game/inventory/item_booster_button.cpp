@@ -130,7 +130,8 @@ void ItemBoosterButton::refresh() {
         selectedMark_->setVisible(true);
         unlimitedBox_->setVisible(true);
         setLabelText(unlimitedLabel_, formatClockShort(ItemInventory::unlimitedSecondsLeft(item)));
-        LayerLevelStart::setSelected(item, true);
+        // A button taken off the popup (closing, starting) no longer chooses.
+        if (touchable_) LayerLevelStart::setSelected(item, true);
         touchArea_->setEnabled(false);
         return;
     }

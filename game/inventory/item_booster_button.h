@@ -40,8 +40,8 @@ public:
     bool attach(engine::Node* root, engine::Node* parent);
     void refresh();
     void onTouch(engine::Widget* sender, engine::TouchEventType type);
-    // False keeps the touch area off whatever the booster's state (a popup on its way out, a copy
-    // shown by a guide).
+    // False keeps the touch area off whatever the booster's state, and the button no longer sets the
+    // choice of an unlimited booster as it redraws (a popup on its way out, a copy shown by a guide).
     void setTouchable(bool touchable);
 
     engine::Node* root() const { return root_.get(); }

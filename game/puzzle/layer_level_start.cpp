@@ -301,9 +301,9 @@ void LayerLevelStart::close() {
     closing_ = true;
     // No choice outlives a popup closed without a level; the tick would choose an unlimited one again.
     unschedule(kTickKey);
-    clearChoices();
     for (const auto& button : buttons_)
         if (button) button->setTouchable(false);
+    clearChoices();
     timeline_->gotoFrameAndPlay(80, 100, false);
     runAfterDelay(
         this,
