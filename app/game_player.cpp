@@ -4,6 +4,7 @@
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/widgets.h"
+#include "game/inventory/layer_lives_refill.h"
 #include "game/map/main_map_scene.h"
 #include "game/map/play_scene.h"
 #include "game/puzzle/layer_level_start.h"
@@ -85,7 +86,7 @@ void GamePlayer::step() {
     else if (auto* map = dynamic_cast<MainMapScene*>(scene)) onMap(*map);
 }
 
-// Popups over either scene: a delivered purchase's message, and the coin store.
+// Popups over either scene: a delivered purchase's message, the lives refill, and the coin store.
 bool GamePlayer::onPopups(engine::Scene& scene) {
     for (engine::Node* child : scene.getChildren()) {
         if (auto* message = dynamic_cast<MessagePopupLayer*>(child)) {
@@ -93,6 +94,11 @@ bool GamePlayer::onPopups(engine::Scene& scene) {
             tapNode(findVisible(message, nameOf(kConfirmButtonId)));
             return true;
         }
+    }
+    // Out of lives: the refill popup refills them (with a refill item or coins).
+    if (auto* refill = dynamic_cast<LayerLivesRefill*>(scene.getChildByName(LayerLivesRefill::kNodeName))) {
+        if (!refill->isClosing()) tapNode(refill->refillButton());
+        return true;
     }
     engine::Node* store = scene.getChildByName(nameOf(CoinStorePopup::kNodeNameId));
     if (!store) return false;

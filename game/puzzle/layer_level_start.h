@@ -13,6 +13,7 @@
 #include "engine/timeline.h"
 #include "engine/widgets.h"
 #include "game/inventory/game_item.h"
+#include "game/inventory/layer_lives_refill.h"
 
 class ItemBoosterButton;
 class LayerGuide;
@@ -47,7 +48,7 @@ public:
     static constexpr int kRouletteLayoutId = 2119;
     static constexpr int kWinAnchorId = 417;
     static constexpr const char* kRouletteName = "LayerPlayLevelV";
-    static constexpr const char* kLivesRefillName = "LayerLivesRefill";
+    static constexpr const char* kLivesRefillName = LayerLivesRefill::kNodeName;
     static constexpr const char* kWinParticles = "ok/juic_clause.plist";
     static constexpr const char* kBoosterImagePrefix = "pop/public/booster_item_10";
     // Texts.
@@ -149,7 +150,7 @@ private:
     int spinCounter_ = 0;
     // The booster the watched video won, as a spin count (0..3 for items 3..6).
     int videoPick_ = 0;
-    std::array<engine::Ref<ItemBoosterButton>, kBoosterCount> buttons_{};
+    std::array<engine::Ref<ItemBoosterButton>, kBoosterCount> buttons_;
     std::array<engine::Node*, kBoosterCount> slots_{};
 
     engine::Node* root_ = nullptr;

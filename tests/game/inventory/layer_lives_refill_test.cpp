@@ -70,7 +70,9 @@ TEST_F(LivesRefillTest, OpensWithItsTextsAndTheTimeToTheNextLife) {
     EXPECT_EQ(popup->clockLabel()->getString(), formatClockShort(1700));
     EXPECT_EQ(popup->livesLabel()->getString(), "0");
     EXPECT_EQ(popup->coinPriceLabel()->getString(), "5000");
-    EXPECT_EQ(popup->itemCountLabel()->getString(), "3 " + getStringById(15)) << "three refills to start with";
+    std::string threeLeft = "3 ";
+    threeLeft += getStringById(15);
+    EXPECT_EQ(popup->itemCountLabel()->getString(), threeLeft) << "three refills to start with";
     EXPECT_TRUE(popup->itemGroup()->isVisible());
     EXPECT_FALSE(popup->coinGroup()->isVisible());
     EXPECT_EQ(popup->closeButton()->getTag(), 0);

@@ -49,7 +49,10 @@ engine::Director& director() { return engine::Director::instance(); }
 
 int timesPlayed(const std::string& cue) {
     const auto files = playedFiles();
-    return static_cast<int>(std::count(files.begin(), files.end(), "light/" + cue + ".ogg"));
+    std::string file = "light/";
+    file += cue;
+    file += ".ogg";
+    return static_cast<int>(std::count(files.begin(), files.end(), file));
 }
 
 int logLines(const std::string& fragment) {
