@@ -4,8 +4,10 @@
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/widgets.h"
+#include "game/inventory/layer_lives_refill.h"
 #include "game/map/main_map_scene.h"
 #include "game/map/play_scene.h"
+#include "game/puzzle/layer_level_start.h"
 #include "game/puzzle/layer_mahjong_game.h"
 #include "game/services/coin_store_popup.h"
 #include "game/services/message_popup_layer.h"
@@ -15,6 +17,7 @@ namespace {
 
 // Name ids of what the player presses.
 constexpr int kPlayButtonId = 1794;
+constexpr int kLevelStartNameId = 3005;
 constexpr int kNextButtonId = 1594;
 constexpr int kCoinCounterButtonId = 95;
 constexpr int kPackPrefixId = 792;
@@ -83,7 +86,7 @@ void GamePlayer::step() {
     else if (auto* map = dynamic_cast<MainMapScene*>(scene)) onMap(*map);
 }
 
-// Popups over either scene: a delivered purchase's message, and the coin store.
+// Popups over either scene: a delivered purchase's message, the lives refill, and the coin store.
 bool GamePlayer::onPopups(engine::Scene& scene) {
     for (engine::Node* child : scene.getChildren()) {
         if (auto* message = dynamic_cast<MessagePopupLayer*>(child)) {
@@ -91,6 +94,11 @@ bool GamePlayer::onPopups(engine::Scene& scene) {
             tapNode(findVisible(message, nameOf(kConfirmButtonId)));
             return true;
         }
+    }
+    // Out of lives: the refill popup refills them (with a refill item or coins).
+    if (auto* refill = dynamic_cast<LayerLivesRefill*>(scene.getChildByName(LayerLivesRefill::kNodeName))) {
+        if (!refill->isClosing()) tapNode(refill->refillButton());
+        return true;
     }
     engine::Node* store = scene.getChildByName(nameOf(CoinStorePopup::kNodeNameId));
     if (!store) return false;
@@ -135,6 +143,15 @@ void GamePlayer::onPlay(engine::Scene& play) {
 }
 
 void GamePlayer::onMap(engine::Scene& map) {
+    // The level-start popup's own play button starts the level (the one shown: with a video offered
+    // it sits in the video panel).
+    if (engine::Node* levelStart = map.getChildByName(nameOf(kLevelStartNameId))) {
+        auto* popup = dynamic_cast<LayerLevelStart*>(levelStart);
+        if (!popup || popup->isStarting() || popup->isClosing() || popup->isRouletteRunning()) return;
+        tapNode(findVisible(popup, nameOf(kPlayButtonId)));
+        wait(30);
+        return;
+    }
     // The blocker swallows the press until the won stars have landed; the player just tries again.
     tapNode(findVisible(&map, nameOf(kPlayButtonId)));
     wait(30);

@@ -20,6 +20,7 @@
 #include "game/map/play_scene.h"
 #include "game/map/quest_icon.h"
 #include "game/puzzle/layer_guide.h"
+#include "game/puzzle/layer_level_start.h"
 #include "game/puzzle/layer_mahjong_game.h"
 #include "game/puzzle/level_store.h"
 #include "game/services/display_helpers.h"
@@ -442,11 +443,16 @@ void MainMapScene::openLevelStart() {
         PlayScene::start();
         return;
     }
-    if (getChildByName(nameOf(kLevelStartNameId))) return;
-    // The level-start popup comes with its own work; until then the level starts at once.
-    TC_INFO("main map: level %d starts (the level-start popup is not built yet)", level_);
-    leaving_ = true;
-    PlayScene::start();
+    const std::string name = nameOf(kLevelStartNameId);
+    if (getChildByName(name)) return;
+    LayerLevelStart* popup = LayerLevelStart::create();
+    if (!popup) {
+        TC_WARN("main map: the level-start popup of level %d could not be made", level_);
+        return;
+    }
+    popup->setGuide(guide_.get());
+    if (guide_) guide_->setBoosterSource(popup);
+    addChild(popup, 0, name);
 }
 
 void MainMapScene::runPopupChain() {

@@ -30,3 +30,9 @@ bool LayerGuide::tryShowMahjongFindGuide() { return notYet("find"); }
 bool LayerGuide::tryShowMahjongFlowerGuide() { return notYet("flower"); }
 bool LayerGuide::tryShowCheckinGuide(const Tiles&) { return notYet("check-in"); }
 bool LayerGuide::tryShowMahjongLevelGuide(const Tiles&) { return notYet("level"); }
+
+bool LayerGuide::tryShowBoosterGuide(engine::Vec2 point, GameItem item) {
+    TC_DEBUG("guide booster %d at (%.0f, %.0f): the guide overlay does not show it yet", static_cast<int>(item), point.x,
+             point.y);
+    return false;
+}

@@ -4,9 +4,13 @@
 // own work.
 #include <vector>
 
+#include "engine/geometry.h"
 #include "engine/node.h"
 #include "engine/object.h"
+#include "game/inventory/game_item.h"
 #include "game/puzzle/mahjong_tile.h"
+
+class LayerLevelStart;
 
 class LayerGuide : public engine::Layer {
 public:
@@ -29,6 +33,15 @@ public:
     static bool tryShowCheckinGuide(const Tiles& pair);
     static bool tryShowMahjongLevelGuide(const Tiles& pair);
 
+    // The level-start popup whose booster buttons the booster guide presses; set by the main map as it
+    // opens the popup, cleared by the popup when it goes.
+    void setBoosterSource(LayerLevelStart* source) { boosterSource_ = source; }
+    LayerLevelStart* boosterSource() const { return boosterSource_; }
+    // The booster guide of item at a world point (the level-start popup asks at the booster's unlock
+    // level). Until the overlay's guides exist it shows nothing and says so: false.
+    bool tryShowBoosterGuide(engine::Vec2 point, GameItem item);
+
 private:
     int creationLevel_ = 0;
+    LayerLevelStart* boosterSource_ = nullptr;
 };

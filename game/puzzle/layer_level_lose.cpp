@@ -14,6 +14,7 @@
 #include "game/map/play_scene.h"
 #include "game/map/quest_icon.h"
 #include "game/puzzle/layer_level_bar.h"
+#include "game/puzzle/layer_level_start.h"
 #include "game/puzzle/layer_mahjong_game.h"
 #include "game/puzzle/level_store.h"
 #include "game/puzzle/mahjong_config.h"
@@ -180,17 +181,18 @@ void LayerLevelLose::tryAgain() {
     runAfterDelay(this, [this] { removeFromParent(); }, 1.0f / 3.0f);
     sendMessageToJava(kMessageInterstitial);
     invalidateSavedBoard();
-    // The level-start popup (with its retry flag, under kLevelStartNameId in our parent) comes with its
-    // own work; until then the retry does what its play button does: with a life the level starts
-    // afresh in a new play scene, without one the map is shown.
-    if (!LayerLives::isUnlimitedNow() && LayerLives::count() < 1) {
-        TC_INFO("level-lost dialog: no life to try level %d again; back to the main map", level_);
+    // The level-start popup opens over the lost board, with its own lives check; no map is shown.
+    engine::Node* host = getParent();
+    const std::string name = getNameTableString(MainMapScene::kLevelStartNameId);
+    if (!host || host->getChildByName(name)) return;
+    LayerLevelStart* start = LayerLevelStart::create();
+    if (!start) {
+        TC_WARN("level-lost dialog: the level-start popup could not be made; back to the main map");
         MainMapScene::fromType = kEnterAfterLoss;
         engine::NotificationCenter::instance().post("go_to_level");
         return;
     }
+    start->setRetry(true);
+    host->addChild(start, 0, name);
     TC_INFO("level-lost dialog: level %d is tried again", level_);
-    // Reads no board (it was made invalid) and leaves none behind for the deal.
-    LayerMahjongGame::hasSavedBoard();
-    PlayScene::start();
 }

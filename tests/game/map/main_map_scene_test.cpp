@@ -23,6 +23,7 @@
 #include "game/merge/scene_merge.h"
 #include "game/minigames/layer_wish_wheel.h"
 #include "game/puzzle/layer_guide.h"
+#include "game/puzzle/layer_level_start.h"
 #include "game/puzzle/layer_mahjong_game.h"
 #include "game/puzzle/level_store.h"
 #include "game/puzzle/mahjong_config.h"
@@ -102,6 +103,12 @@ protected:
         engine::Scene* next = director.getNextScene() ? director.getNextScene() : director.getRunningScene();
         return next && !dynamic_cast<MainMapScene*>(next) ? next->typeName() : "";
     }
+    static LayerLevelStart* levelStart(MainMapScene* map) {
+        return dynamic_cast<LayerLevelStart*>(map->getChildByName(nameOf(MainMapScene::kLevelStartNameId)));
+    }
+    // Where the route to a level has got: "LayerLevelStart" while its popup is open on the map, else
+    // as nextScene.
+    static std::string route(MainMapScene* map) { return levelStart(map) ? "LayerLevelStart" : nextScene(); }
     static engine::Node* leftIcon(MainMapScene* map, int nameId) {
         return map->group(MapIconGroup::Left)->getChildByName(nameOf(nameId));
     }
@@ -298,7 +305,7 @@ TEST_F(MainMapTest, WithNoStarsPendingTheChainRunsHalfASecondLater) {
     struct Case {
         int from;
         std::string scene;  // what the chain's end starts
-    } cases[] = {{kEnterAfterStartUp, ""}, {kEnterAfterWin, "PlayScene"}, {kEnterAfterLoss, ""}};
+    } cases[] = {{kEnterAfterStartUp, ""}, {kEnterAfterWin, "LayerLevelStart"}, {kEnterAfterLoss, ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from);
         PostCounter bought("msg_item_bought");
@@ -307,11 +314,11 @@ TEST_F(MainMapTest, WithNoStarsPendingTheChainRunsHalfASecondLater) {
         EXPECT_EQ(label(map), levelText(7));
         advance(0.45);
         EXPECT_FALSE(map->isTouchable());
-        EXPECT_EQ(nextScene(), "");
+        EXPECT_EQ(route(map), "");
         advance(0.1);
         EXPECT_TRUE(map->isTouchable());
         EXPECT_FALSE(map->isChainActive());
-        EXPECT_EQ(nextScene(), c.scene);
+        EXPECT_EQ(route(map), c.scene);
         EXPECT_EQ(bought.count, 1);
         engine::Director::instance().reset();
     }
@@ -356,12 +363,12 @@ TEST_F(MainMapTest, ThreeWonStarsFlyIntoTheChestBeforeTheChainRuns) {
     EXPECT_NE(map->playButton()->getChildByName("pumpEffect"), nullptr);
     advance(0.3);
     EXPECT_EQ(bought.count, 0);
-    EXPECT_EQ(nextScene(), "") << "the chain waits about 0.67 s after the last star";
+    EXPECT_EQ(route(map), "") << "the chain waits about 0.67 s after the last star";
     EXPECT_FALSE(map->isTouchable());
     advance(0.1);
     EXPECT_EQ(bought.count, 1);
     EXPECT_TRUE(map->isTouchable());
-    EXPECT_EQ(nextScene(), "PlayScene") << "after a win the chain's end goes on to the next level";
+    EXPECT_EQ(route(map), "LayerLevelStart") << "after a win the chain's end goes on to the next level";
 }
 
 TEST_F(MainMapTest, OneWonStarStillFliesAndEndsTheFlight) {
@@ -393,12 +400,22 @@ TEST_F(MainMapTest, StarsStillFlyingWhenTheMapGoesAreNotLost) {
 
 // --- the play button
 
-TEST_F(MainMapTest, ThePlayButtonStartsTheLevel) {
+TEST_F(MainMapTest, ThePlayButtonOpensTheLevelStartWithTheMapsGuide) {
     MainMapScene* map = readyMap();
     tapPlay(map);
     EXPECT_EQ(timesPlayed("aad_far_if"), 1);
-    EXPECT_EQ(nextScene(), "PlayScene");
+    EXPECT_EQ(nextScene(), "");
     EXPECT_FLOAT_EQ(map->playButton()->getScale(), 1.0f);
+    LayerLevelStart* popup = levelStart(map);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getLocalZOrder(), 0);
+    EXPECT_EQ(popup->guide(), map->guide());
+    EXPECT_EQ(map->guide()->boosterSource(), popup);
+    EXPECT_FALSE(popup->isRetry());
+    // The popup's own play button starts the level.
+    advance(0.5);
+    engine::Director::instance().tap(popup->playButton()->worldPosition());
+    EXPECT_EQ(nextScene(), "PlayScene");
 }
 
 TEST_F(MainMapTest, ASavedBoardIsResumedInThePlayScene) {
@@ -445,9 +462,18 @@ TEST_F(MainMapTest, ADoublePressStartsOneScene) {
     tapPlay(map);
     MainMapScene::showLayer(kLayerLevelStart);
     map->openLevelStart();
+    int popups = 0;
+    for (engine::Node* child : map->getChildren())
+        if (child->getName() == nameOf(MainMapScene::kLevelStartNameId)) ++popups;
+    EXPECT_EQ(popups, 1);
+    advance(0.5);
+    LayerLevelStart* popup = levelStart(map);
+    ASSERT_NE(popup, nullptr);
+    engine::Director::instance().tap(popup->playButton()->worldPosition());
+    engine::Director::instance().tap(popup->playButton()->worldPosition());
     advance(1.0);
     EXPECT_EQ(logLines("scene: play, level 7"), 1);
-    EXPECT_EQ(timesPlayed("aad_far_if"), 1);
+    EXPECT_EQ(timesPlayed("aad_far_if"), 2) << "the map's play button and the popup's";
     EXPECT_STREQ(engine::Director::instance().getRunningScene()->typeName(), "PlayScene");
 }
 
@@ -461,7 +487,7 @@ TEST_F(MainMapTest, TheTouchBlockerSwallowsTouchesWhileOn) {
     map->setTouchable(true);
     EXPECT_TRUE(map->isTouchable());
     tapPlay(map);
-    EXPECT_EQ(nextScene(), "PlayScene");
+    EXPECT_EQ(route(map), "LayerLevelStart");
 }
 
 // --- the layer switch and the notifications
@@ -471,7 +497,7 @@ TEST_F(MainMapTest, TheLayerSwitchOpensTheLevelStartAndBuiltLayersOnly) {
         int layer;
         std::string scene;
         std::size_t added;
-    } cases[] = {{kLayerLevelStart, "PlayScene", 0}, {kLayerTreasureWheel, "", 0}, {-1, "", 0}, {40, "", 0},
+    } cases[] = {{kLayerLevelStart, "", 1}, {kLayerTreasureWheel, "", 0}, {-1, "", 0}, {40, "", 0},
                  {kLayerPiggyBank, "", 1}};
     LevelStore::setCurrentLevel(30);
     for (const Case& c : cases) {
@@ -549,7 +575,7 @@ TEST_F(MainMapTest, BackFromTheBuildModeAtAnEarlyLevelTheLevelStarts) {
     LevelStore::setCurrentLevel(5);
     MainMapScene* map = readyMap();
     map->showVillaView();
-    EXPECT_EQ(nextScene(), "PlayScene");
+    EXPECT_EQ(route(map), "LayerLevelStart");
 }
 
 // --- the auto-popup chain's frame
@@ -603,7 +629,7 @@ TEST_F(PopupChainTest, AfterAWinTheEndOpensTheLevelStartUnlessAGuideShows) {
         map->guide()->setVisible(guideShown);
         advance(0.6);
         EXPECT_FALSE(map->isChainActive());
-        EXPECT_EQ(nextScene(), guideShown ? "" : "PlayScene");
+        EXPECT_EQ(route(map), guideShown ? "" : "LayerLevelStart");
         engine::Director::instance().reset();
     }
 }

@@ -14,6 +14,7 @@
 #include "game/map/quest_icon.h"
 #include "game/puzzle/layer_level_bar.h"
 #include "game/puzzle/layer_level_lose.h"
+#include "game/puzzle/layer_level_start.h"
 #include "game/puzzle/layer_mahjong_game.h"
 #include "game/services/display_helpers.h"
 #include "game/services/game_clock.h"
@@ -209,6 +210,10 @@ TEST_F(LevelLoseTest, HomeAndCloseGoBackToTheMapWhichStartsTheLevelAfresh) {
         EXPECT_FALSE(LayerMahjongGame::hasSavedBoard());
         advance(0.6);
         ASSERT_TRUE(press(map->playButton()));
+        auto* start = map->getChildByName<LayerLevelStart>(getNameTableString(MainMapScene::kLevelStartNameId));
+        ASSERT_NE(start, nullptr) << "no saved board: the level start opens";
+        advance(0.6);
+        ASSERT_TRUE(press(start->playButton()));
         PlayScene* again = waitForScene<PlayScene>();
         ASSERT_NE(again, nullptr);
         ASSERT_NE(again->game(), nullptr);
@@ -219,7 +224,7 @@ TEST_F(LevelLoseTest, HomeAndCloseGoBackToTheMapWhichStartsTheLevelAfresh) {
     }
 }
 
-TEST_F(LevelLoseTest, TryAgainStartsTheLevelAfreshWithoutTheMap) {
+TEST_F(LevelLoseTest, TryAgainOpensTheLevelStartOverTheLostBoardAndStartsItAfresh) {
     PlayScene* play = runPlayScene(30);
     ASSERT_NE(play, nullptr);
     ASSERT_NE(play->game(), nullptr);
@@ -234,6 +239,13 @@ TEST_F(LevelLoseTest, TryAgainStartsTheLevelAfreshWithoutTheMap) {
     press(dialog->retryButton());
     press(dialog->homeButton());
     EXPECT_EQ(messagesSent(kMessageInterstitial), 1);
+    // One level-start popup, marked as a retry, where the dialog was.
+    auto* start = play->game()->getChildByName<LayerLevelStart>(getNameTableString(MainMapScene::kLevelStartNameId));
+    ASSERT_NE(start, nullptr);
+    EXPECT_TRUE(start->isRetry());
+    advance(0.6);
+    EXPECT_EQ(dialog->getParent(), nullptr) << "the dialog has closed";
+    ASSERT_TRUE(press(start->playButton()));
     PlayScene* again = waitForScene<PlayScene>();
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again, play);
@@ -246,7 +258,7 @@ TEST_F(LevelLoseTest, TryAgainStartsTheLevelAfreshWithoutTheMap) {
     EXPECT_EQ(messagesSent(kMessageInterstitial), 1);
 }
 
-TEST_F(LevelLoseTest, TryAgainWithoutALifeLeftShowsTheMap) {
+TEST_F(LevelLoseTest, TryAgainWithoutALifeLeftAsksForLivesAndClosingGoesToTheMap) {
     PlayScene* play = runPlayScene(30);
     ASSERT_NE(play, nullptr);
     ASSERT_NE(play->game(), nullptr);
@@ -256,6 +268,14 @@ TEST_F(LevelLoseTest, TryAgainWithoutALifeLeftShowsTheMap) {
     ASSERT_NE(dialog, nullptr);
     ASSERT_EQ(LayerLives::count(), 0);
     ASSERT_TRUE(press(dialog->retryButton()));
+    auto* start = play->game()->getChildByName<LayerLevelStart>(getNameTableString(MainMapScene::kLevelStartNameId));
+    ASSERT_NE(start, nullptr);
+    advance(0.6);
+    ASSERT_TRUE(press(start->playButton()));
+    ASSERT_NE(play->game()->getChildByName(LayerLevelStart::kLivesRefillName), nullptr) << "no life: the refill popup";
+    play->game()->getChildByName(LayerLevelStart::kLivesRefillName)->removeFromParent();
+    ASSERT_TRUE(press(start->closeButton()));
+    advance(0.5);
     EXPECT_EQ(goTo.count, 1);
     EXPECT_EQ(MainMapScene::fromType, kEnterAfterLoss);
     EXPECT_NE(waitForScene<MainMapScene>(), nullptr);
