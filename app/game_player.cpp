@@ -7,7 +7,14 @@
 #include "game/inventory/layer_lives_refill.h"
 #include "game/map/main_map_scene.h"
 #include "game/map/play_scene.h"
+#include "game/inventory/item_booster_button.h"
+#include "game/inventory/item_inventory.h"
+#include "game/map/layer_confire_quit_level.h"
+#include "game/puzzle/layer_level_lose.h"
 #include "game/puzzle/layer_level_start.h"
+#include "game/puzzle/layer_quit_level.h"
+#include "game/services/rewarded_video_bridge.h"
+#include "game/services/settings_popup.h"
 #include "game/puzzle/layer_mahjong_game.h"
 #include "game/services/coin_store_popup.h"
 #include "game/services/message_popup_layer.h"
@@ -25,12 +32,22 @@ constexpr int kBuyButtonId = 276;
 constexpr int kStoreCloseGroupId = 2392;
 constexpr int kCloseButtonId = 5;
 constexpr int kConfirmButtonId = 7;
+constexpr int kLevelBarSettingsId = 105;
+// A level is given up after this many matches.
+constexpr int kQuitAfterTaps = 6;
 constexpr int kPauseFrames = 6;
 // The won coins fly for about six seconds after the screen opens.
 constexpr int kCalmNextFrames = 60 * 7;
 constexpr int kHastyNextFrames = 60 * 3 + 20;
 
 std::string nameOf(int id) { return getNameTableString(id); }
+
+// The node and every node above it are visible.
+bool isShown(const engine::Node* node) {
+    for (; node; node = node->getParent())
+        if (!node->isVisible()) return false;
+    return true;
+}
 
 bool takesTouches(engine::Node* node) {
     auto* widget = dynamic_cast<engine::Widget*>(node);
@@ -40,6 +57,10 @@ bool takesTouches(engine::Node* node) {
 }  // namespace
 
 GamePlayer::GamePlayer(Options options) : options_(options), random_(options.seed) {}
+
+bool GamePlayer::chance(int percent) {
+    return percent > 0 && std::uniform_int_distribution<int>(0, 99)(random_) < percent;
+}
 
 engine::Node* GamePlayer::findVisible(engine::Node* root, const std::string& name) {
     if (!root || !root->isVisible()) return nullptr;
@@ -71,10 +92,14 @@ void GamePlayer::step() {
         lastScene_ = scene;
         winFrames_ = 0;
         if (dynamic_cast<MainMapScene*>(scene)) ++mapVisits_;
+        startDecided_ = false;
         if (dynamic_cast<PlayScene*>(scene)) {
             ++levelsPlayed_;
             bought_ = false;
             wantsPack_ = options_.buyEveryLevel > 0 && levelsPlayed_ % options_.buyEveryLevel == 0;
+            wantsQuit_ = chance(options_.quitPercent);
+            quitAsked_ = false;
+            tapsAtStart_ = tiles_.taps();
         }
     }
     if (wait_ > 0) {
@@ -95,11 +120,7 @@ bool GamePlayer::onPopups(engine::Scene& scene) {
             return true;
         }
     }
-    // Out of lives: the refill popup refills them (with a refill item or coins).
-    if (auto* refill = dynamic_cast<LayerLivesRefill*>(scene.getChildByName(LayerLivesRefill::kNodeName))) {
-        if (!refill->isClosing()) tapNode(refill->refillButton());
-        return true;
-    }
+    if (onRefill(&scene)) return true;
     engine::Node* store = scene.getChildByName(nameOf(CoinStorePopup::kNodeNameId));
     if (!store) return false;
     if (wantsPack_ && !bought_) {
@@ -123,6 +144,7 @@ bool GamePlayer::onPopups(engine::Scene& scene) {
 void GamePlayer::onPlay(engine::Scene& play) {
     LayerMahjongGame* game = static_cast<PlayScene&>(play).game();
     if (!game) return;
+    if (onRefill(game) || onQuitting(game) || onLevelStart(game)) return;
     if (engine::Node* win = game->getChildByName(nameOf(LayerMahjongGame::kLevelWinNameId))) {
         if (winFrames_ == 0) {
             const bool hasty = std::uniform_int_distribution<int>(0, 99)(random_) < options_.hastyNextPercent;
@@ -130,6 +152,16 @@ void GamePlayer::onPlay(engine::Scene& play) {
         }
         if (++winFrames_ < nextAfterFrames_) return;
         tapNode(findVisible(win, nameOf(kNextButtonId)));
+        wait(30);
+        return;
+    }
+    // Now and then the level is given up from the level bar's settings button.
+    if (wantsQuit_ && !quitAsked_ && tiles_.taps() - tapsAtStart_ >= kQuitAfterTaps && game->isBoardDealt() &&
+        !game->isInputBlocked() && !game->getChildByName(nameOf(LayerMahjongGame::kLevelWinNameId))) {
+        if (tapNode(findVisible(&play, nameOf(kLevelBarSettingsId)))) {
+            quitAsked_ = true;
+            TC_INFO("player: gives level %d up", game->level());
+        }
         wait(30);
         return;
     }
@@ -143,16 +175,81 @@ void GamePlayer::onPlay(engine::Scene& play) {
 }
 
 void GamePlayer::onMap(engine::Scene& map) {
-    // The level-start popup's own play button starts the level (the one shown: with a video offered
-    // it sits in the video panel).
-    if (engine::Node* levelStart = map.getChildByName(nameOf(kLevelStartNameId))) {
-        auto* popup = dynamic_cast<LayerLevelStart*>(levelStart);
-        if (!popup || popup->isStarting() || popup->isClosing() || popup->isRouletteRunning()) return;
-        tapNode(findVisible(popup, nameOf(kPlayButtonId)));
-        wait(30);
-        return;
-    }
+    if (onLevelStart(&map)) return;
     // The blocker swallows the press until the won stars have landed; the player just tries again.
     tapNode(findVisible(&map, nameOf(kPlayButtonId)));
     wait(30);
+}
+
+bool GamePlayer::onLevelStart(engine::Node* host) {
+    auto* popup = dynamic_cast<LayerLevelStart*>(host->getChildByName(nameOf(kLevelStartNameId)));
+    if (!popup) return false;
+    if (popup->isStarting() || popup->isClosing() || popup->isRouletteRunning()) return true;
+    if (!startDecided_) {
+        startDecided_ = true;
+        boosterChosen_ = !chance(options_.boosterPercent);
+        videoAsked_ = !chance(options_.videoPercent);
+    }
+    // An owned booster, chosen as a person would by its button.
+    if (!boosterChosen_) {
+        boosterChosen_ = true;
+        for (int item = LayerLevelStart::kFirstBooster; item < LayerLevelStart::kFirstBooster + LayerLevelStart::kBoosterCount;
+             ++item) {
+            ItemBoosterButton* button = popup->boosterButton(item);
+            const GameItem booster = static_cast<GameItem>(item);
+            if (!button || !ItemInventory::isUnlocked(booster) || ItemInventory::count(booster) < 1 ||
+                LayerLevelStart::isSelected(item))
+                continue;
+            if (tapNode(button->touchArea())) TC_INFO("player: chooses booster %d for level %d", item, popup->level());
+            return true;
+        }
+    }
+    // The video roulette, when a video is offered.
+    if (!videoAsked_) {
+        videoAsked_ = true;
+        engine::Node* video = popup->videoButton();
+        if (video && RewardedVideoBridge::isReady && isShown(video)) {
+            if (tapNode(video)) TC_INFO("player: spins the video roulette for level %d", popup->level());
+            wait(150);
+            return true;
+        }
+    }
+    tapNode(findVisible(popup, nameOf(kPlayButtonId)));
+    wait(30);
+    return true;
+}
+
+bool GamePlayer::onQuitting(engine::Node* host) {
+    if (auto* lost = dynamic_cast<LayerLevelLose*>(host->getChildByName(LayerLevelLose::kNodeName))) {
+        // Half the time the lost level is tried again at once.
+        tapNode(chance(50) ? lost->retryButton() : lost->homeButton());
+        ++levelsQuit_;
+        wait(60);
+        return true;
+    }
+    if (auto* confirm = dynamic_cast<LayerConfireQuitLevel*>(host->getChildByName(LayerConfireQuitLevel::kNodeName))) {
+        tapNode(confirm->quitButton());
+        wait(30);
+        return true;
+    }
+    if (auto* quit = dynamic_cast<LayerQuitLevel*>(host->getChildByName(LayerQuitLevel::kNodeName))) {
+        tapNode(quit->quitButton());
+        ++levelsQuit_;
+        wait(60);
+        return true;
+    }
+    if (auto* settings = dynamic_cast<SettingsPopup*>(host->getChildByName(SettingsPopup::kNodeName))) {
+        if (!settings->isClosing()) tapNode(settings->button(SettingsPopup::kQuitTag));
+        wait(30);
+        return true;
+    }
+    return false;
+}
+
+// Out of lives: the refill popup refills them (with a refill item or coins).
+bool GamePlayer::onRefill(engine::Node* host) {
+    auto* refill = dynamic_cast<LayerLivesRefill*>(host->getChildByName(LayerLivesRefill::kNodeName));
+    if (!refill) return false;
+    if (!refill->isClosing()) tapNode(refill->refillButton());
+    return true;
 }

@@ -22,6 +22,12 @@ public:
         int buyEveryLevel = 0;
         // Chance in percent of pressing "next" while the won coins still fly.
         int hastyNextPercent = 0;
+        // Chances in percent, at each level start, of choosing an owned booster and of spinning the
+        // video roulette (when a video is offered).
+        int boosterPercent = 0;
+        int videoPercent = 0;
+        // Chance in percent of giving a level up through the settings popup, after a few matches.
+        int quitPercent = 0;
         uint32_t seed = 1;
     };
     GamePlayer() : GamePlayer(Options{}) {}
@@ -34,6 +40,7 @@ public:
     int mapVisits() const { return mapVisits_; }
     int levelsPlayed() const { return levelsPlayed_; }
     int packsBought() const { return packsBought_; }
+    int levelsQuit() const { return levelsQuit_; }
 
     // The first visible node of that name under root, depth first; null when there is none.
     static engine::Node* findVisible(engine::Node* root, const std::string& name);
@@ -44,6 +51,12 @@ private:
     void onMap(engine::Scene& map);
     void onPlay(engine::Scene& play);
     bool onPopups(engine::Scene& scene);
+    // The level-start popup on the map or over a lost level; true when it was there.
+    bool onLevelStart(engine::Node* host);
+    // The way out of a level: the settings popup, the quit dialogs and the level-lost dialog.
+    bool onQuitting(engine::Node* host);
+    bool onRefill(engine::Node* host);
+    bool chance(int percent);
     void wait(int frames) { wait_ = frames; }
 
     Options options_;
@@ -57,6 +70,14 @@ private:
     engine::Scene* lastScene_ = nullptr;
     bool wantsPack_ = false;
     bool bought_ = false;
+    int levelsQuit_ = 0;
     int winFrames_ = 0;
+    // Decided as each level and each level start comes.
+    bool wantsQuit_ = false;
+    bool quitAsked_ = false;
+    int tapsAtStart_ = 0;
+    bool startDecided_ = false;
+    bool boosterChosen_ = false;
+    bool videoAsked_ = false;
     int nextAfterFrames_ = 0;
 };

@@ -127,6 +127,9 @@ int main(int argc, char** argv) {
     GamePlayer::Options options;
     options.buyEveryLevel = 3;
     options.hastyNextPercent = 25;
+    options.boosterPercent = 30;
+    options.videoPercent = 25;
+    options.quitPercent = 8;
     engine::LogLevel level = engine::LogLevel::Info;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -190,9 +193,10 @@ int main(int argc, char** argv) {
         director.step(frame);
         screens.frame();
     }
-    TC_INFO("stopped at level %d with %d coins: %d levels played, %d map visits, %d taps, %d coin packs bought",
-            LevelStore::currentLevel(), CoinWallet::balance(), player.levelsPlayed(), player.mapVisits(), player.taps(),
-            player.packsBought());
+    TC_INFO("stopped at level %d with %d coins: %d levels played, %d given up, %d map visits, %d taps, %d coin packs "
+            "bought",
+            LevelStore::currentLevel(), CoinWallet::balance(), player.levelsPlayed(), player.levelsQuit(),
+            player.mapVisits(), player.taps(), player.packsBought());
     if (dump) std::fputs(engine::dumpTree(director.getRunningScene()).c_str(), stdout);
     // Tear the scene down while the store is open, so that what its nodes still owe is credited.
     engine::NotificationCenter::instance().removeAllObservers(&app);

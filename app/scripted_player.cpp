@@ -33,6 +33,11 @@ bool ScriptedPlayer::step(LayerMahjongGame& game) {
         engine::Vec2 second;
         if (visiblePoint(game, pairs[i].get(), point) && visiblePoint(game, pairs[i + 1].get(), second)) found = true;
     }
+    // No pair to match: a free hint, rocket or bucket tile is tapped, as a person would.
+    for (const auto& t : game.tiles()) {
+        if (found) break;
+        if (!t->isNormal() && game.isFree(t.get())) found = visiblePoint(game, t.get(), point);
+    }
     if (!found) return false;
     const bool taken = engine::Director::instance().tap(point);
     if (taken) ++taps_;

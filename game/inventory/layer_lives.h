@@ -9,6 +9,7 @@
 
 class LayerLives : public engine::Layer {
 public:
+    const char* typeName() const override { return "LayerLives"; }
     static constexpr int kMaxLives = 5;
     static constexpr int kPeriodSeconds = 1800;
 

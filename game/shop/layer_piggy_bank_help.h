@@ -7,6 +7,7 @@
 
 class LayerPiggyBankHelp : public engine::Layer {
 public:
+    const char* typeName() const override { return "LayerPiggyBankHelp"; }
     static constexpr const char* kNodeName = "LayerPiggyBankHelp";
     static constexpr int kLayoutId = 2414;
 

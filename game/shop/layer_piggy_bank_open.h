@@ -9,6 +9,7 @@
 
 class LayerPiggyBankOpen : public engine::Layer {
 public:
+    const char* typeName() const override { return "LayerPiggyBankOpen"; }
     static constexpr const char* kNodeName = "LayerPiggyBankOpen";
     static constexpr int kLayoutId = 2424;
 

@@ -12,6 +12,7 @@
 
 class PiggyBankLayer : public engine::Layer {
 public:
+    const char* typeName() const override { return "PiggyBankLayer"; }
     static constexpr const char* kEndTimeKey = "piggy_endtime";
     static constexpr const char* kCoinsKey = "piggy_coins";
     static constexpr const char* kBoughtKey = "piggy_buy";

@@ -9,6 +9,7 @@
 
 class PiggyBankSaveLayer : public engine::Layer {
 public:
+    const char* typeName() const override { return "PiggyBankSaveLayer"; }
     static constexpr int kNameId = 737;
     static constexpr int kLayoutId = 2437;
     // Seconds from the start to the level-complete screen, and from the first-time tap.
