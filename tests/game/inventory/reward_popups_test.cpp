@@ -152,6 +152,7 @@ TEST_F(RewardPopupsTest, EachMemberRunsItsSequenceAndCreditsWhatItShowsWhenItLan
         EXPECT_EQ(counts(), creditedOnce(before, k.shown)) << "once";
         screen->removeFromParent();
     }
+    EXPECT_FALSE(engine::Log::contains("", engine::LogLevel::Warning)) << "every animation and range is there";
 }
 
 TEST_F(RewardPopupsTest, TheItemPopupFliesWhereItsItemGoesUnlessItsCreatorSaysWhere) {
