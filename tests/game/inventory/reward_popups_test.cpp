@@ -236,7 +236,7 @@ TEST_F(RewardPopupsTest, TheOtherMembersFlyToTheMapsCoinCounterUnlessGivenATarge
     EXPECT_EQ(landed.landings, (std::vector<engine::Vec2>{{620, 1170}, {620, 1170}}));
 }
 
-// The Part lets a popup removed before its fly-out drop its rewards; each is credited once instead.
+// A popup removed before its fly-out, alone or with its screen, still credits each shown reward, once.
 TEST_F(RewardPopupsTest, APopupOrScreenGoneEarlyCreditsEachShownRewardOnce) {
     struct Case {
         double at;
