@@ -179,6 +179,31 @@ engine::Node* ItemInventory::makeEffectBand(int id, int n, int labelDy, bool sho
     return band;
 }
 
+namespace {
+
+// Flies icon from start to end in parent and settles owner on landing; the owner rides on the icon, so a
+// flight cut short settles it when the icon goes.
+void launch(engine::Node* icon, engine::Node* parent, engine::Vec2 start, engine::Vec2 end, float scale,
+            PendingRewardNode* owner) {
+    if (owner->getParent())
+        owner->moveToParent(icon);
+    else
+        icon->addChild(owner);
+    parent->addChild(icon);
+    icon->setPosition(start);
+    icon->setScale(scale);
+    icon->setVisible(false);
+    const auto [c1, c2] = ItemInventory::curveControlPoints(start, end);
+    icon->runAction(engine::Sequence::create({
+        engine::Show::create(),
+        engine::BezierTo::create(kFlightSeconds, c1, c2, end),
+        engine::CallFunc::create([owner] { owner->settle(); }),
+        engine::RemoveSelf::create(),
+    }));
+}
+
+}  // namespace
+
 void ItemInventory::flyToCounter(int id, engine::Node* parent, int n, engine::Vec2 start, engine::Vec2 end,
                                  float scale) {
     if (id < 0 || id > RewardJournal::kLastItem) {
@@ -200,17 +225,22 @@ void ItemInventory::flyToCounter(int id, engine::Node* parent, int n, engine::Ve
         changeCount(item, n);
         return;
     }
-    icon->addChild(owner);
-    parent->addChild(icon);
-    icon->setPosition(start);
-    icon->setScale(scale);
-    icon->setVisible(false);
-    const auto [c1, c2] = curveControlPoints(start, end);
-    // The owner is the icon's child, so it lives as long as the flight.
-    icon->runAction(engine::Sequence::create({
-        engine::Show::create(),
-        engine::BezierTo::create(kFlightSeconds, c1, c2, end),
-        engine::CallFunc::create([owner] { owner->settle(); }),
-        engine::RemoveSelf::create(),
-    }));
+    launch(icon, parent, start, end, scale, owner);
+}
+
+void ItemInventory::flyClaimedToCounter(int id, engine::Node* parent, int n, engine::Vec2 start, engine::Vec2 end,
+                                        float scale, PendingRewardNode* claim) {
+    if (!claim) {
+        TC_WARN("flight of item %d: no claim to fly", id);
+        return;
+    }
+    engine::Node* icon = parent && id >= 0 && id <= RewardJournal::kLastItem ? makeIcon(id, n, 1, false) : nullptr;
+    if (!icon) {
+        TC_WARN("flight of item %d: no %s; the claimed %d credited at once", id, parent ? "icon" : "screen",
+                RewardJournal::pendingCount(claim->entry()));
+        claim->settle();
+        claim->removeFromParent();
+        return;
+    }
+    launch(icon, parent, start, end, scale, claim);
 }

@@ -12,6 +12,8 @@ namespace engine {
 class Node;
 }  // namespace engine
 
+class PendingRewardNode;
+
 class ItemInventory {
 public:
     // Adds n (negative to spend). Amounts never go below 0; a change of 0 still writes and posts.
@@ -65,6 +67,11 @@ public:
     // n of it on landing. The reward is written to the reward journal first, so a flight cut short (its
     // screen closed, the app stopped) still credits it, once.
     static void flyToCounter(int id, engine::Node* parent, int n, engine::Vec2 start, engine::Vec2 end, float scale);
+    // The same flight for a reward a screen claimed in the journal earlier (claim holds it): the landing
+    // settles that claim, so the reward is journaled once. The claim moves onto the flying icon; with no
+    // screen or no icon it is settled at once.
+    static void flyClaimedToCounter(int id, engine::Node* parent, int n, engine::Vec2 start, engine::Vec2 end,
+                                    float scale, PendingRewardNode* claim);
 
     // Settings keys, built from the id.
     static std::string countKey(int id);

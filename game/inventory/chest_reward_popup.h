@@ -1,0 +1,15 @@
+#pragma once
+// The reward popup of two won items: it shows the first two rewards added, flies them to the main map's
+// coin counter and credits each on landing (see RewardPopup).
+#include "game/inventory/reward_popup.h"
+
+class ChestRewardPopup : public RewardPopup {
+public:
+    static ChestRewardPopup* create() { return engine::makeObject<ChestRewardPopup>(); }
+    bool init() override;
+    const char* typeName() const override { return "ChestRewardPopup"; }
+    void addMessage(GameItem item, int count) { storeReward(item, count); }
+
+protected:
+    engine::Vec2 flyTarget(int index) override;
+};
