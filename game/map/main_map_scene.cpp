@@ -14,6 +14,7 @@
 #include "game/building/scene_villa.h"
 #include "game/inventory/coin_wallet.h"
 #include "game/inventory/item_star_progress.h"
+#include "game/inventory/level_chest_icon.h"
 #include "game/inventory/star_chest_icon.h"
 #include "game/map/map_popups.h"
 #include "game/map/node_settings_button.h"
@@ -68,10 +69,23 @@ std::vector<MapIconEntry> ownIcons() {
                        return button && button->attach(node, &map) ? button : nullptr;
                    },
                    nullptr});
-    // The star and level chests stand at the head of the right column; their icons come with the
-    // chests' own screens.
-    own.push_back({26, MapIconGroup::Right, MainMapScene::kStarChestId, 0, nullptr, nullptr});
-    own.push_back({27, MapIconGroup::Right, MainMapScene::kLevelChestId, 1, nullptr, nullptr});
+    // The star and level chests stand at the head of the right column.
+    own.push_back({26, MapIconGroup::Right, MainMapScene::kStarChestId, 0,
+                   [](engine::Node* node, MainMapScene& map) -> engine::Node* {
+                       StarChestIcon* icon = StarChestIcon::create();
+                       return icon && icon->attach(node, &map) ? icon : nullptr;
+                   },
+                   [](engine::Node* controller) {
+                       if (auto* icon = dynamic_cast<StarChestIcon*>(controller)) icon->refresh();
+                   }});
+    own.push_back({27, MapIconGroup::Right, MainMapScene::kLevelChestId, 1,
+                   [](engine::Node* node, MainMapScene& map) -> engine::Node* {
+                       LevelChestIcon* icon = LevelChestIcon::create();
+                       return icon && icon->attach(node, &map) ? icon : nullptr;
+                   },
+                   [](engine::Node* controller) {
+                       if (auto* icon = dynamic_cast<LevelChestIcon*>(controller)) icon->refresh();
+                   }});
     return own;
 }
 
