@@ -4,11 +4,15 @@
 
 #include "engine/log.h"
 #include "engine/settings_store.h"
+#include "game/building/scene_build_island.h"
 #include "game/services/stored_settings.h"
+#include "game/services/utility_helpers.h"
 
 namespace {
 
 engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
+
+constexpr int kIslandBuildsBeforeVilla = 15;
 
 int clampVilla(int villa) { return std::clamp(villa, 0, SceneVilla::kVillaCount - 1); }
 
@@ -41,9 +45,15 @@ void SceneVilla::prepareVillaData() {
     store().setBool(numberedKey(kUnlockKeyPrefix, 0), true);
     store().setBool(kRedDotKey, false);
     m_petIndex = max;
-    // The villa comes before the islands; after the fifth villa the islands take its place.
-    isShow = !store().getBool(numberedKey(kCompleteKeyPrefix, kVillaCount - 1), false);
     instance = nullptr;
+    isShow = true;
+    // Were the islands first, the villa would wait for 15 builds on the second island.
+    if (!isVillaFirst() && SceneBuildIsland::getIslandFinishedCount(1) < kIslandBuildsBeforeVilla) {
+        isShow = false;
+        return;
+    }
+    // After the fifth villa the islands take its place.
+    if (store().getBool(numberedKey(kCompleteKeyPrefix, kVillaCount - 1), false)) isShow = false;
 }
 
 bool SceneVilla::shouldShowStarWave() {
