@@ -11,6 +11,7 @@
 
 #include "engine/files.h"
 #include "engine/log.h"
+#include "engine/renderer.h"
 
 namespace engine {
 
@@ -447,7 +448,30 @@ bool GLProgram::init(const std::string& vertexSource, const std::string& fragmen
     }
     vertex_ = vertexSource;
     fragment_ = fragmentSource;
+    generation_ = Renderer::instance().generation();
     return true;
+}
+
+bool GLProgram::isCurrent() const { return generation_ == Renderer::instance().generation(); }
+
+const char* const kPositionTextureColorNoMvpVert =
+    "attribute vec4 a_position;\n"
+    "attribute vec2 a_texCoord;\n"
+    "attribute vec4 a_color;\n"
+    "varying vec4 v_fragmentColor;\n"
+    "varying vec2 v_texCoord;\n"
+    "void main() {\n"
+    "    gl_Position = a_position;\n"
+    "    v_fragmentColor = a_color;\n"
+    "    v_texCoord = a_texCoord;\n"
+    "}\n";
+
+void GLProgramState::setGLProgram(GLProgram* program) {
+    if (!program) {
+        TC_ERROR("shader state: no program to take");
+        return;
+    }
+    program_ = program;
 }
 
 bool GLProgramState::init(GLProgram* program) {

@@ -3,6 +3,7 @@
 // and shader programs. Nothing is drawn: each records what it would show, and the timed ones (streaks,
 // particles, skeletons) follow simulated time through their per-frame update while they are running.
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -270,11 +271,20 @@ public:
     bool init(const std::string& vertexSource, const std::string& fragmentSource);
     const std::string& getVertexSource() const { return vertex_; }
     const std::string& getFragmentSource() const { return fragment_; }
+    // Built in the renderer's present GL context; a program of a lost context is stale and must be
+    // built again (renderer.h).
+    bool isCurrent() const;
+    uint64_t generation() const { return generation_; }
 
 private:
     std::string vertex_;
     std::string fragment_;
+    uint64_t generation_ = 0;
 };
+
+// The engine's standard vertex shader of textured, coloured quads, without the model-view-projection
+// matrix: the positions are given in clip space.
+extern const char* const kPositionTextureColorNoMvpVert;
 
 // A program with the uniform values set on it.
 class GLProgramState : public Object {
@@ -288,6 +298,8 @@ public:
     bool init(GLProgram* program);
     bool init(const std::string& vertexSource, const std::string& fragmentSource);
     GLProgram* getGLProgram() const { return program_.get(); }
+    // A program built again keeps the uniforms set on the state; null is refused (logged).
+    void setGLProgram(GLProgram* program);
 
     void setUniformInt(const std::string& name, int v) { uniforms_[name] = v; }
     void setUniformFloat(const std::string& name, float v) { uniforms_[name] = v; }

@@ -2,6 +2,7 @@
 
 #include "engine/audio.h"
 #include "engine/layout.h"
+#include "engine/renderer.h"
 
 namespace engine {
 
@@ -14,6 +15,7 @@ void resetEngine() {
     SpriteFrameCache::instance().reset();
     AnimationCache::instance().reset();
     Layout::reset();
+    Renderer::instance().reset();
     AudioEngine::clear();
     ReleasePool::instance().drain();
     Log::clearHistory();

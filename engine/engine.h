@@ -13,6 +13,7 @@
 #include "engine/node.h"
 #include "engine/notification_center.h"
 #include "engine/object.h"
+#include "engine/renderer.h"
 #include "engine/scheduler.h"
 #include "engine/seams.h"
 #include "engine/settings_store.h"

@@ -12,6 +12,7 @@
 namespace engine {
 
 class Action;
+class Renderer;
 
 class Node : public Object {
 public:
@@ -23,6 +24,8 @@ public:
     virtual const char* typeName() const { return "Node"; }
     // Extra attributes for scene dumps ("key=value" pieces, each preceded by a blank).
     virtual void describe(std::string& out) const;
+    // Records what the node itself draws (renderer.h); a plain node draws nothing.
+    virtual void recordDraw(Renderer& /*renderer*/) {}
 
     // --- identity
     const std::string& getName() const { return name_; }

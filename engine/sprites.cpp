@@ -5,6 +5,7 @@
 
 #include "engine/effects.h"
 #include "engine/log.h"
+#include "engine/renderer.h"
 
 namespace engine {
 
@@ -183,6 +184,8 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
 std::string Sprite::getSpriteFrameName() const { return frame_ ? frame_->getName() : std::string(); }
 
 void Sprite::setGLProgramState(GLProgramState* state) { programState_ = state; }
+
+void Sprite::recordDraw(Renderer& renderer) { renderer.addCommand(this, programState_.get(), "sprite"); }
 
 // --- Animation
 

@@ -129,6 +129,8 @@ public:
 
     const char* typeName() const override { return "Sprite"; }
     void describe(std::string& out) const override;
+    // One command: the sprite with its shader state (null: the default drawing).
+    void recordDraw(Renderer& renderer) override;
 
     // Shows an image file instead of a frame (nominal size).
     void setTexture(const std::string& imageFile);

@@ -117,12 +117,30 @@ bool Widget::touchBegan(const Touch& t) {
     if (!enabled_ || !isVisibleInTree() || !hitTest(t.location)) return false;
     beganAt_ = movedAt_ = t.location;
     highlighted_ = true;
+    lostToDrag_ = false;
     fire(TouchEventType::Began);
     return true;
 }
 
+bool Widget::isDragOfScrollView(const Touch& t) const {
+    if (swallow_ || dynamic_cast<const ScrollView*>(this)) return false;
+    if (t.location.distance(beganAt_) <= kDragThreshold) return false;
+    for (const Node* p = getParent(); p; p = p->getParent())
+        if (auto* view = dynamic_cast<const ScrollView*>(p);
+            view && view->isTouchEnabled() && view->getDirection() != ScrollDirection::None)
+            return true;
+    return false;
+}
+
 void Widget::touchMoved(const Touch& t) {
+    if (lostToDrag_) return;
     movedAt_ = t.location;
+    if (isDragOfScrollView(t)) {
+        lostToDrag_ = true;
+        highlighted_ = false;
+        fire(TouchEventType::Cancelled);
+        return;
+    }
     highlighted_ = hitTest(t.location);
     fire(TouchEventType::Moved);
 }
@@ -130,6 +148,10 @@ void Widget::touchMoved(const Touch& t) {
 void Widget::touchEnded(const Touch& t) {
     endedAt_ = t.location;
     highlighted_ = false;
+    if (lostToDrag_) {
+        lostToDrag_ = false;
+        return;
+    }
     if (!enabled_ || !hitTest(t.location)) {
         fire(TouchEventType::Cancelled);
         return;
@@ -142,6 +164,10 @@ void Widget::touchEnded(const Touch& t) {
 void Widget::touchCancelled(const Touch& t) {
     endedAt_ = t.location;
     highlighted_ = false;
+    if (lostToDrag_) {
+        lostToDrag_ = false;
+        return;
+    }
     fire(TouchEventType::Cancelled);
 }
 

@@ -9,6 +9,11 @@
 // Ended (released inside, still enabled; the click listener follows) or Cancelled (released outside,
 // or the touch was cancelled).
 //
+// A widget that lets touches pass (setSwallowTouches(false)) inside a scroll view that takes touches
+// shares its touch with the view. Once that touch has moved more than kDragThreshold from where it
+// began, it is the view's drag: the widget gets Cancelled at once and nothing more of that touch, so a
+// drag over a button never clicks it.
+//
 // Every widget's user data (Node::setUserData) is the custom property that layouts carry.
 // Containers (Widget used as a panel, ScrollView) are anchored at their lower left corner; the other
 // kinds at their centre.
@@ -22,6 +27,10 @@
 namespace engine {
 
 enum class TouchEventType { Began, Moved, Ended, Cancelled };
+
+// Design units a touch may move before it counts as a drag of the scroll view under it: about a
+// third of a finger's width, more than a tap wobbles.
+inline constexpr float kDragThreshold = 15.0f;
 
 class Widget : public Node {
 public:
@@ -72,6 +81,8 @@ protected:
 private:
     void registerListener();
     void unregisterListener();
+    // The touch moved far enough to be the drag of an enclosing scroll view that shares it.
+    bool isDragOfScrollView(const Touch& t) const;
 
     Ref<TouchListener> listener_;
     TouchEventListener touchListener_;
@@ -81,6 +92,8 @@ private:
     bool enabled_ = true;
     bool bright_ = true;
     bool highlighted_ = false;
+    // The current touch became a scroll view's drag and was cancelled here.
+    bool lostToDrag_ = false;
     Vec2 beganAt_, movedAt_, endedAt_;
 };
 

@@ -2,14 +2,60 @@
 
 #include <algorithm>
 
+#include "engine/log.h"
 #include "engine/settings_store.h"
+#include "game/building/scene_build_island.h"
+#include "game/services/stored_settings.h"
+#include "game/services/utility_helpers.h"
 
-int SceneVilla::getStarCount() { return std::max(0, engine::SettingsStore::instance().getInt(kStarKey, 0)); }
+namespace {
 
-void SceneVilla::setStarCount(int stars) { engine::SettingsStore::instance().setInt(kStarKey, std::max(0, stars)); }
+engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
 
-void SceneVilla::prepareVillaData() { isShow = false; }
+constexpr int kIslandBuildsBeforeVilla = 15;
+
+int clampVilla(int villa) { return std::clamp(villa, 0, SceneVilla::kVillaCount - 1); }
+
+}  // namespace
+
+SceneVilla::~SceneVilla() {
+    if (instance == this) instance = nullptr;
+}
+
+int SceneVilla::getStarCount() { return std::max(0, store().getInt(kStarKey, 0)); }
+
+void SceneVilla::setStarCount(int stars) { store().setInt(kStarKey, std::max(0, stars)); }
+
+int SceneVilla::villaStepCount(int villa) { return kStepCounts[clampVilla(villa)]; }
+
+int SceneVilla::stepCost(int villa) { return std::min(3 * clampVilla(villa) + 3, 6); }
+
+int SceneVilla::builtSteps(int villa) {
+    const int v = clampVilla(villa);
+    const int stored = store().getInt(numberedKey(kFurnitureKeyPrefix, v), 0);
+    const int built = std::clamp(stored, 0, kStepCounts[v]);
+    if (built != stored) TC_WARN("villa %d: %d pieces built is out of range; read as %d", v, stored, built);
+    return built;
+}
+
+void SceneVilla::prepareVillaData() {
+    const int stored = store().getInt(kMaxPetKey, 0);
+    const int max = clampVilla(stored);
+    if (max != stored) TC_WARN("villa: the highest villa %d is out of range; read as %d", stored, max);
+    store().setBool(numberedKey(kUnlockKeyPrefix, 0), true);
+    store().setBool(kRedDotKey, false);
+    m_petIndex = max;
+    instance = nullptr;
+    isShow = true;
+    // Were the islands first, the villa would wait for 15 builds on the second island.
+    if (!isVillaFirst() && SceneBuildIsland::getIslandFinishedCount(1) < kIslandBuildsBeforeVilla) {
+        isShow = false;
+        return;
+    }
+    // After the fifth villa the islands take its place.
+    if (store().getBool(numberedKey(kCompleteKeyPrefix, kVillaCount - 1), false)) isShow = false;
+}
 
 bool SceneVilla::shouldShowStarWave() {
-    return isShow && getStarCount() > 2 && !engine::SettingsStore::instance().getBool(kFirstClearKey, false);
+    return isShow && getStarCount() > 2 && !store().getBool(kFirstClearKey, false);
 }

@@ -15,7 +15,12 @@
 #include "game/inventory/coin_wallet.h"
 #include "game/inventory/item_star_progress.h"
 #include "game/inventory/level_chest_icon.h"
+#include "game/inventory/item_tb_icon.h"
+#include "game/inventory/item_villa_hint.h"
+#include "game/inventory/node_level_coin_button.h"
+#include "game/inventory/node_villa_stars.h"
 #include "game/inventory/star_chest_icon.h"
+#include "game/inventory/villa_icon.h"
 #include "game/map/map_popups.h"
 #include "game/map/node_settings_button.h"
 #include "game/map/play_scene.h"
@@ -52,6 +57,11 @@ constexpr float kStarFlightSeconds = 0.7f;
 
 // The node of the map's settings button in the bottom group.
 constexpr int kSettingsButtonId = 2961;
+// Nodes of the map's own widgets.
+constexpr int kLivesCounterId = 2938;
+constexpr int kVillaStarsId = 1040;
+constexpr int kVillaHintId = 2940;
+constexpr int kLevelCoinId = 2964;
 
 // The map's own controllers, in the rows of the map's table; the features' icons come from the icon
 // table (game/map/map_icons.h) and take a row's place when they bind the same node.
@@ -61,6 +71,26 @@ std::vector<MapIconEntry> ownIcons() {
                    [](engine::Node* node, MainMapScene& map) -> engine::Node* {
                        CoinWallet* wallet = CoinWallet::create();
                        return wallet && wallet->attach(node, &map) ? wallet : nullptr;
+                   },
+                   nullptr});
+    own.push_back({2, MapIconGroup::Top, kLivesCounterId, -1,
+                   [](engine::Node* node, MainMapScene& map) -> engine::Node* {
+                       ItemTbIcon* lives = ItemTbIcon::create();
+                       return lives && lives->attach(node, &map) ? lives : nullptr;
+                   },
+                   [](engine::Node* controller) {
+                       if (auto* lives = dynamic_cast<ItemTbIcon*>(controller)) lives->refresh();
+                   }});
+    own.push_back({3, MapIconGroup::Top, kVillaStarsId, -1,
+                   [](engine::Node* node, MainMapScene& map) -> engine::Node* {
+                       NodeVillaStars* stars = NodeVillaStars::create();
+                       return stars && stars->attach(node, &map) ? stars : nullptr;
+                   },
+                   nullptr});
+    own.push_back({4, MapIconGroup::Left, kVillaHintId, -1,
+                   [](engine::Node* node, MainMapScene& map) -> engine::Node* {
+                       ItemVillaHint* hint = ItemVillaHint::create();
+                       return hint && hint->attach(node, &map) ? hint : nullptr;
                    },
                    nullptr});
     own.push_back({25, MapIconGroup::Bottom, kSettingsButtonId, -1,
@@ -86,6 +116,12 @@ std::vector<MapIconEntry> ownIcons() {
                    [](engine::Node* controller) {
                        if (auto* icon = dynamic_cast<LevelChestIcon*>(controller)) icon->refresh();
                    }});
+    own.push_back({28, MapIconGroup::Right, kLevelCoinId, -1,
+                   [](engine::Node* node, MainMapScene& map) -> engine::Node* {
+                       NodeLevelCoinButton* coin = NodeLevelCoinButton::create();
+                       return coin && coin->attach(node, &map) ? coin : nullptr;
+                   },
+                   nullptr});
     return own;
 }
 
@@ -248,11 +284,7 @@ engine::Node* MainMapScene::bindVillaOrIsland(engine::Node* node) {
     SceneVilla::prepareVillaData();
     if (background_) background_->setVisible(false);
     buildButtonNode_ = node;
-    if (SceneVilla::isShow) {
-        // The villa view and its icon come with the villa's own screens.
-        TC_INFO("main map: the villa view is not built yet");
-        return nullptr;
-    }
+    if (SceneVilla::isShow) return bindVillaIcon(node);
     if (SceneBuildIsland* island = SceneBuildIsland::create()) {
         buildIsland_ = island;
         addChild(island, -2);
@@ -277,6 +309,34 @@ void MainMapScene::bindBuildButton(engine::Node* node) {
     }
     for (BoundIcon& icon : icons_)
         if (icon.entry.nodeNameId == kBuildButtonId) icon.controller = buildButton_.get();
+}
+
+engine::Node* MainMapScene::bindVillaIcon(engine::Node* node) {
+    if (!getChildByName(nameOf(kVillaViewId))) {
+        if (SceneVilla* villa = SceneVilla::create()) {
+            SceneVilla::instance = villa;
+            addChild(villa, -2, nameOf(kVillaViewId));
+        } else {
+            TC_WARN("main map: the villa view could not be made");
+        }
+    }
+    // A new icon takes the node from the one before.
+    for (BoundIcon& icon : icons_) {
+        if (icon.entry.nodeNameId != kBuildButtonId) continue;
+        if (auto* old = dynamic_cast<VillaIcon*>(icon.controller)) {
+            old->detach();
+            old->removeFromParent();
+        }
+        icon.controller = nullptr;
+    }
+    VillaIcon* icon = VillaIcon::create();
+    if (!icon || !icon->attach(node, SceneVilla::m_petIndex, this)) {
+        TC_WARN("main map: the villa icon could not be made");
+        return nullptr;
+    }
+    for (BoundIcon& bound : icons_)
+        if (bound.entry.nodeNameId == kBuildButtonId) bound.controller = icon;
+    return icon;
 }
 
 void MainMapScene::setUpPlayButton() {
@@ -560,7 +620,7 @@ void MainMapScene::showVillaView() {
     if (buildButton_) buildButton_->refresh();
     SceneVilla::prepareVillaData();
     if (SceneVilla::isShow) {
-        TC_INFO("main map: the villa view is not built yet");
+        if (buildButtonNode_) bindVillaIcon(buildButtonNode_);
         return;
     }
     if (buildButtonNode_) bindBuildButton(buildButtonNode_);

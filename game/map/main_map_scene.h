@@ -162,6 +162,8 @@ private:
     void findGroups();
     void bindControllers();
     engine::Node* bindVillaOrIsland(engine::Node* node);
+    // The villa view (made once) and a new villa icon on the node; the icon, or null.
+    engine::Node* bindVillaIcon(engine::Node* node);
     void bindBuildButton(engine::Node* node);
     void setUpPlayButton();
     void setUpTouchBlocker();

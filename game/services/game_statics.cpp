@@ -4,8 +4,10 @@
 #include "game/building/scene_build_island.h"
 #include "game/building/scene_villa.h"
 #include "game/inventory/item_star_progress.h"
+#include "game/inventory/item_villa_hint.h"
 #include "game/inventory/level_chest_icon.h"
 #include "game/inventory/star_chest_icon.h"
+#include "game/inventory/villa_icon.h"
 #include "game/inventory/node_booster_slot.h"
 #include "game/journey/journey_state.h"
 #include "game/map/mail_inbox.h"
@@ -52,6 +54,8 @@ void resetGameStatics() {
     LevelChestIcon::resetStatics();
     StarChestIcon::resetStatics();
     SceneVilla::resetStatics();
+    VillaIcon::resetStatics();
+    ItemVillaHint::resetStatics();
     SceneBuildIsland::resetStatics();
     MainMapScene::resetStatics();
     RewardedVideoBridge::resetStatics();

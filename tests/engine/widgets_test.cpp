@@ -326,6 +326,64 @@ TEST_F(ScrollViewTest, DraggingScrollsAlongItsDirectionWithinTheBounds) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(ScrollViewTest, ADragOverAButtonThatLetsTouchesPassScrollsAndDoesNotClick) {
+    struct Case {
+        const char* what;
+        bool inView;         // in the scroll view's content, or beside it on the scene
+        bool passes;         // lets the touch pass to what lies behind
+        ScrollDirection direction;
+        float moveBy;        // upwards (after a first 10), then back down to the start
+        bool clicks;
+        float scrolledBy;    // of the view's content at the furthest point
+    } cases[] = {
+        {"a drag in the view", true, true, ScrollDirection::Vertical, 40, false, 40},
+        {"a wobble within the threshold", true, true, ScrollDirection::Vertical, kDragThreshold, true, kDragThreshold},
+        {"a swallowing button keeps its touch", true, false, ScrollDirection::Vertical, 40, true, 0},
+        {"a view that does not scroll", true, true, ScrollDirection::None, 40, true, 0},
+        {"no scroll view", false, true, ScrollDirection::Vertical, 40, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene()->removeAllChildren();
+        ScrollView* v = list();
+        v->setDirection(c.direction);
+        v->jumpToPercentVertical(50);  // room to scroll both ways: the inner y is -200
+        // On screen at y 40..90 either way.
+        Button* b = c.inView ? button(v->getInnerContainer(), 0, 240, 100, 50) : button(scene(), 200, 40, 100, 50);
+        b->setSwallowTouches(!c.passes);
+        Events events;
+        int clicks = 0;
+        record(b, events);
+        b->addClickEventListener([&](Widget*) { ++clicks; });
+        const Vec2 start = b->worldPosition();
+        const float innerY = y(v);
+
+        ASSERT_TRUE(director().touchBegan(start));
+        director().touchMoved({start.x, start.y + 10});
+        director().touchMoved({start.x, start.y + c.moveBy});
+        EXPECT_FLOAT_EQ(y(v) - innerY, c.scrolledBy);
+        if (!c.clicks) {
+            EXPECT_TRUE(b->hitTest({start.x, start.y + c.moveBy})) << "the button moved with the finger";
+            EXPECT_FALSE(b->isHighlighted());
+        }
+        director().touchMoved({start.x, start.y});
+        director().touchEnded({start.x, start.y});
+        EXPECT_EQ(clicks, c.clicks ? 1 : 0);
+        if (c.clicks) {
+            EXPECT_EQ(events.back(), TouchEventType::Ended);
+        } else {
+            // Cancelled once, when the drag passed the threshold, and nothing after it.
+            EXPECT_EQ(events, (Events{TouchEventType::Began, TouchEventType::Moved, TouchEventType::Cancelled}));
+        }
+
+        // The next touch is the button's again.
+        events.clear();
+        director().tap(b->worldPosition());
+        EXPECT_EQ(events, (Events{TouchEventType::Began, TouchEventType::Ended}));
+        EXPECT_EQ(clicks, c.clicks ? 2 : 1);
+    }
+}
+
 TEST_F(WidgetsTest, TextSizeAndLinesComeFromTheMetrics) {
     // Printable ASCII is half the font size wide, other characters a full size; lines are 1.25 sizes.
     struct Case {

@@ -72,6 +72,9 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         LevelStore::setCurrentLevel(7);
+        // The five villas are furnished, so the map shows the island build view (the villa's own
+        // map widgets have their tests in the inventory's folder).
+        store().setBool("complete_pet_4", true);
     }
 
     // A new map as the running scene.
