@@ -8,6 +8,9 @@
 #include "game/map/main_map_scene.h"
 #include "game/map/play_scene.h"
 #include "game/inventory/item_booster_button.h"
+#include "game/inventory/layer_chest_open.h"
+#include "game/inventory/level_chest_icon.h"
+#include "game/inventory/star_chest_icon.h"
 #include "game/inventory/item_inventory.h"
 #include "game/map/layer_confire_quit_level.h"
 #include "game/puzzle/layer_level_lose.h"
@@ -47,6 +50,17 @@ bool isShown(const engine::Node* node) {
     for (; node; node = node->getParent())
         if (!node->isVisible()) return false;
     return true;
+}
+
+// A full chest on the map, which a person would open before the next level.
+ChestIcon* fullChest(engine::Node* map) {
+    for (engine::Node* child : map->getChildren()) {
+        if (auto* level = dynamic_cast<LevelChestIcon*>(child); level && LevelChestIcon::count() >= LevelChestIcon::levelNeeded)
+            return level;
+        if (auto* star = dynamic_cast<StarChestIcon*>(child); star && StarChestIcon::count() >= StarChestIcon::starNeeded)
+            return star;
+    }
+    return nullptr;
 }
 
 bool takesTouches(engine::Node* node) {
@@ -175,7 +189,19 @@ void GamePlayer::onPlay(engine::Scene& play) {
 }
 
 void GamePlayer::onMap(engine::Scene& map) {
+    // An open chest: the first press opens it, the second takes its rewards.
+    if (auto* chest = dynamic_cast<LayerChestOpen*>(map.getChildByName(LayerChestOpen::kNodeName))) {
+        if (!chest->isTaken() && tapNode(chest->button()))
+            TC_INFO("player: %s the chest", chest->isTaken() ? "takes the rewards of" : "opens");
+        wait(40);
+        return;
+    }
     if (onLevelStart(&map)) return;
+    if (ChestIcon* chest = fullChest(&map)) {
+        if (tapNode(chest->chestButton())) TC_INFO("player: taps the full %s", chest->typeName());
+        wait(30);
+        return;
+    }
     // The blocker swallows the press until the won stars have landed; the player just tries again.
     tapNode(findVisible(&map, nameOf(kPlayButtonId)));
     wait(30);
@@ -185,6 +211,12 @@ bool GamePlayer::onLevelStart(engine::Node* host) {
     auto* popup = dynamic_cast<LayerLevelStart*>(host->getChildByName(nameOf(kLevelStartNameId)));
     if (!popup) return false;
     if (popup->isStarting() || popup->isClosing() || popup->isRouletteRunning()) return true;
+    // A full chest on the map is opened first: the popup is closed, and pressed again later.
+    if (dynamic_cast<MainMapScene*>(host) && fullChest(host)) {
+        tapNode(popup->closeButton());
+        wait(40);
+        return true;
+    }
     if (!startDecided_) {
         startDecided_ = true;
         boosterChosen_ = !chance(options_.boosterPercent);
