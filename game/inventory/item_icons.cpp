@@ -92,11 +92,20 @@ std::string ItemInventory::amountText(int id, int n) {
         case 33: case 34: case 35: case 36: case 37:
             return std::to_string(n) + "%";
         case 40:
-            return "+" + std::to_string(n / 1000) + "K";
+        {
+            std::string out = "+";
+            out += std::to_string(n / 1000);
+            out += 'K';
+            return out;
+        }
         case 27: case 41:
             return "";
         default:
-            return "X" + std::to_string(n);
+        {
+            std::string out = "X";
+            out += std::to_string(n);
+            return out;
+        }
     }
 }
 
