@@ -47,6 +47,9 @@ constexpr engine::Vec2 kStarStart{360, 270};
 constexpr float kStarRiseSeconds = 1.0f / 6.0f;
 constexpr float kStarFlightSeconds = 0.7f;
 
+// Row 21, the level quest's icon.
+constexpr int kQuestIconId = 2957;
+
 // The map's own controllers, in the rows of the map's table; the features' icons come from the icon
 // table (game/map/map_icons.h) and take a row's place when they bind the same node.
 std::vector<MapIconEntry> ownIcons() {
@@ -55,6 +58,12 @@ std::vector<MapIconEntry> ownIcons() {
                    [](engine::Node* node, MainMapScene& map) -> engine::Node* {
                        CoinWallet* wallet = CoinWallet::create();
                        return wallet && wallet->attach(node, &map) ? wallet : nullptr;
+                   },
+                   nullptr});
+    own.push_back({21, MapIconGroup::Top, kQuestIconId, -1,
+                   [](engine::Node* node, MainMapScene& map) -> engine::Node* {
+                       QuestIcon* quest = QuestIcon::create();
+                       return quest && quest->attach(node, &map) ? quest : nullptr;
                    },
                    nullptr});
     // The star and level chests stand at the head of the right column; their icons come with the
@@ -134,7 +143,7 @@ MainMapScene::~MainMapScene() {
     if (starsInFlight_ > 0) {
         TC_INFO("main map: %d stars still flying go into the star chest", starsInFlight_);
         StarChestIcon::addStars(starsInFlight_);
-        ItemStarProgress::starsCount = 0;
+        ItemStarProgress::setStars(0);
     }
     if (instance == this) instance = nullptr;
 }
@@ -386,12 +395,14 @@ void MainMapScene::onStarArrived(int i) {
     playSoundEffect("aad_som_compatible");
     StarChestIcon::addOneStar();
     if (starsInFlight_ > 0) --starsInFlight_;
+    // Only the stars still in flight wait for a restart's flight.
+    ItemStarProgress::setStars(starsInFlight_);
     // Star 0 is the last to land.
     if (i == 0) finishStarFlight();
 }
 
 void MainMapScene::finishStarFlight() {
-    ItemStarProgress::starsCount = 0;
+    ItemStarProgress::setStars(0);
     engine::Node* runner = levelLabel_ ? static_cast<engine::Node*>(levelLabel_) : this;
     runner->runAction(engine::Sequence::create({
         engine::DelayTime::create(0.25f),
