@@ -374,8 +374,9 @@ void QuestIcon::startArrival() {
             }));
         }
         // The arrival runs on the icon's own timers, which end with it; the sprites only show it.
-        scheduleOnce([this, i](float) { onSpriteArrived(i); }, wait + kSpriteFlightSeconds,
-                     "quest_arrival_" + std::to_string(i));
+        std::string key = "quest_arrival_";
+        key += std::to_string(i);
+        scheduleOnce([this, i](float) { onSpriteArrived(i); }, wait + kSpriteFlightSeconds, key);
     }
 }
 
