@@ -212,7 +212,7 @@ TEST_F(FlyingRewardPopupTest, RewardsOfAPopupThatGoesFirstAreCreditedOnce) {
     struct Case {
         const char* what;
         double closeAfter;  // seconds after the close that the map goes; below 0: never closed
-    } cases[] = {{"never closed", -1}, {"flying", 0.4}, {"coins landing", 1.4}};
+    } cases[] = {{"never closed", -1}, {"flying", 0.4}, {"coins landing", 1.7}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FlyingRewardPopup* popup = popupOnMap();
@@ -228,6 +228,7 @@ TEST_F(FlyingRewardPopupTest, RewardsOfAPopupThatGoesFirstAreCreditedOnce) {
             advance(c.closeAfter);
         }
         EXPECT_LT(CoinWallet::balance(), gold + 4000);
+        EXPECT_EQ(CoinWallet::balance() > gold, c.closeAfter > 1.5) << "the first coins land after 1.5 s";
         dropScenes();
         EXPECT_EQ(CoinWallet::balance(), gold + 4000);
         EXPECT_EQ(ItemInventory::count(kItemRocket), rockets + 3);
