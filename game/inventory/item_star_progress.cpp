@@ -1,5 +1,6 @@
 #include "game/inventory/item_star_progress.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/layout.h"
@@ -8,6 +9,7 @@
 #include "engine/widgets.h"
 #include "game/puzzle/level_store.h"
 #include "game/services/display_helpers.h"
+#include "game/services/stored_settings.h"
 #include "game/services/text_service.h"
 
 int ItemStarProgress::score = 0;
@@ -34,6 +36,17 @@ void ItemStarProgress::resetStatics() {
     score = 0;
     starsCount = 0;
     instance_ = nullptr;
+}
+
+void ItemStarProgress::setStars(int n) {
+    starsCount = std::clamp(n, 0, 3);
+    writeStoredInt(kPendingStarsKey, starsCount);
+}
+
+void ItemStarProgress::loadStars() {
+    const int stored = readStoredInt(kPendingStarsKey, 0);
+    starsCount = std::clamp(stored, 0, 3);
+    if (starsCount != stored) TC_WARN("star bar: stored pending stars %d read as %d", stored, starsCount);
 }
 
 void ItemStarProgress::settleStars() {

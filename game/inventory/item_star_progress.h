@@ -38,6 +38,13 @@ public:
     // The star bar attached last; cleared when it goes.
     static ItemStarProgress* instance() { return instance_; }
     static int stars() { return starsCount; }
+    // The stars of a won level wait in the settings store until the map's star flight has put them
+    // into the star chest, so that a restart in between neither loses nor repeats them.
+    static constexpr const char* kPendingStarsKey = "map_stars_pending";
+    // Sets starsCount (clamped to 0..3) and stores it.
+    static void setStars(int n);
+    // Start-up: starsCount from the store, clamped.
+    static void loadStars();
     // Stars from the score: 3, 2 or 1 at the thresholds; below the first, the count is kept.
     static void settleStars();
     // Back to a fresh process.

@@ -62,6 +62,8 @@ constexpr int kLivesCounterId = 2938;
 constexpr int kVillaStarsId = 1040;
 constexpr int kVillaHintId = 2940;
 constexpr int kLevelCoinId = 2964;
+// Row 21, the level quest's icon.
+constexpr int kQuestIconId = 2957;
 
 // The map's own controllers, in the rows of the map's table; the features' icons come from the icon
 // table (game/map/map_icons.h) and take a row's place when they bind the same node.
@@ -91,6 +93,12 @@ std::vector<MapIconEntry> ownIcons() {
                    [](engine::Node* node, MainMapScene& map) -> engine::Node* {
                        ItemVillaHint* hint = ItemVillaHint::create();
                        return hint && hint->attach(node, &map) ? hint : nullptr;
+                   },
+                   nullptr});
+    own.push_back({21, MapIconGroup::Top, kQuestIconId, -1,
+                   [](engine::Node* node, MainMapScene& map) -> engine::Node* {
+                       QuestIcon* quest = QuestIcon::create();
+                       return quest && quest->attach(node, &map) ? quest : nullptr;
                    },
                    nullptr});
     own.push_back({25, MapIconGroup::Bottom, kSettingsButtonId, -1,
@@ -195,7 +203,7 @@ MainMapScene::~MainMapScene() {
     if (starsInFlight_ > 0) {
         TC_INFO("main map: %d stars still flying go into the star chest", starsInFlight_);
         StarChestIcon::addStars(starsInFlight_);
-        ItemStarProgress::starsCount = 0;
+        ItemStarProgress::setStars(0);
     }
     if (instance == this) instance = nullptr;
 }
@@ -471,12 +479,14 @@ void MainMapScene::onStarArrived(int i) {
     playSoundEffect("aad_som_compatible");
     StarChestIcon::addOneStar();
     if (starsInFlight_ > 0) --starsInFlight_;
+    // Only the stars still in flight wait for a restart's flight.
+    ItemStarProgress::setStars(starsInFlight_);
     // Star 0 is the last to land.
     if (i == 0) finishStarFlight();
 }
 
 void MainMapScene::finishStarFlight() {
-    ItemStarProgress::starsCount = 0;
+    ItemStarProgress::setStars(0);
     engine::Node* runner = levelLabel_ ? static_cast<engine::Node*>(levelLabel_) : this;
     runner->runAction(engine::Sequence::create({
         engine::DelayTime::create(0.25f),

@@ -237,7 +237,7 @@ void LayerLevelWin::buildPanel(engine::Node* content) {
 void LayerLevelWin::recordWin() {
     ItemStarProgress::settleStars();
     // A won level counts for the stars the screen awards, whatever the score gave.
-    ItemStarProgress::starsCount = kAwardedStars;
+    ItemStarProgress::setStars(kAwardedStars);
     LevelChestIcon::addLevels(1);
     MonthlyCollectionLayer::countFinishedLevel();
     LayerTournament::addUserStars(ItemStarProgress::stars());
@@ -250,7 +250,7 @@ void LayerLevelWin::recordWin() {
 
 void LayerLevelWin::startDisplay() {
     if (!firstForWin(LayerMahjongGame::kWinDisplay)) return;
-    ItemStarProgress::starsCount = kAwardedStars;
+    ItemStarProgress::setStars(kAwardedStars);
     const int bonus = ItemInventory::count(kItemWinCoinsPercent);
     if (bonusTag_) bonusTag_->setVisible(bonus > 0);
     won_ = wonCoins(level_, bonus);

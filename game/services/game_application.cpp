@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/settings_store.h"
 #include "game/inventory/coin_wallet.h"
+#include "game/inventory/item_star_progress.h"
 #include "game/map/main_map_scene.h"
 #include "game/map/play_scene.h"
 #include "game/map/quest_icon.h"
@@ -97,6 +98,7 @@ bool GameApplication::didFinishLaunching() {
     // Rewards that a stopped run had claimed but not credited, in today's coin scale.
     if (int settled = RewardJournal::settleAtStartUp()) TC_INFO("start-up: credited %d pending rewards", settled);
     QuestIcon::loadPending();
+    ItemStarProgress::loadStars();
     registerEventHooks();
     registerNativeCallbacks();
 

@@ -667,8 +667,9 @@ TEST_F(PopupChainTest, TheQuestRewardHoldsTheChain) {
     bool due = true;
     int shown = 0;
     addStep(1, false, &due, &shown);
-    QuestIcon::willReward = true;
     MainMapScene* map = enterMap(kEnterAfterWin);
+    // A reward is due (the map's own quest icon decides that when it is made).
+    QuestIcon::willReward = true;
     advance(0.6);
     EXPECT_TRUE(map->isChainActive());
     EXPECT_FALSE(map->isTouchable()) << "the blocker stays as it was";
