@@ -25,31 +25,6 @@ constexpr int kRewardText = 21;
 constexpr float kMoveSeconds = 1.0f;
 constexpr float kFlightSeconds = 1.0f;
 
-// The flight of ItemInventory::flyToCounter for a reward the popup has already written to the journal:
-// the claim rides with the icon and is settled when it lands, so the reward is journaled once. Without
-// an icon or a screen it is credited at once.
-void flyClaimedItem(engine::Node* parent, PendingRewardNode* claim, int item, int amount, engine::Vec2 start,
-                    engine::Vec2 end) {
-    engine::Node* icon = parent ? ItemInventory::makeIcon(item, amount, 1, false) : nullptr;
-    if (!icon) {
-        TC_WARN("quest reward: item %d cannot fly; %d credited at once", item, amount);
-        claim->settle();
-        return;
-    }
-    claim->moveToParent(icon);
-    parent->addChild(icon);
-    icon->setPosition(start);
-    icon->setScale(FlyingRewardPopup::kFlightScale);
-    icon->setVisible(false);
-    const auto [c1, c2] = ItemInventory::curveControlPoints(start, end);
-    icon->runAction(engine::Sequence::create({
-        engine::Show::create(),
-        engine::BezierTo::create(kFlightSeconds, c1, c2, end),
-        engine::CallFunc::create([claim] { claim->settle(); }),
-        engine::RemoveSelf::create(),
-    }));
-}
-
 }  // namespace
 
 bool FlyingRewardPopup::init() {
@@ -196,7 +171,8 @@ void FlyingRewardPopup::close() {
         }
         const engine::Vec2 start = icons_[i] && parent ? parent->convertToNodeSpace(icons_[i]->worldPosition())
                                                        : kCoinStart;
-        flyClaimedItem(parent, claim, items_[i], amounts_[i], start, target);
+        // The claim rides with the icon and is settled when it lands, so the reward is journaled once.
+        ItemInventory::flyClaimedToCounter(items_[i], parent, amounts_[i], start, target, kFlightScale, claim);
         playSoundEffect("aad_par_edge");
     }
     claims_.clear();
