@@ -12,6 +12,7 @@
 #include "game/inventory/level_chest_icon.h"
 #include "game/inventory/star_chest_icon.h"
 #include "game/inventory/item_inventory.h"
+#include "game/map/flying_reward_popup.h"
 #include "game/map/layer_confire_quit_level.h"
 #include "game/puzzle/layer_level_lose.h"
 #include "game/puzzle/layer_level_start.h"
@@ -135,6 +136,14 @@ bool GamePlayer::onPopups(engine::Scene& scene) {
         }
     }
     if (onRefill(&scene)) return true;
+    // The quest's reward: collected with its button once it shows.
+    for (engine::Node* child : scene.getChildren()) {
+        if (auto* reward = dynamic_cast<FlyingRewardPopup*>(child)) {
+            if (!reward->isClosing() && tapNode(reward->closeButton())) TC_INFO("player: collects the quest's reward");
+            wait(30);
+            return true;
+        }
+    }
     engine::Node* store = scene.getChildByName(nameOf(CoinStorePopup::kNodeNameId));
     if (!store) return false;
     if (wantsPack_ && !bought_) {
