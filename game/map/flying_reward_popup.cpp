@@ -23,7 +23,6 @@ std::string name(int id) { return getNameTableString(id); }
 constexpr int kTitleText = 20;
 constexpr int kRewardText = 21;
 constexpr float kMoveSeconds = 1.0f;
-constexpr float kFlightSeconds = 1.0f;
 
 }  // namespace
 

@@ -233,6 +233,7 @@ TEST_F(LevelLoseTest, TryAgainOpensTheLevelStartOverTheLostBoardAndStartsItAfres
     platform::Device::instance().reset();
     PostCounter goTo("go_to_level");
     LayerLevelLose* dialog = lose(play->game());
+    engine::Ref<LayerLevelLose> keep(dialog);  // read after it has closed
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(LayerLives::count(), 2);
     ASSERT_TRUE(press(dialog->retryButton()));

@@ -485,6 +485,8 @@ TEST_F(LevelStartTest, TheVideoWinsABoosterInTheFrameOfTheReportAndItCostsNothin
     ASSERT_NE(map, nullptr);
     LayerLevelStart* popup = popupOf(map);
     ASSERT_NE(popup, nullptr);
+    // Read after the play scene has replaced the map.
+    engine::Ref<LayerLevelStart> keep(popup);
     ASSERT_TRUE(popup->videoPanel()->isVisible());
     const std::array<int, 4> counts = boosterCounts();
     const int coins = CoinWallet::balance();
