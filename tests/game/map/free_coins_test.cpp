@@ -494,6 +494,15 @@ TEST_F(FreeCoinsTest, TwoWatchedReportsWithinASecondPayOnce) {
     EXPECT_EQ(rewards(map).size(), 1u);
     EXPECT_EQ(w(), 3);
     EXPECT_EQ(RewardJournal::pendingEntries(), 3);
+    // A repeated report while the reward still shows (the layer asks for no video then) pays nothing.
+    ASSERT_TRUE(tap(coins->watchButton()));
+    EXPECT_EQ(videoRequests(), 1) << "the first press's only";
+    device().reportVideoWatched();
+    device().waitIdle();
+    for (int f = 0; f < 70 && !engine::Log::contains("reward shows already"); ++f) frame();
+    EXPECT_TRUE(engine::Log::contains("reward shows already"));
+    EXPECT_EQ(rewards(map).size(), 1u);
+    EXPECT_EQ(w(), 3);
     advance(5);
     EXPECT_EQ(holdings(), paid);
     EXPECT_EQ(w(), 3);
