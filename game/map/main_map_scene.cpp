@@ -21,7 +21,10 @@
 #include "game/inventory/node_villa_stars.h"
 #include "game/inventory/star_chest_icon.h"
 #include "game/inventory/villa_icon.h"
+#include "game/map/layer_free_coins.h"
+#include "game/map/layer_free_coins_reward.h"
 #include "game/map/map_popups.h"
+#include "game/map/node_free_coins_icon.h"
 #include "game/map/node_settings_button.h"
 #include "game/map/play_scene.h"
 #include "game/map/quest_icon.h"
@@ -64,6 +67,7 @@ constexpr int kVillaHintId = 2940;
 constexpr int kLevelCoinId = 2964;
 // Row 21, the level quest's icon.
 constexpr int kQuestIconId = 2957;
+constexpr int kFreeCoinsIconId = 2958;
 
 // The map's own controllers, in the rows of the map's table; the features' icons come from the icon
 // table (game/map/map_icons.h) and take a row's place when they bind the same node.
@@ -101,6 +105,14 @@ std::vector<MapIconEntry> ownIcons() {
                        return quest && quest->attach(node, &map) ? quest : nullptr;
                    },
                    nullptr});
+    own.push_back({22, MapIconGroup::Bottom, kFreeCoinsIconId, -1,
+                   [](engine::Node* node, MainMapScene& map) -> engine::Node* {
+                       NodeFreeCoinsIcon* icon = NodeFreeCoinsIcon::create();
+                       return icon && icon->bind(node, &map) ? icon : nullptr;
+                   },
+                   [](engine::Node* controller) {
+                       if (auto* icon = dynamic_cast<NodeFreeCoinsIcon*>(controller)) icon->refresh();
+                   }});
     own.push_back({25, MapIconGroup::Bottom, kSettingsButtonId, -1,
                    [](engine::Node* node, MainMapScene& map) -> engine::Node* {
                        NodeSettingsButton* button = NodeSettingsButton::create();
@@ -602,7 +614,21 @@ void MainMapScene::onShowLayer() {
 
 void MainMapScene::onVideoWatched() {
     switch (RewardedVideoBridge::type) {
-        case kVideoFreeCoins: TC_INFO("main map: the free-coins reward popup is not built yet"); break;
+        case kVideoFreeCoins:
+            // The free-coins layer asks for no video while its reward shows, so a second one is a repeat.
+            if (getChildByName(LayerFreeCoinsReward::kNodeName)) {
+                TC_INFO("main map: the free-coins reward shows already");
+                break;
+            }
+            // The popup claims the prizes of the offer shown, so the open layer rolls the next one after it.
+            if (LayerFreeCoinsReward* reward = LayerFreeCoinsReward::create()) {
+                addChild(reward, 1, LayerFreeCoinsReward::kNodeName);
+                if (auto* open = dynamic_cast<LayerFreeCoins*>(getChildByName(nameOf(LayerFreeCoins::kNodeNameId))))
+                    open->rollOffer(LayerFreeCoins::kRewardRollDelay);
+            } else {
+                TC_WARN("main map: the free-coins reward popup could not be made");
+            }
+            break;
         case kVideoDoubleReward: TC_INFO("main map: the watch-to-double popup is not built yet"); break;
         default: break;  // their requesters answer themselves
     }

@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/notification_center.h"
 #include "game/map/layer_confire_quit_level.h"
+#include "game/map/layer_inbox.h"
 #include "game/map/mail_inbox.h"
 #include "game/puzzle/layer_quit_game.h"
 #include "game/puzzle/layer_quit_level.h"
@@ -187,10 +188,7 @@ void SettingsPopup::onButtonTouch(engine::Widget* sender, engine::TouchEventType
             playSoundEffect("aad_far_if");
             quit();
             break;
-        case kInboxTag:
-            // The inbox screen comes with its own work; the press does nothing until then.
-            TC_INFO("settings popup: the inbox is not built yet (%d unread)", MailInbox::unreadCount());
-            break;
+        case kInboxTag: addOnce<LayerInbox>(host("the inbox"), kInboxNodeName, "the inbox"); break;
         default: break;
     }
 }

@@ -536,8 +536,7 @@ TEST_F(MainMapTest, AWatchedVideoOfTheMapsKindsIsOnlyLogged) {
     struct Case {
         int type;
         const char* line;
-    } cases[] = {{kVideoFreeCoins, "free-coins reward popup is not built yet"},
-                 {kVideoDoubleReward, "watch-to-double popup is not built yet"},
+    } cases[] = {{kVideoDoubleReward, "watch-to-double popup is not built yet"},
                  {kVideoLevelStart, nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);

@@ -10,6 +10,7 @@
 #include "engine/timeline.h"
 #include "engine/widgets.h"
 #include "game/map/layer_confire_quit_level.h"
+#include "game/map/layer_inbox.h"
 #include "game/map/mail_inbox.h"
 #include "game/puzzle/layer_quit_game.h"
 #include "game/puzzle/layer_quit_level.h"
@@ -259,15 +260,22 @@ TEST_F(SettingsPopupTest, ALanguageChosenRedrawsTheCaptionsAndIsRelayedToTheScre
     EXPECT_EQ(popup->languageFlag()->getImageName(), "pop/machine/menu_bg13_ui_2.png");
 }
 
-TEST_F(SettingsPopupTest, TheInboxButtonDoesNothingYet) {
+TEST_F(SettingsPopupTest, TheInboxButtonOpensOneInboxBesideThePopup) {
     MailInbox::addMail(1, 50000, 100);
     SettingsPopup* popup = open(0);
     ASSERT_NE(popup, nullptr);
-    const std::size_t children = host_->getChildrenCount();
     ASSERT_TRUE(tapOn(popup->button(SettingsPopup::kInboxTag)));
-    EXPECT_EQ(host_->getChildrenCount(), children);
+    auto* inbox = dynamic_cast<LayerInbox*>(host_->getChildByName(SettingsPopup::kInboxNodeName));
+    ASSERT_NE(inbox, nullptr);
+    // A second press while the inbox is open opens no second one (the inbox covers the button, so the
+    // press is driven).
+    popup->onButtonTouch(popup->button(SettingsPopup::kInboxTag), engine::TouchEventType::Began);
+    popup->onButtonTouch(popup->button(SettingsPopup::kInboxTag), engine::TouchEventType::Ended);
+    EXPECT_EQ(childrenNamed(SettingsPopup::kInboxNodeName), 1);
     EXPECT_FALSE(popup->isClosing());
+    // Opening the inbox reads nothing as claimed.
     EXPECT_EQ(MailInbox::unreadCount(), 1);
+    EXPECT_EQ(inbox->rows().size(), 1u);
 }
 
 // --- the quit button
