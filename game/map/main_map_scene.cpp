@@ -21,6 +21,7 @@
 #include "game/inventory/node_villa_stars.h"
 #include "game/inventory/star_chest_icon.h"
 #include "game/inventory/villa_icon.h"
+#include "game/map/layer_watch_video_x2_complete.h"
 #include "game/map/map_popups.h"
 #include "game/map/node_settings_button.h"
 #include "game/map/play_scene.h"
@@ -593,7 +594,7 @@ void MainMapScene::onShowLayer() {
 void MainMapScene::onVideoWatched() {
     switch (RewardedVideoBridge::type) {
         case kVideoFreeCoins: TC_INFO("main map: the free-coins reward popup is not built yet"); break;
-        case kVideoDoubleReward: TC_INFO("main map: the watch-to-double popup is not built yet"); break;
+        case kVideoDoubleReward: LayerWatchVideoX2Complete::showAfterVideo(*this); break;
         default: break;  // their requesters answer themselves
     }
 }

@@ -10,6 +10,7 @@
 #include "game/inventory/villa_icon.h"
 #include "game/inventory/node_booster_slot.h"
 #include "game/journey/journey_state.h"
+#include "game/map/layer_daily_reward.h"
 #include "game/map/mail_inbox.h"
 #include "game/map/main_map_scene.h"
 #include "game/map/quest_icon.h"
@@ -61,5 +62,6 @@ void resetGameStatics() {
     RewardedVideoBridge::resetStatics();
     SettingsPopup::resetStatics();
     MailInbox::resetStatics();
+    LayerDailyReward::resetStatics();
     registerEventHooks();
 }
