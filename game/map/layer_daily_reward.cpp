@@ -114,11 +114,16 @@ int LayerDailyReward::boostersOfDay(int d) {
     return d < kDays - 1 ? 1 : 2;
 }
 
-std::string LayerDailyReward::idleAnimation(int n) { return "plant" + std::to_string(std::clamp(n, 0, 7) + 1); }
+std::string LayerDailyReward::idleAnimation(int n) {
+    std::string out = "plant";
+    out += std::to_string(std::clamp(n, 0, 7) + 1);
+    return out;
+}
 
 std::string LayerDailyReward::growAnimation(int d) {
     const int n = std::clamp(d, 0, kDays - 1) + 1;
-    std::string out = "plant" + std::to_string(n);
+    std::string out = "plant";
+    out += std::to_string(n);
     out += "_";
     out += std::to_string(n + 1);
     return out;
@@ -257,20 +262,18 @@ void LayerDailyReward::claim() {
         if (c) addChild(c.get());
     TC_INFO("daily reward: day %d claimed: %d coins and %d boosters", d + 1, coinsOfDay(d), boostersOfDay(d));
 
+    claimButton_->setEnabled(false);
+    claimButton_->runAction(engine::ScaleTo::create(0.5f, 0));
+    tip_->runAction(engine::Sequence::create({wait(0.3f), engine::ScaleTo::create(0.2f, 0)}));
+    timeline_->gotoFrameAndPlay(kClaimFrom, kClaimTo, false);
+    if (engine::SkeletonAnimation* rain = engine::SkeletonAnimation::create(kRainSkeleton, kRainAtlas, 1)) {
+        rain->setTimeScale(1);
+        rain->setPosition(engine::Vec2());
+        rain->setAnimation(0, "animation", true);
+        plant_->getParent()->addChild(rain, 1, kRainName);
+    }
+    playSoundEffect("aad_whe_address_of");
     runAction(engine::Sequence::create({
-        call([this] {
-            claimButton_->setEnabled(false);
-            claimButton_->runAction(engine::ScaleTo::create(0.5f, 0));
-            tip_->runAction(engine::Sequence::create({wait(0.3f), engine::ScaleTo::create(0.2f, 0)}));
-            timeline_->gotoFrameAndPlay(kClaimFrom, kClaimTo, false);
-            if (engine::SkeletonAnimation* rain = engine::SkeletonAnimation::create(kRainSkeleton, kRainAtlas, 1)) {
-                rain->setTimeScale(1);
-                rain->setPosition(engine::Vec2());
-                rain->setAnimation(0, "animation", true);
-                plant_->getParent()->addChild(rain, 1, kRainName);
-            }
-            playSoundEffect("aad_whe_address_of");
-        }),
         wait(kRainSeconds),
         call([this] {
             plant_->getParent()->removeChildByName(kRainName);
