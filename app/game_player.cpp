@@ -14,6 +14,9 @@
 #include "game/inventory/item_inventory.h"
 #include "game/map/flying_reward_popup.h"
 #include "game/map/layer_confire_quit_level.h"
+#include "game/map/layer_daily_reward.h"
+#include "game/map/layer_double_reward_video.h"
+#include "game/map/layer_watch_video_x2_complete.h"
 #include "game/puzzle/layer_level_lose.h"
 #include "game/puzzle/layer_level_start.h"
 #include "game/puzzle/layer_quit_level.h"
@@ -198,6 +201,7 @@ void GamePlayer::onPlay(engine::Scene& play) {
 }
 
 void GamePlayer::onMap(engine::Scene& map) {
+    if (onMapPopups(map)) return;
     // An open chest: the first press opens it, the second takes its rewards.
     if (auto* chest = dynamic_cast<LayerChestOpen*>(map.getChildByName(LayerChestOpen::kNodeName))) {
         if (!chest->isTaken() && tapNode(chest->button()))
@@ -292,5 +296,41 @@ bool GamePlayer::onRefill(engine::Node* host) {
     auto* refill = dynamic_cast<LayerLivesRefill*>(host->getChildByName(LayerLivesRefill::kNodeName));
     if (!refill) return false;
     if (!refill->isClosing()) tapNode(refill->refillButton());
+    return true;
+}
+
+// The daily calendar and the video coin bonus, which the map's chain opens.
+bool GamePlayer::onMapPopups(engine::Scene& map) {
+    for (engine::Node* child : map.getChildren()) {
+        auto* calendar = dynamic_cast<LayerDailyReward*>(child);
+        if (!calendar) continue;
+        // Claimed, it shows the rewards and closes by itself.
+        if (calendar->claimedDay() < 0 && !calendar->isClosing()) {
+            if (isShown(calendar->claimButton()) && tapNode(calendar->claimButton()))
+                TC_INFO("player: claims day %d of the daily reward", calendar->claimedDay() + 1);
+            else if (isShown(calendar->closeButton()))
+                tapNode(calendar->closeButton());
+        }
+        wait(30);
+        return true;
+    }
+    if (auto* thanks = dynamic_cast<LayerWatchVideoX2Complete*>(map.getChildByName(LayerWatchVideoX2Complete::kNodeName))) {
+        if (!thanks->isClosing() && tapNode(thanks->collectButton())) TC_INFO("player: collects the video coin bonus");
+        wait(30);
+        return true;
+    }
+    auto* offer = dynamic_cast<LayerDoubleRewardVideo*>(map.getChildByName(nameOf(LayerDoubleRewardVideo::kNameId)));
+    if (!offer) return false;
+    if (offer->isClosing()) return true;
+    if (offer != videoOffer_) {
+        videoOffer_ = offer;
+        if (RewardedVideoBridge::isReady && chance(options_.videoPercent) && tapNode(offer->watchButton())) {
+            TC_INFO("player: watches the video of the coin bonus");
+            wait(150);
+            return true;
+        }
+    }
+    tapNode(offer->closeButton());
+    wait(30);
     return true;
 }

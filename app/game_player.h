@@ -2,8 +2,9 @@
 // The player of the whole game, as the app and the end-to-end tests run it: once a frame it looks at
 // the running scene and does what a person would do there, by taps through the touch dispatcher:
 // plays the level's tiles, taps through the piggy bank's save screen, presses "next" on the
-// level-complete screen, presses the map's play button, and now and then, as a level starts, opens
-// the coin store from the level bar's coin counter and buys a pack.
+// level-complete screen, claims the daily reward, closes the video coin bonus (or watches it), presses
+// the map's play button, and now and then, as a level starts, opens the coin store from the level
+// bar's coin counter and buys a pack.
 #include <cstdint>
 #include <random>
 
@@ -49,6 +50,8 @@ public:
 
 private:
     void onMap(engine::Scene& map);
+    // The popups of the map's chain; true when one was there.
+    bool onMapPopups(engine::Scene& map);
     void onPlay(engine::Scene& play);
     bool onPopups(engine::Scene& scene);
     // The level-start popup on the map or over a lost level; true when it was there.
@@ -80,4 +83,6 @@ private:
     bool boosterChosen_ = false;
     bool videoAsked_ = false;
     int nextAfterFrames_ = 0;
+    // The video offer whose watch button was considered last.
+    const engine::Node* videoOffer_ = nullptr;
 };

@@ -23,6 +23,7 @@
 #include "game/inventory/villa_icon.h"
 #include "game/map/layer_free_coins.h"
 #include "game/map/layer_free_coins_reward.h"
+#include "game/map/layer_watch_video_x2_complete.h"
 #include "game/map/map_popups.h"
 #include "game/map/node_free_coins_icon.h"
 #include "game/map/node_settings_button.h"
@@ -629,7 +630,7 @@ void MainMapScene::onVideoWatched() {
                 TC_WARN("main map: the free-coins reward popup could not be made");
             }
             break;
-        case kVideoDoubleReward: TC_INFO("main map: the watch-to-double popup is not built yet"); break;
+        case kVideoDoubleReward: LayerWatchVideoX2Complete::showAfterVideo(*this); break;
         default: break;  // their requesters answer themselves
     }
 }

@@ -1,6 +1,8 @@
 #include "game/services/event_hooks.h"
 
 #include "game/dice_events/dream_dash_board.h"
+#include "game/map/layer_daily_reward.h"
+#include "game/map/layer_double_reward_video.h"
 #include "game/map/map_icons.h"
 #include "game/map/map_popups.h"
 #include "game/map/purchase_delivery.h"
@@ -59,4 +61,6 @@ void registerEventHooks() {
     registerTreasureExpressMapIcon();
     registerMergeMapIcon();
     registerPiggyBankMapEntries();
+    registerDailyRewardChainStep();
+    registerDoubleRewardVideoChainStep();
 }

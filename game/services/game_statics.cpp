@@ -11,6 +11,7 @@
 #include "game/inventory/node_booster_slot.h"
 #include "game/journey/journey_state.h"
 #include "game/map/layer_free_coins.h"
+#include "game/map/layer_daily_reward.h"
 #include "game/map/mail_inbox.h"
 #include "game/map/main_map_scene.h"
 #include "game/map/quest_icon.h"
@@ -63,5 +64,6 @@ void resetGameStatics() {
     SettingsPopup::resetStatics();
     MailInbox::resetStatics();
     LayerFreeCoins::resetStatics();
+    LayerDailyReward::resetStatics();
     registerEventHooks();
 }

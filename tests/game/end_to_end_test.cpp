@@ -10,6 +10,7 @@
 #include "game/inventory/coin_wallet.h"
 #include "game/inventory/level_chest_icon.h"
 #include "game/inventory/star_chest_icon.h"
+#include "game/map/layer_daily_reward.h"
 #include "game/map/main_map_scene.h"
 #include "game/map/play_scene.h"
 #include "game/puzzle/layer_level_bar.h"
@@ -63,8 +64,10 @@ TEST_F(EndToEndTest, AFirstStartPlaysThroughLevelSevenByTouches) {
                                                 "map 7", "play 7", "map 8", "play 8"}));
     EXPECT_EQ(LevelStore::currentLevel(), 8);
     EXPECT_GT(levelCoins, 0);
-    // The start balance, 100 won coins for each of the seven levels, and the coins of the matches.
-    EXPECT_EQ(CoinWallet::balance(), CoinWallet::kStartBalance + 7 * 100 + levelCoins);
+    // The start balance, 100 won coins for each of the seven levels, the coins of the matches, and the
+    // first day of the daily reward, claimed on the first visit of the map.
+    EXPECT_EQ(CoinWallet::balance(), CoinWallet::kStartBalance + 7 * 100 + levelCoins + LayerDailyReward::coinsOfDay(0));
+    EXPECT_TRUE(LayerDailyReward::isClaimedToday());
     EXPECT_EQ(LevelChestIcon::count(), 7);
     EXPECT_EQ(SceneVilla::getStarCount(), 21);
     // Stars fly into the chest on the map only: after levels 5, 6 and 7.

@@ -17,6 +17,7 @@
 #include "game/inventory/layer_chest_open.h"
 #include "game/inventory/level_chest_icon.h"
 #include "game/inventory/star_chest_icon.h"
+#include "game/map/layer_daily_reward.h"
 #include "game/map/main_map_scene.h"
 #include "game/map/play_scene.h"
 #include "game/puzzle/layer_level_win.h"
@@ -69,6 +70,8 @@ protected:
     void SetUp() override {
         PuzzleTest::SetUp();
         LevelStore::setCurrentLevel(7);
+        // The daily calendar has had its turn in this run, so the map opens no popup of its own.
+        LayerDailyReward::hasShow = true;
     }
 
     // A new map as the running scene, taking touches once its first chain run is over.

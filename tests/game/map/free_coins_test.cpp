@@ -10,6 +10,7 @@
 #include "engine/layout.h"
 #include "game/inventory/coin_wallet.h"
 #include "game/inventory/item_inventory.h"
+#include "game/map/layer_daily_reward.h"
 #include "game/map/layer_free_coins.h"
 #include "game/map/layer_free_coins_reward.h"
 #include "game/map/main_map_scene.h"
@@ -83,6 +84,8 @@ protected:
         EngineTest::SetUp();
         registerNativeCallbacks();
         prepareStore();
+        // The daily calendar has had its turn in this run, so the map opens no popup of its own.
+        LayerDailyReward::hasShow = true;
         engine::NotificationCenter::instance().addObserver(this, "check_show_layer",
                                                            [this](engine::Object*) { ++chainChecks; });
     }
@@ -463,7 +466,8 @@ TEST_F(FreeCoinsTest, OnlyAFreeCoinsVideoIsRewardedByTheMap) {
     MainMapScene* map = enterMap();
     videoReady();
     const Holdings before = holdings();
-    for (const int kind : {kVideoLevelStart, kVideoDoubleReward, kVideoJackpotDrop}) {
+    // The watch-to-double video is the map's too, and rewarded by its own popup.
+    for (const int kind : {kVideoLevelStart, kVideoJackpotDrop}) {
         SCOPED_TRACE(kind);
         RewardedVideoBridge::request(kind);
         videosWatched(1);

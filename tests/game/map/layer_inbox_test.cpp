@@ -10,6 +10,7 @@
 #include "engine/layout.h"
 #include "engine/renderer.h"
 #include "game/inventory/coin_wallet.h"
+#include "game/map/layer_daily_reward.h"
 #include "game/map/item_inbox_mail.h"
 #include "game/map/layer_inbox.h"
 #include "game/map/mail_inbox.h"
@@ -70,6 +71,8 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         prepareStore();
+        // The daily calendar has had its turn in this run, so the map opens no popup of its own.
+        LayerDailyReward::hasShow = true;
     }
     static void prepareStore() {
         LevelStore::setCurrentLevel(7);

@@ -14,6 +14,7 @@
 #include "game/building/scene_villa.h"
 #include "game/inventory/item_star_progress.h"
 #include "game/inventory/star_chest_icon.h"
+#include "game/map/layer_daily_reward.h"
 #include "game/map/main_map_scene.h"
 #include "game/map/map_event_icon.h"
 #include "game/map/map_icons.h"
@@ -72,6 +73,8 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         LevelStore::setCurrentLevel(7);
+        // The daily calendar has had its turn in this run, so the map opens no popup of its own.
+        LayerDailyReward::hasShow = true;
         // The five villas are furnished, so the map shows the island build view (the villa's own
         // map widgets have their tests in the inventory's folder).
         store().setBool("complete_pet_4", true);
@@ -530,24 +533,14 @@ TEST_F(MainMapTest, ALanguageChangeRewritesTheLabelAndTheBuildButton) {
     EXPECT_EQ(badgeLabel->getString(), "3");
 }
 
-TEST_F(MainMapTest, AWatchedVideoOfTheMapsKindsIsOnlyLogged) {
+TEST_F(MainMapTest, AWatchedVideoOfAnotherFeaturesKindAddsNothingToTheMap) {
     MainMapScene* map = readyMap();
     const std::size_t children = map->getChildrenCount();
-    struct Case {
-        int type;
-        const char* line;
-    } cases[] = {{kVideoDoubleReward, "watch-to-double popup is not built yet"},
-                 {kVideoLevelStart, nullptr}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.type);
-        engine::Log::clearHistory();
-        RewardedVideoBridge::type = c.type;
+    // The level start and the jackpot drop answer their own videos.
+    for (int type : {static_cast<int>(kVideoLevelStart), static_cast<int>(kVideoJackpotDrop)}) {
+        SCOPED_TRACE(type);
+        RewardedVideoBridge::type = type;
         engine::NotificationCenter::instance().post(RewardedVideoBridge::kWatchedNotification);
-        if (c.line) {
-            EXPECT_TRUE(engine::Log::contains(c.line));
-        } else {
-            EXPECT_FALSE(engine::Log::contains("not built yet"));
-        }
         EXPECT_EQ(map->getChildrenCount(), children);
     }
 }

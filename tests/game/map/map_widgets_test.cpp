@@ -17,6 +17,7 @@
 #include "game/inventory/node_level_coin_button.h"
 #include "game/inventory/node_villa_stars.h"
 #include "game/inventory/villa_icon.h"
+#include "game/map/layer_daily_reward.h"
 #include "game/map/main_map_scene.h"
 #include "game/puzzle/level_store.h"
 #include "game/services/reward_journal.h"
@@ -35,6 +36,8 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         LevelStore::setCurrentLevel(7);
+        // The daily calendar has had its turn in this run, so the map opens no popup of its own.
+        LayerDailyReward::hasShow = true;
     }
     MainMapScene* enterMap() {
         MainMapScene* map = MainMapScene::create();

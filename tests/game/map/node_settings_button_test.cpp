@@ -1,3 +1,4 @@
+#include "game/map/layer_daily_reward.h"
 #include "game/map/node_settings_button.h"
 
 #include <string>
@@ -31,6 +32,8 @@ class NodeSettingsButtonTest : public ServicesTest {
 protected:
     void SetUp() override {
         ServicesTest::SetUp();
+        // The daily calendar has had its turn in this run, so the map opens no popup of its own.
+        LayerDailyReward::hasShow = true;
         writeTextTable("exciting.csv", tilecore::testing::mainTableWithTranslations());
         LevelStore::setCurrentLevel(7);
     }

@@ -15,6 +15,7 @@
 #include "game/inventory/item_inventory.h"
 #include "game/inventory/item_star_progress.h"
 #include "game/inventory/star_chest_icon.h"
+#include "game/map/layer_daily_reward.h"
 #include "game/map/flying_reward_popup.h"
 #include "game/map/main_map_scene.h"
 #include "game/map/quest_icon.h"
@@ -169,6 +170,8 @@ protected:
     void SetUp() override {
         PuzzleTest::SetUp();
         LevelStore::setCurrentLevel(25);
+        // The daily calendar has had its turn in this run, so the map opens no popup of its own.
+        LayerDailyReward::hasShow = true;
     }
 
     MainMapScene* enterMap(int from = kEnterAfterLoss) {

@@ -21,6 +21,7 @@
 #include "game/inventory/item_inventory.h"
 #include "game/inventory/layer_lives.h"
 #include "game/inventory/layer_lives_refill.h"
+#include "game/map/layer_daily_reward.h"
 #include "game/map/main_map_scene.h"
 #include "game/map/play_scene.h"
 #include "game/puzzle/layer_guide.h"
@@ -75,6 +76,8 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         registerNativeCallbacks();
+        // The daily calendar has had its turn in this run, so the map opens no popup of its own.
+        LayerDailyReward::hasShow = true;
         auto& center = engine::NotificationCenter::instance();
         for (const char* n : {"check_show_layer", "show_3d_dice", "go_to_level"})
             center.addObserver(this, n, [this, n](engine::Object*) { posts.push_back(n); });

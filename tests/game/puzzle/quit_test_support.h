@@ -9,6 +9,7 @@
 #include "engine/director.h"
 #include "engine/notification_center.h"
 #include "engine/widgets.h"
+#include "game/map/layer_daily_reward.h"
 #include "game/map/main_map_scene.h"
 #include "game/map/play_scene.h"
 #include "game/puzzle/layer_mahjong_game.h"
@@ -57,6 +58,11 @@ inline std::vector<platform::AnalyticsEvent> eventsStartingWith(const std::strin
 
 class QuitTest : public PuzzleTest {
 protected:
+    void SetUp() override {
+        PuzzleTest::SetUp();
+        // The daily calendar has had its turn in this run, so the map opens no popup of its own.
+        LayerDailyReward::hasShow = true;
+    }
     // A play scene running the level on a board of two free pairs, with its level-start sequence over.
     PlayScene* runPlayScene(int level) {
         writeLevel(level, {{0, 0, 0}, {3, 0, 0}, {6, 0, 0}, {9, 0, 0}});
