@@ -16,6 +16,10 @@
 #include "game/map/layer_confire_quit_level.h"
 #include "game/map/layer_daily_reward.h"
 #include "game/map/layer_double_reward_video.h"
+#include "game/map/layer_free_coins.h"
+#include "game/map/layer_free_coins_reward.h"
+#include "game/map/layer_inbox.h"
+#include "game/map/node_free_coins_icon.h"
 #include "game/map/layer_watch_video_x2_complete.h"
 #include "game/puzzle/layer_level_lose.h"
 #include "game/puzzle/layer_level_start.h"
@@ -109,7 +113,13 @@ void GamePlayer::step() {
     if (scene != lastScene_) {
         lastScene_ = scene;
         winFrames_ = 0;
-        if (dynamic_cast<MainMapScene*>(scene)) ++mapVisits_;
+        if (dynamic_cast<MainMapScene*>(scene)) {
+            ++mapVisits_;
+            wantsFreeCoins_ = chance(options_.freeCoinsPercent);
+            freeCoinsWatched_ = false;
+            wantsMail_ = chance(options_.mailPercent);
+            mailRead_ = false;
+        }
         startDecided_ = false;
         if (dynamic_cast<PlayScene*>(scene)) {
             ++levelsPlayed_;
@@ -209,6 +219,7 @@ void GamePlayer::onMap(engine::Scene& map) {
         wait(40);
         return;
     }
+    if (onFreeCoinsAndMail(map)) return;
     if (onLevelStart(&map)) return;
     if (ChestIcon* chest = fullChest(&map)) {
         if (tapNode(chest->chestButton())) TC_INFO("player: taps the full %s", chest->typeName());
@@ -224,8 +235,10 @@ bool GamePlayer::onLevelStart(engine::Node* host) {
     auto* popup = dynamic_cast<LayerLevelStart*>(host->getChildByName(nameOf(kLevelStartNameId)));
     if (!popup) return false;
     if (popup->isStarting() || popup->isClosing() || popup->isRouletteRunning()) return true;
-    // A full chest on the map is opened first: the popup is closed, and pressed again later.
-    if (dynamic_cast<MainMapScene*>(host) && fullChest(host)) {
+    // A full chest on the map is opened first, and the free coins and the mail are seen to: the popup
+    // is closed, and the level started again later.
+    const bool errands = (wantsFreeCoins_ && !freeCoinsWatched_) || (wantsMail_ && !mailRead_);
+    if (dynamic_cast<MainMapScene*>(host) && (fullChest(host) || errands)) {
         tapNode(popup->closeButton());
         wait(40);
         return true;
@@ -333,4 +346,63 @@ bool GamePlayer::onMapPopups(engine::Scene& map) {
     tapNode(offer->closeButton());
     wait(30);
     return true;
+}
+
+bool GamePlayer::onFreeCoinsAndMail(engine::Scene& map) {
+    // The reward of a watched video flies by itself.
+    if (map.getChildByName(LayerFreeCoinsReward::kNodeName)) return true;
+    if (auto* coins = dynamic_cast<LayerFreeCoins*>(map.getChildByName(nameOf(LayerFreeCoins::kNodeNameId)))) {
+        if (coins->isClosing()) return true;
+        if (!freeCoinsWatched_ && LayerFreeCoins::chances() > 0 && RewardedVideoBridge::isReady &&
+            tapNode(coins->watchButton())) {
+            freeCoinsWatched_ = true;
+            TC_INFO("player: watches a video for free coins");
+            wait(150);
+            return true;
+        }
+        tapNode(coins->closeButton());
+        wait(30);
+        return true;
+    }
+    if (auto* inbox = dynamic_cast<LayerInbox*>(map.getChildByName(LayerInbox::kNodeName))) {
+        if (inbox->isClosing()) return true;
+        if (!mailRead_ && isShown(inbox->claimButton()) && tapNode(inbox->claimButton())) {
+            TC_INFO("player: claims a mail");
+        } else {
+            tapNode(inbox->closeButton());
+        }
+        mailRead_ = true;
+        wait(30);
+        return true;
+    }
+    if (auto* settings = dynamic_cast<SettingsPopup*>(map.getChildByName(SettingsPopup::kNodeName))) {
+        if (settings->isClosing()) return true;
+        if (wantsMail_ && !mailRead_ && tapNode(settings->button(SettingsPopup::kInboxTag))) {
+            TC_INFO("player: reads the mail");
+        } else {
+            tapNode(settings->button(SettingsPopup::kCloseTag));
+            wantsMail_ = false;
+        }
+        wait(30);
+        return true;
+    }
+    if (!MainMapScene::instance || !MainMapScene::instance->isTouchable()) return false;
+    if (map.getChildByName(nameOf(kLevelStartNameId))) return false;
+    if (wantsFreeCoins_ && !freeCoinsWatched_) {
+        auto* icon = dynamic_cast<NodeFreeCoinsIcon*>(map.getChildByName(NodeFreeCoinsIcon::kNodeName));
+        wantsFreeCoins_ = false;
+        if (icon && icon->button() && icon->button()->isTouchEnabled() && tapNode(icon->button())) {
+            wait(30);
+            return true;
+        }
+    }
+    if (wantsMail_ && !mailRead_) {
+        wantsMail_ = false;
+        if (tapNode(findVisible(&map, nameOf(kLevelBarSettingsId)))) {
+            wantsMail_ = true;
+            wait(30);
+            return true;
+        }
+    }
+    return false;
 }

@@ -29,6 +29,10 @@ public:
         int videoPercent = 0;
         // Chance in percent of giving a level up through the settings popup, after a few matches.
         int quitPercent = 0;
+        // Chances in percent, at each visit of the map, of watching a video for free coins and of
+        // reading the mail.
+        int freeCoinsPercent = 0;
+        int mailPercent = 0;
         uint32_t seed = 1;
     };
     GamePlayer() : GamePlayer(Options{}) {}
@@ -59,6 +63,8 @@ private:
     // The way out of a level: the settings popup, the quit dialogs and the level-lost dialog.
     bool onQuitting(engine::Node* host);
     bool onRefill(engine::Node* host);
+    // The free coins for a video and the mail inbox, when the player wants them on this visit.
+    bool onFreeCoinsAndMail(engine::Scene& map);
     bool chance(int percent);
     void wait(int frames) { wait_ = frames; }
 
@@ -82,6 +88,10 @@ private:
     bool startDecided_ = false;
     bool boosterChosen_ = false;
     bool videoAsked_ = false;
+    bool wantsFreeCoins_ = false;
+    bool freeCoinsWatched_ = false;
+    bool wantsMail_ = false;
+    bool mailRead_ = false;
     int nextAfterFrames_ = 0;
     // The video offer whose watch button was considered last.
     const engine::Node* videoOffer_ = nullptr;

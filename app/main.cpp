@@ -130,6 +130,8 @@ int main(int argc, char** argv) {
     options.boosterPercent = 30;
     options.videoPercent = 25;
     options.quitPercent = 8;
+    options.freeCoinsPercent = 15;
+    options.mailPercent = 10;
     engine::LogLevel level = engine::LogLevel::Info;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
