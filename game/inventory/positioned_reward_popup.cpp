@@ -11,6 +11,11 @@ void PositionedRewardPopup::addMessage(GameItem item, int count, engine::Vec2 ta
     if (storeReward(item, count)) targets[static_cast<std::size_t>(index)] = target;
 }
 
+void PositionedRewardPopup::addClaimedMessage(GameItem item, int count, engine::Vec2 target, PendingRewardNode* claim) {
+    const int index = getRewardCount();
+    if (storeClaimedReward(item, count, claim)) targets[static_cast<std::size_t>(index)] = target;
+}
+
 engine::Vec2 PositionedRewardPopup::getTarget(int index) const {
     return targets[static_cast<std::size_t>(std::clamp(index, 0, kMaxRewards - 1))];
 }

@@ -16,6 +16,8 @@ public:
     const char* typeName() const override { return "PositionedRewardPopup"; }
     // target in the parent's space; (-1000, -1000) for the main map's coin counter.
     void addMessage(GameItem item, int count, engine::Vec2 target);
+    // A reward already claimed in the journal by its creator; the popup flies and settles that claim.
+    void addClaimedMessage(GameItem item, int count, engine::Vec2 target, PendingRewardNode* claim);
     engine::Vec2 getTarget(int index) const;
 
 protected:

@@ -136,6 +136,23 @@ bool RewardPopup::storeReward(GameItem item, int count) {
     return true;
 }
 
+bool RewardPopup::storeClaimedReward(GameItem item, int count, PendingRewardNode* claim) {
+    if (!claim) return storeReward(item, count);
+    if (rewardCount >= kMaxRewards || rewardCount >= style_.shown) {
+        claim->settle();
+        claim->removeFromParent();
+        if (rewardCount >= kMaxRewards) return false;
+        rewards[static_cast<std::size_t>(rewardCount++)] = {item, count};
+        return true;
+    }
+    const auto index = static_cast<std::size_t>(rewardCount);
+    rewards[index] = {item, count};
+    if (claim->getParent() != this) claim->moveToParent(this);
+    claims_[index] = claim;
+    ++rewardCount;
+    return true;
+}
+
 void RewardPopup::showRewards() {
     const int shown = std::min(style_.shown, rewardCount);
     for (int i = 0; i < shown; ++i) {

@@ -61,6 +61,9 @@ protected:
     // Stores (item, count) in the next slot while fewer than three are stored; a reward that will be
     // shown is claimed in the journal now. False when the slots are full.
     bool storeReward(GameItem item, int count);
+    // The same for a reward its creator has already claimed: the popup takes the claim over, and one
+    // it will not show is credited now.
+    bool storeClaimedReward(GameItem item, int count, PendingRewardNode* claim);
     // The fly target of shown reward index, in the parent's space; worked out at the fly-out.
     virtual engine::Vec2 flyTarget(int index) = 0;
 

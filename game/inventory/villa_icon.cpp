@@ -1,7 +1,9 @@
+#include "game/inventory/positioned_reward_popup.h"
 #include "game/inventory/villa_icon.h"
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/actions.h"
 #include "engine/director.h"
@@ -176,11 +178,21 @@ void VillaIcon::runGiftSequence(int built) {
 }
 
 void VillaIcon::presentGift(engine::Node* holder) {
-    // The three-reward popup comes with the reward popups; until then the gift is credited when it
-    // would open.
-    TC_INFO("villa icon: the villa gift popup is not built yet; the gift is credited now");
+    // The gift was claimed when the villa was completed; the popup shows it and flies those claims.
+    std::vector<PendingRewardNode*> claims;
     for (engine::Node* child : holder->getChildren())
-        if (auto* entry = dynamic_cast<PendingRewardNode*>(child)) entry->settle();
+        if (auto* entry = dynamic_cast<PendingRewardNode*>(child)) claims.push_back(entry);
+    engine::Node* parent = getParent();
+    PositionedRewardPopup* popup = parent ? PositionedRewardPopup::create() : nullptr;
+    if (!popup) {
+        TC_WARN("villa icon: the gift popup could not be made; the gift is credited now");
+        for (PendingRewardNode* entry : claims) entry->settle();
+        return;
+    }
+    parent->addChild(popup);
+    for (std::size_t i = 0; i < claims.size() && i < gift_.size(); ++i)
+        popup->addClaimedMessage(gift_[i].item, gift_[i].count,
+                                 {PositionedRewardPopup::kDefaultTarget, PositionedRewardPopup::kDefaultTarget}, claims[i]);
 }
 
 void VillaIcon::onTouch(engine::Widget*, engine::TouchEventType type) {

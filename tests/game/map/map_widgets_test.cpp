@@ -16,6 +16,7 @@
 #include "game/inventory/layer_lives.h"
 #include "game/inventory/node_level_coin_button.h"
 #include "game/inventory/node_villa_stars.h"
+#include "game/inventory/positioned_reward_popup.h"
 #include "game/inventory/villa_icon.h"
 #include "game/map/layer_daily_reward.h"
 #include "game/map/main_map_scene.h"
@@ -139,7 +140,13 @@ TEST_F(MapWidgetsTest, BuildingTheLastPieceHandsOutTheGiftOnceAndReloadsTheMap) 
     at(2.95);
     EXPECT_EQ(RewardJournal::pendingEntries(), 3) << "1.2 s after the redraw the gift shows";
     at(3.05);
-    EXPECT_EQ(RewardJournal::pendingEntries(), 0);
+    // The three-reward popup shows the gift and flies it; what it flies was claimed at the completion.
+    int popups = 0;
+    for (engine::Node* child : map->getChildren()) popups += dynamic_cast<PositionedRewardPopup*>(child) != nullptr;
+    EXPECT_EQ(popups, 1);
+    EXPECT_EQ(RewardJournal::pendingEntries(), 3);
+    at(8.35);
+    EXPECT_EQ(RewardJournal::pendingEntries(), 0) << "landed before the map reloads";
     const int won = CoinWallet::balance() - coins;
     EXPECT_GE(won, 5000);
     EXPECT_LE(won, 8000);
@@ -153,7 +160,6 @@ TEST_F(MapWidgetsTest, BuildingTheLastPieceHandsOutTheGiftOnceAndReloadsTheMap) 
         if (ItemInventory::unlimitedSecondsLeft(timed) > 0) ++unlimited;
     EXPECT_EQ(unlimited, 1);
 
-    at(8.35);
     EXPECT_EQ(engine::Director::instance().getRunningScene(), map);
     EXPECT_EQ(engine::Director::instance().getNextScene(), nullptr);
     at(8.45);
