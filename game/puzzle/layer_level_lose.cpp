@@ -16,6 +16,7 @@
 #include "game/puzzle/layer_level_bar.h"
 #include "game/puzzle/layer_level_start.h"
 #include "game/puzzle/layer_mahjong_game.h"
+#include "game/puzzle/level_coin_group.h"
 #include "game/puzzle/level_store.h"
 #include "game/puzzle/mahjong_config.h"
 #include "game/services/display_helpers.h"
@@ -34,12 +35,6 @@ constexpr int kCloseButtonId = 5;
 constexpr int kTitleId = 8;
 constexpr int kHomeButtonId = 752;
 constexpr int kRetryButtonId = 753;
-constexpr int kCoinGroupId = 194;
-constexpr int kCaptionIds[3] = {755, 756, 757};
-constexpr int kCaptionTextIds[3] = {79, 80, 81};
-constexpr int kTotalLabelId = 758;
-constexpr int kLevelCoinsBoxId = 168;
-constexpr int kWonCoinsBoxId = 760;
 // Text ids.
 constexpr int kHomeText = 78;
 constexpr int kRetryText = 77;
@@ -48,11 +43,6 @@ constexpr int kTitleText = 83;
 std::string name(int id) { return getNameTableString(id); }
 
 engine::Text* buttonText(engine::Button* button) { return button ? button->getTitleRenderer() : nullptr; }
-
-engine::Text* boxText(engine::Node* group, int boxId) {
-    engine::Node* box = group ? engine::Layout::child(group, name(boxId)) : nullptr;
-    return box ? engine::Layout::child<engine::Text>(box, "Text") : nullptr;
-}
 
 int tilesLeftOnBoard() {
     return LayerMahjongGame::instance ? static_cast<int>(LayerMahjongGame::instance->tiles().size()) : 0;
@@ -97,14 +87,11 @@ bool LayerLevelLose::init() {
         if (engine::Node* titleNode = engine::Layout::child(panel_, name(kTitleId)))
             title_ = engine::Layout::child<engine::Text>(titleNode, "Text");
     }
-    engine::Node* group = panel_ ? engine::Layout::child(panel_, name(kCoinGroupId)) : nullptr;
-    engine::Text* captions[3] = {};
-    for (int i = 0; i < 3 && group; ++i) captions[i] = engine::Layout::child<engine::Text>(group, name(kCaptionIds[i]));
-    totalLabel_ = group ? engine::Layout::child<engine::Text>(group, name(kTotalLabelId)) : nullptr;
-    levelCoinsLabel_ = boxText(group, kLevelCoinsBoxId);
-    wonCoinsLabel_ = boxText(group, kWonCoinsBoxId);
-    if (!closeButton_ || !buttonText(homeButton_) || !buttonText(retryButton_) || !title_ || !captions[0] ||
-        !captions[1] || !captions[2] || !totalLabel_ || !levelCoinsLabel_ || !wonCoinsLabel_) {
+    const LevelCoinGroup coins = LevelCoinGroup::find(panel_);
+    totalLabel_ = coins.total;
+    levelCoinsLabel_ = coins.levelCoins;
+    wonCoinsLabel_ = coins.wonCoins;
+    if (!closeButton_ || !buttonText(homeButton_) || !buttonText(retryButton_) || !title_ || !coins.complete()) {
         TC_ERROR("level-lost dialog: \"%s\" lacks a child it needs", engine::printable(name(kLayoutId)).c_str());
         return false;
     }
@@ -129,7 +116,6 @@ bool LayerLevelLose::init() {
     setLabelTextById(buttonText(homeButton_), kHomeText);
     setLabelTextById(buttonText(retryButton_), kRetryText);
     setLabelTextById(title_, kTitleText);
-    for (int i = 0; i < 3; ++i) setLabelTextById(captions[i], kCaptionTextIds[i]);
 
     LayerLives::setCount(LayerLives::count() - 1);
 

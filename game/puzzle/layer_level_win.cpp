@@ -21,6 +21,7 @@
 #include "game/minigames/layer_tournament.h"
 #include "game/puzzle/layer_level_bar.h"
 #include "game/puzzle/layer_mahjong_game.h"
+#include "game/puzzle/level_coin_group.h"
 #include "game/puzzle/level_store.h"
 #include "game/puzzle/level_win_panels.h"
 #include "game/services/display_helpers.h"
@@ -42,12 +43,6 @@ constexpr int kCloseButtonId = 5;
 constexpr int kTitleId = 8;
 constexpr int kCoinsNodeId = 1592;
 constexpr int kNextButtonId = 1594;
-constexpr int kCoinGroupId = 194;
-constexpr int kCaptionIds[3] = {755, 756, 757};
-constexpr int kCaptionTextIds[3] = {79, 80, 81};
-constexpr int kTotalLabelId = 758;
-constexpr int kLevelCoinsBoxId = 168;
-constexpr int kWonCoinsBoxId = 760;
 constexpr int kBonusTagId = 1603;
 constexpr int kStarPrefixId = 1604;
 constexpr int kStarImageId = 141;
@@ -212,18 +207,11 @@ void LayerLevelWin::buildPanel(engine::Node* content) {
     bind(nextButton_, kNextTag);
     if (engine::Text* text = nextButton_ ? nextButton_->getTitleRenderer() : nullptr) setLabelTextById(text, kNextText);
 
-    if (engine::Node* group = engine::Layout::child(panel_, name(kCoinGroupId))) {
-        for (int i = 0; i < 3; ++i)
-            if (auto* caption = engine::Layout::child<engine::Text>(group, name(kCaptionIds[i])))
-                setLabelTextById(caption, kCaptionTextIds[i]);
-        totalLabel_ = engine::Layout::child<engine::Text>(group, name(kTotalLabelId));
-        if (engine::Node* box = engine::Layout::child(group, name(kLevelCoinsBoxId)))
-            levelCoinsLabel_ = engine::Layout::child<engine::Text>(box, "Text");
-        if (engine::Node* box = engine::Layout::child(group, name(kWonCoinsBoxId))) {
-            wonCoinsLabel_ = engine::Layout::child<engine::Text>(box, "Text");
-            bonusTag_ = engine::Layout::child(box, name(kBonusTagId));
-        }
-    }
+    const LevelCoinGroup coins = LevelCoinGroup::find(panel_);
+    totalLabel_ = coins.total;
+    levelCoinsLabel_ = coins.levelCoins;
+    wonCoinsLabel_ = coins.wonCoins;
+    if (coins.wonBox) bonusTag_ = engine::Layout::child(coins.wonBox, name(kBonusTagId));
 
     for (int n = 1; n <= 3; ++n) {
         std::string starName = name(kStarPrefixId);
