@@ -240,13 +240,7 @@ void LayerChestOpen::take() {
     taken_ = true;
     timeline_->gotoFrameAndPlay(300, 320, false);
     // Opened by a chest's icon, so the map's popup chain may go on once it has closed.
-    runAfterDelay(
-        this,
-        [this] {
-            engine::NotificationCenter::instance().post("check_show_layer");
-            removeFromParent();
-        },
-        1.0f / 3.0f);
+    closeChainPopupAfter(this, 1.0f / 3.0f);
 
     // The chest's items are boosters, for which the journal's credit is the inventory's grant.
     for (auto& claim : itemClaims_) {

@@ -107,13 +107,7 @@ void LayerLivesRefill::refill() {
     ItemInventory::changeCount(kItemLivesRefill, -1);
     closing_ = true;
     timeline_->gotoFrameAndPlay(80, 100, false);
-    runAfterDelay(
-        this,
-        [this] {
-            engine::NotificationCenter::instance().post("check_show_layer");
-            removeFromParent();
-        },
-        kCloseSeconds);
+    closeChainPopupAfter(this, kCloseSeconds);
     LayerLives::setCount(LayerLives::kMaxLives);
     TC_INFO("lives refilled");
     engine::Node* parent = getParent();
@@ -129,12 +123,6 @@ void LayerLivesRefill::refill() {
 void LayerLivesRefill::close() {
     closing_ = true;
     timeline_->gotoFrameAndPlay(80, 100, false);
-    runAfterDelay(
-        this,
-        [this] {
-            engine::NotificationCenter::instance().post("check_show_layer");
-            removeFromParent();
-        },
-        kCloseSeconds);
+    closeChainPopupAfter(this, kCloseSeconds);
     playSoundEffect("aad_abs_ghost");
 }

@@ -368,13 +368,7 @@ void LayerDailyReward::closeBy(int from, int to, float seconds) {
     timeline_->gotoFrameAndPlay(from, to, false);
     playSoundEffect("aad_abs_ghost");
     // Both ways out let the chain go on, once.
-    runAfterDelay(
-        this,
-        [this] {
-            engine::NotificationCenter::instance().post("check_show_layer");
-            removeFromParent();
-        },
-        seconds);
+    closeChainPopupAfter(this, seconds);
 }
 
 void registerDailyRewardChainStep() {

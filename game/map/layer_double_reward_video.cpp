@@ -91,13 +91,7 @@ void LayerDoubleRewardVideo::close() {
     stopAllActions();
     timeline_->gotoFrameAndPlay(kCloseFrom, kCloseTo, false);
     playSoundEffect("aad_abs_ghost");
-    runAfterDelay(
-        this,
-        [this] {
-            engine::NotificationCenter::instance().post("check_show_layer");
-            removeFromParent();
-        },
-        kCloseSeconds);
+    closeChainPopupAfter(this, kCloseSeconds);
 }
 
 void registerDoubleRewardVideoChainStep() {

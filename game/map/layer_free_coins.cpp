@@ -328,11 +328,5 @@ void LayerFreeCoins::close() {
     closing_ = true;
     timeline_->gotoFrameAndPlay(200, 220, false);
     playSoundEffect("aad_abs_ghost");
-    runAfterDelay(
-        this,
-        [this] {
-            engine::NotificationCenter::instance().post("check_show_layer");
-            removeFromParent();
-        },
-        kCloseSeconds);
+    closeChainPopupAfter(this, kCloseSeconds);
 }

@@ -88,14 +88,8 @@ void LayerWatchVideoX2Complete::onTouch(engine::Widget* sender, engine::TouchEve
 void LayerWatchVideoX2Complete::close() {
     closing_ = true;
     timeline_->gotoFrameAndPlay(kCloseFrom, kCloseTo, false);
-    runAfterDelay(
-        this,
-        [this] {
-            // It stands in for the offer the map took away, so the chain goes on from here.
-            engine::NotificationCenter::instance().post("check_show_layer");
-            removeFromParent();
-        },
-        kCloseSeconds);
+    // It stands in for the offer the map took away, so the chain goes on from here.
+    closeChainPopupAfter(this, kCloseSeconds);
     playSoundEffect("aad_abs_ghost");
     if (!claim_) return;
     engine::Node* parent = getParent();

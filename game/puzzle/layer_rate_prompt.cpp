@@ -71,14 +71,8 @@ void LayerRatePrompt::onTouch(engine::Widget* sender, engine::TouchEventType typ
     if (closing_ || !sender || !buttonReleased(sender, type)) return;
     closing_ = true;
     timeline_->gotoFrameAndPlay(80, 100, false);
-    runAfterDelay(
-        this,
-        [this] {
-            // The map goes on with its auto-popups.
-            engine::NotificationCenter::instance().post("check_show_layer");
-            removeFromParent();
-        },
-        1.0f / 3.0f);
+    // The map goes on with its auto-popups.
+    closeChainPopupAfter(this, 1.0f / 3.0f);
     playSoundEffect("aad_abs_ghost");
     if (sender->getTag() == kRateTag) {
         const int presses = ratePresses();

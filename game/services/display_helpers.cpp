@@ -9,6 +9,7 @@
 #include "engine/layout.h"
 #include "engine/log.h"
 #include "engine/node.h"
+#include "engine/notification_center.h"
 #include "engine/sprites.h"
 #include "engine/timeline.h"
 #include "game/services/settings_popup.h"
@@ -213,4 +214,15 @@ void openPopupLayout(engine::Node* popup, const PopupLayout& layout, uint8_t alp
     if (isTallScreen()) layout.root->setPositionY(layout.root->getPositionY() + 80);
     const engine::Size size = layout.background->getContentSize();
     layout.background->addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, alpha), size.width, size.height));
+}
+
+void closeChainPopupAfter(engine::Node* popup, float seconds) {
+    if (!popup) return;
+    runAfterDelay(
+        popup,
+        [popup] {
+            engine::NotificationCenter::instance().post("check_show_layer");
+            popup->removeFromParent();
+        },
+        seconds);
 }

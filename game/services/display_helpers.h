@@ -51,6 +51,10 @@ void playButtonTimelineLater(engine::Node* node, engine::Timeline* timeline, int
 // Adds an empty node to parent that runs call after seconds, then removes itself; so the call vanishes
 // with the parent.
 engine::Node* runAfterDelay(engine::Node* parent, std::function<void()> call, float seconds);
+// The end of a popup that the map's chain (or an icon) opened: after seconds, posts "check_show_layer"
+// once so the chain goes on, and removes the popup. The timer is the popup's own, so a popup that is
+// gone first posts nothing.
+void closeChainPopupAfter(engine::Node* popup, float seconds);
 // A popup's layout as the game's popups open it: the root, its timeline and the background (the
 // root's child of name id 1).
 struct PopupLayout {

@@ -235,13 +235,7 @@ void PiggyBankLayer::onButtonTouch(engine::Widget* sender, engine::TouchEventTyp
         case 0:
             closing_ = true;
             timeline_->gotoFrameAndPlay(160, 180, false);
-            runAfterDelay(
-                this,
-                [this] {
-                    engine::NotificationCenter::instance().post("check_show_layer");
-                    removeFromParent();
-                },
-                1.0f / 3.0f);
+            closeChainPopupAfter(this, 1.0f / 3.0f);
             playSoundEffect("aad_abs_ghost");
             return;
         default:
