@@ -271,6 +271,7 @@ TEST_F(VideoOfferTest, EitherButtonOfTheThankYouPaysSixThousandOnce) {
         advance(1.1);
         LayerWatchVideoX2Complete* thanks = thanksOf(map);
         ASSERT_NE(thanks, nullptr);
+        engine::Ref<LayerWatchVideoX2Complete> keep(thanks);  // its button is pressed again after it went
         const int gold = CoinWallet::balance();
         EXPECT_EQ(RewardJournal::pendingCount(thanks->claimEntry()), LayerWatchVideoX2Complete::kCoins)
             << "claimed in the frame of the report";
