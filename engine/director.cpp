@@ -110,6 +110,50 @@ bool Director::tap(Vec2 p) {
     return a || b;
 }
 
+bool Director::frameTap(Vec2 framePoint, int id) {
+    bool a = frameTouchBegan(framePoint, id);
+    bool b = frameTouchEnded(framePoint, id);
+    return a || b;
+}
+
+namespace {
+float ratio(float frame, float design) { return design > 0 ? frame / design : 0.0f; }
+}  // namespace
+
+float Director::getScaleX() const {
+    float sx = ratio(frameSize_.width, design_.width), sy = ratio(frameSize_.height, design_.height);
+    if (policy_ == ResolutionPolicy::ShowAll) return std::min(sx, sy);
+    if (policy_ == ResolutionPolicy::NoBorder) return std::max(sx, sy);
+    return sx;
+}
+
+float Director::getScaleY() const {
+    float sx = ratio(frameSize_.width, design_.width), sy = ratio(frameSize_.height, design_.height);
+    if (policy_ == ResolutionPolicy::ShowAll) return std::min(sx, sy);
+    if (policy_ == ResolutionPolicy::NoBorder) return std::max(sx, sy);
+    return sy;
+}
+
+Vec2 Director::viewportOrigin() const {
+    return {(frameSize_.width - design_.width * getScaleX()) / 2,
+            (frameSize_.height - design_.height * getScaleY()) / 2};
+}
+
+Vec2 Director::designToFrame(Vec2 p) const {
+    Vec2 o = viewportOrigin();
+    return {o.x + p.x * getScaleX(), frameSize_.height - (o.y + p.y * getScaleY())};
+}
+
+Vec2 Director::frameToDesign(Vec2 p) const {
+    float sx = getScaleX(), sy = getScaleY();
+    if (sx <= 0 || sy <= 0) {
+        TC_WARN("view: no design size to convert a frame point to");
+        return {0, 0};
+    }
+    Vec2 o = viewportOrigin();
+    return {(p.x - o.x) / sx, (frameSize_.height - p.y - o.y) / sy};
+}
+
 void Director::postToGameThread(std::function<void()> fn) {
     std::lock_guard<std::mutex> lock(queueMutex_);
     queue_.push_back(std::move(fn));

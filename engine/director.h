@@ -46,6 +46,15 @@ public:
     // With the stretch-to-fill policy the whole design area is visible.
     Size getVisibleSize() const { return design_; }
     Vec2 getVisibleOrigin() const { return {0, 0}; }
+    // Frame pixels per design unit. Stretch-to-fill scales each axis on its own, the design size
+    // mapping onto the whole frame; show-all takes the smaller, no-border the larger of the two for
+    // both axes, with the design area centred in the frame.
+    float getScaleX() const;
+    float getScaleY() const;
+    // Design points (origin bottom left, y up) to frame points (pixels, origin top left, y down, as the
+    // device reports touches) and back. A design of zero size maps everything to the frame's origin.
+    Vec2 designToFrame(Vec2 p) const;
+    Vec2 frameToDesign(Vec2 p) const;
     // Frame-buffer attributes asked for before the view exists (recorded only).
     struct ContextAttributes {
         int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8, samples = 0;
@@ -75,6 +84,10 @@ public:
     bool touchCancelled(Vec2 p, int id = 0) { return touch(TouchPhase::Cancelled, p, id); }
     // Began then ended at the same point.
     bool tap(Vec2 p);
+    // The same in frame points, as the device hands them to the view.
+    bool frameTouchBegan(Vec2 framePoint, int id = 0) { return touchBegan(frameToDesign(framePoint), id); }
+    bool frameTouchEnded(Vec2 framePoint, int id = 0) { return touchEnded(frameToDesign(framePoint), id); }
+    bool frameTap(Vec2 framePoint, int id = 0);
 
     // --- hand-off from other threads: thread-safe; runs at the start of the next frame.
     void postToGameThread(std::function<void()> fn);
@@ -86,6 +99,8 @@ public:
 private:
     bool touch(TouchPhase phase, Vec2 p, int id);
     void switchScene();
+    // Where the design origin lies in the frame, y up.
+    Vec2 viewportOrigin() const;
 
     Ref<Scene> running_;
     Ref<Scene> next_;

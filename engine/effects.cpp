@@ -398,6 +398,7 @@ bool RenderTexture::init(int width, int height) {
     sprite_ = Sprite::create();
     sprite_->setContentSize(s);
     sprite_->setFlippedY(true);
+    sprite_->setCanvas(canvas_);
     return true;
 }
 
@@ -405,6 +406,36 @@ void RenderTexture::begin() {
     if (drawing_) TC_WARN("render texture: begin while drawing");
     drawing_ = true;
     ++begins_;
+    // A new list rather than a cleared one: a sprite taken from an earlier pass keeps what it showed.
+    canvas_ = std::make_shared<std::vector<CanvasDraw>>();
+    if (sprite_) sprite_->setCanvas(canvas_);
+}
+
+void RenderTexture::draw(Node* node) {
+    if (node) draw(node, node->nodeToWorldTransform());
+}
+
+void RenderTexture::draw(Node* node, const AffineTransform& transform) {
+    if (!node) {
+        TC_WARN("render texture: no node to draw");
+        return;
+    }
+    if (!drawing_) {
+        TC_WARN("render texture: draw of %s outside begin and end", node->typeName());
+        return;
+    }
+    drawTree(node, transform, true);
+}
+
+void RenderTexture::drawTree(Node* node, const AffineTransform& transform, bool target) {
+    if (!node->isVisible()) return;
+    const std::vector<Node*> children = node->getChildren();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        drawTree(children[i], transform.concat(children[i]->nodeToParentTransform()), false);
+    canvas_->push_back({node, transform, target});
+    for (; i < children.size(); ++i)
+        drawTree(children[i], transform.concat(children[i]->nodeToParentTransform()), false);
 }
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a) {

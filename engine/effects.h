@@ -237,10 +237,18 @@ public:
     const char* typeName() const override { return "RenderTexture"; }
     void describe(std::string& out) const override;
 
+    // begin starts a new pass: what the canvas drew before is forgotten.
     void begin();
     void beginWithClear(float r, float g, float b, float a);
     void end();
     void clear(float r, float g, float b, float a);
+    // Draws node's tree onto the canvas between begin and end, in drawing order (as Renderer::visit),
+    // the node placed by its own world transform at this moment or by the one given. Outside a pass it
+    // draws nothing (a warning).
+    void draw(Node* node);
+    void draw(Node* node, const AffineTransform& transform);
+    // What the current or last pass drew, with the world transforms it drew them with.
+    const std::vector<CanvasDraw>& canvasDraws() const { return *canvas_; }
     // Records the name; nothing is written. False for an empty name.
     bool saveToFile(const std::string& fileName);
 
@@ -254,7 +262,11 @@ public:
     const std::vector<std::string>& savedFiles() const { return saved_; }
 
 private:
+    void drawTree(Node* node, const AffineTransform& transform, bool target);
+
     Ref<Sprite> sprite_;
+    // Shared with the sprite, so that whoever shows the sprite can tell what it shows.
+    std::shared_ptr<std::vector<CanvasDraw>> canvas_ = std::make_shared<std::vector<CanvasDraw>>();
     bool drawing_ = false;
     int begins_ = 0, ends_ = 0, clears_ = 0;
     ClearColor clearColor_;

@@ -148,6 +148,11 @@ bool Sprite::init(SpriteFrame* frame) {
 Sprite::Sprite() = default;
 Sprite::~Sprite() = default;
 
+const std::vector<CanvasDraw>& Sprite::canvasDraws() const {
+    static const std::vector<CanvasDraw> none;
+    return canvas_ ? *canvas_ : none;
+}
+
 void Sprite::describe(std::string& out) const {
     Node::describe(out);
     if (frame_)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -108,6 +109,15 @@ private:
     std::uint64_t generation_ = 0;
 };
 
+// One node a render texture drew: the node (for comparison only; it may be gone since), its world
+// transform when it was drawn, and whether it was a node handed to the canvas rather than one of its
+// descendants.
+struct CanvasDraw {
+    const Node* node = nullptr;
+    AffineTransform transform;
+    bool target = false;
+};
+
 class Sprite : public Node {
 public:
     struct FrameName {};  // selects the frame-name init
@@ -151,9 +161,13 @@ public:
     const BlendFunc& getBlendFunc() const { return blend_; }
     void setGLProgramState(GLProgramState* state);
     GLProgramState* getGLProgramState() const { return programState_.get(); }
+    // A render texture's sprite shows what its canvas drew in the last pass; empty for other sprites.
+    const std::vector<CanvasDraw>& canvasDraws() const;
+    void setCanvas(std::shared_ptr<const std::vector<CanvasDraw>> canvas) { canvas_ = std::move(canvas); }
 
 private:
     std::string file_;
+    std::shared_ptr<const std::vector<CanvasDraw>> canvas_;
     Ref<SpriteFrame> frame_;
     bool flippedX_ = false;
     bool flippedY_ = false;

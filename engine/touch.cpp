@@ -18,6 +18,8 @@ struct Ranked {
     std::size_t rank;
 };
 constexpr std::size_t kNotDrawn = static_cast<std::size_t>(-1);
+// Injected touches run after one outer dispatch at most: far more than any replay needs.
+constexpr std::size_t kMaxQueued = 1000;
 
 void walk(const Node* n, std::vector<Ranked>& wanted, std::size_t& next) {
     if (!n->isVisible()) return;
@@ -216,15 +218,56 @@ bool TouchDispatcher::follow(TouchPhase phase, int id, Vec2 location) {
     return received;
 }
 
-bool TouchDispatcher::dispatch(TouchPhase phase, int id, Vec2 location) {
+bool TouchDispatcher::run(TouchPhase phase, int id, Vec2 location) {
     if (phase == TouchPhase::Began) return began(id, location);
     return follow(phase, id, location);
+}
+
+bool TouchDispatcher::dispatch(TouchPhase phase, int id, Vec2 location) {
+    if (dispatching_) {
+        queued_.push_back({phase, id, location, {}});
+        return false;
+    }
+    dispatching_ = true;
+    bool taken = run(phase, id, location);
+    drainQueue();
+    dispatching_ = false;
+    return taken;
+}
+
+void TouchDispatcher::whenIdle(std::function<void()> fn) {
+    if (!fn) return;
+    if (dispatching_) {
+        queued_.push_back({TouchPhase::Began, 0, {}, std::move(fn)});
+        return;
+    }
+    fn();
+}
+
+void TouchDispatcher::drainQueue() {
+    // What the queued items inject in turn goes to the back, so the order stays the order injected.
+    // The guard stops a handler that replays a tap into itself for ever.
+    std::size_t ran = 0;
+    while (!queued_.empty()) {
+        if (++ran > kMaxQueued) {
+            TC_ERROR("touch: %zu injected touches dropped, a handler keeps injecting", queued_.size());
+            queued_.clear();
+            return;
+        }
+        Queued q = std::move(queued_.front());
+        queued_.pop_front();
+        if (q.fn)
+            q.fn();
+        else
+            run(q.phase, q.id, q.location);
+    }
 }
 
 void TouchDispatcher::clear() {
     std::vector<EntryPtr> all;
     all.swap(entries_);
     active_.clear();
+    queued_.clear();
     sequence_ = 0;
     drop(std::move(all));
 }

@@ -17,6 +17,12 @@
 // During a dispatch a removed listener gets nothing more at once; a listener added takes part from the
 // next event on.
 //
+// A touch injected while a touch is being dispatched (from inside a callback) is queued, not run
+// inside the callback: it is dispatched after the current dispatch has finished, before the outer
+// dispatch returns, in the order injected. So a handler can replay a tap on what lies under it without
+// the replay reaching it again half-way through its own callback. whenIdle queues a function in the
+// same order, for work that must wait until such a replay has run.
+//
 // Lifetime: the dispatcher holds a reference to each listener and to the node it is bound to, so a
 // callback never runs on a destroyed node. A node-bound listener is dropped when that reference is the
 // last one left (nobody else could ever show the node again); this is checked whenever a listener is
@@ -24,6 +30,7 @@
 // nodes should remove theirs (removeListenersForNode) when they go, and a callback must not hold a Ref
 // to its own node.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -69,8 +76,12 @@ public:
     bool hasListener(const TouchListener* listener) const;
     std::size_t listenerCount() const { return entries_.size(); }
     // Dispatches one event. Began: true when a listener claimed it; the others: true when a claiming
-    // listener received it.
+    // listener received it. Injected during a dispatch: queued, and false (nobody took it yet).
     bool dispatch(TouchPhase phase, int id, Vec2 location);
+    // Runs fn at once outside a dispatch; during one, after the touches queued so far.
+    void whenIdle(std::function<void()> fn);
+    bool isDispatching() const { return dispatching_; }
+    std::size_t queuedTouchCount() const { return queued_.size(); }
     // Drops the node-bound listeners whose node nobody else holds any more.
     void prune();
     void clear();
@@ -97,9 +108,20 @@ private:
     // destructor may call back in here.
     void drop(std::vector<EntryPtr> dead);
 
+    struct Queued {
+        TouchPhase phase = TouchPhase::Began;
+        int id = 0;
+        Vec2 location;
+        std::function<void()> fn;  // set: a whenIdle function instead of a touch
+    };
+    bool run(TouchPhase phase, int id, Vec2 location);
+    void drainQueue();
+
     std::vector<EntryPtr> entries_;
     std::map<int, Active> active_;
     uint64_t sequence_ = 0;
+    bool dispatching_ = false;
+    std::deque<Queued> queued_;
 };
 
 }  // namespace engine

@@ -563,3 +563,67 @@ TEST_F(DisplayTest, RenderTextureRecordsItsPasses) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DisplayTest, RenderTextureRecordsWhatItDrewWithTheWorldTransformsOfThatMoment) {
+    Node* parent = Node::create();
+    parent->setPosition(100, 200);
+    parent->setScale(2);
+    scene()->addChild(parent);
+    Sprite* target = Sprite::create();
+    target->setPosition(10, 20);
+    parent->addChild(target);
+    Sprite* below = Sprite::create();
+    below->setPosition(1, 1);
+    target->addChild(below, -1);
+    Sprite* above = Sprite::create();
+    target->addChild(above, 1);
+    Sprite* hidden = Sprite::create();
+    hidden->setVisible(false);
+    target->addChild(hidden, 2);
+    Sprite* other = Sprite::create();
+    other->setPosition(300, 300);
+    scene()->addChild(other);
+
+    RenderTexture* rt = RenderTexture::create(720, 1280);
+    ASSERT_NE(rt, nullptr);
+    rt->draw(target);  // outside a pass: nothing
+    EXPECT_TRUE(Log::contains("outside begin and end", LogLevel::Warning));
+    EXPECT_TRUE(rt->canvasDraws().empty());
+
+    rt->begin();
+    rt->draw(target);
+    rt->draw(other);
+    rt->end();
+    // The guide moves and scales its targets after capturing them: the record keeps the old places.
+    target->setScale(0.999999f);
+    parent->setPosition(0, 0);
+
+    const std::vector<CanvasDraw>& drawn = rt->getSprite()->canvasDraws();
+    ASSERT_EQ(drawn.size(), 4u);
+    std::vector<const Node*> nodes;
+    for (const CanvasDraw& d : drawn) nodes.push_back(d.node);
+    EXPECT_EQ(nodes, (std::vector<const Node*>{below, target, above, other}));
+    EXPECT_TRUE(drawn[1].target);
+    EXPECT_FALSE(drawn[0].target);
+    EXPECT_TRUE(drawn[3].target);
+    // Where they were drawn: the target's origin at (120, 240), its child one unit in at twice the size.
+    EXPECT_EQ(drawn[1].transform.apply({0, 0}), Vec2(120, 240));
+    EXPECT_EQ(drawn[0].transform.apply({0, 0}), Vec2(122, 242));
+    EXPECT_EQ(drawn[0].transform.apply({1, 0}), Vec2(124, 242));
+    EXPECT_EQ(drawn[3].transform.apply({0, 0}), Vec2(300, 300));
+
+    // A new pass forgets the old one; a transform given replaces the node's own.
+    rt->beginWithClear(0, 0, 0, 0);
+    AffineTransform shifted;
+    shifted.tx = 5;
+    rt->draw(other, shifted);
+    rt->end();
+    ASSERT_EQ(rt->canvasDraws().size(), 1u);
+    EXPECT_EQ(rt->canvasDraws()[0].transform.apply({0, 0}), Vec2(5, 0));
+    EXPECT_EQ(rt->getSprite()->canvasDraws().size(), 1u);
+    EXPECT_TRUE(Sprite::create()->canvasDraws().empty());
+}
+
+}  // namespace

@@ -230,3 +230,106 @@ TEST_F(TouchTest, AFadeSwallowsTouches) {
 }
 
 }  // namespace
+
+namespace {
+
+// A guide's tap zone over a target: the zone takes the touch and, when it ends, replays a tap on the
+// target beneath it with itself hidden, as a tutorial overlay does.
+class TouchReplayTest : public TouchTest {
+protected:
+    void SetUp() override {
+        TouchTest::SetUp();
+        target = child(scene(), 0);
+        zone = child(scene(), 1);
+        targetListener = probe("target", true, true);
+        dispatcher().addListenerWithSceneGraphPriority(targetListener, target);
+        zoneListener = TouchListener::create();
+        zoneListener->swallowTouches = true;
+        zoneListener->onBegan = [this](const Touch&) {
+            log.push_back("zone");
+            return true;
+        };
+        dispatcher().addListenerWithSceneGraphPriority(zoneListener, zone);
+    }
+    Node* target = nullptr;
+    Node* zone = nullptr;
+    TouchListener* targetListener = nullptr;
+    TouchListener* zoneListener = nullptr;
+};
+
+TEST_F(TouchReplayTest, ATapInjectedWhileEndingRunsAfterTheHandlerOnce) {
+    bool tapResult = true;
+    zoneListener->onEnded = [this, &tapResult](const Touch& t) {
+        log.push_back("zone:ended");
+        zone->setVisible(false);
+        tapResult = Director::instance().tap(t.location);
+        EXPECT_TRUE(dispatcher().isDispatching());
+        EXPECT_EQ(dispatcher().queuedTouchCount(), 2u);
+        log.push_back("zone:done");
+    };
+    EXPECT_TRUE(Director::instance().tap({5, 5}));
+    // Queued: not known yet when the handler asks.
+    EXPECT_FALSE(tapResult);
+    EXPECT_EQ(log, (Names{"zone", "zone:ended", "zone:done", "target", "target:ended"}));
+    EXPECT_FALSE(dispatcher().isDispatching());
+    EXPECT_EQ(dispatcher().queuedTouchCount(), 0u);
+
+    // Nothing is left over for the next touch: it reaches the zone again (shown once more).
+    log.clear();
+    zone->setVisible(true);
+    zoneListener->onEnded = [this](const Touch&) { log.push_back("zone:ended"); };
+    Director::instance().tap({5, 5});
+    EXPECT_EQ(log, (Names{"zone", "zone:ended"}));
+}
+
+TEST_F(TouchReplayTest, AReplayOnAZoneStillShownGoesToTheZoneAfterItsEndNotInsideIt) {
+    // The zone stays: the replay reaches the zone itself, but only once its first end has finished.
+    int depth = 0, ends = 0;
+    zoneListener->onEnded = [&](const Touch& t) {
+        ++depth;
+        EXPECT_EQ(depth, 1) << "the zone's end ran inside itself";
+        log.push_back("zone:ended");
+        if (++ends == 1) Director::instance().tap(t.location);
+        --depth;
+    };
+    Director::instance().tap({5, 5});
+    EXPECT_EQ(log, (Names{"zone", "zone:ended", "zone", "zone:ended"}));
+}
+
+TEST_F(TouchReplayTest, QueuedTouchesAndIdleWorkRunInTheOrderInjected) {
+    // The zone lets the touch through only while its flag is clear, as a blocking panel that a guide
+    // disables for its replay and enables once the replay has run.
+    bool blocking = true;
+    zoneListener->onBegan = [&](const Touch&) {
+        log.push_back(blocking ? "zone:blocks" : "zone:passes");
+        return blocking;
+    };
+    zoneListener->onEnded = [&](const Touch& t) {
+        blocking = false;
+        Director::instance().touchBegan(t.location, 3);
+        dispatcher().whenIdle([&] {
+            log.push_back("idle");
+            blocking = true;
+        });
+        Director::instance().touchEnded(t.location, 3);
+        log.push_back("zone:ended");
+    };
+    Director::instance().tap({5, 5});
+    EXPECT_EQ(log, (Names{"zone:blocks", "zone:ended", "zone:passes", "target", "idle", "target:ended"}));
+    EXPECT_TRUE(blocking);
+
+    // Outside a dispatch the work runs at once.
+    bool ran = false;
+    dispatcher().whenIdle([&] { ran = true; });
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(TouchReplayTest, AHandlerThatAlwaysReplaysIsCutOff) {
+    zoneListener->onEnded = [](const Touch& t) { Director::instance().tap(t.location); };
+    Director::instance().tap({5, 5});
+    EXPECT_TRUE(Log::contains("a handler keeps injecting", LogLevel::Error));
+    EXPECT_FALSE(dispatcher().isDispatching());
+    EXPECT_EQ(dispatcher().queuedTouchCount(), 0u);
+}
+
+}  // namespace
