@@ -7,7 +7,8 @@
 //   3. the scheduler: per-frame updates, then timers (scheduler.h);
 //   4. the running actions (action.h);
 //   5. commit the settings store's changes of this frame and drain the release pool.
-// Touches are dispatched at once when injected and count as happening at the last frame's time.
+// Touches are dispatched at once when injected (from inside a touch callback: once that dispatch is done,
+// touch.h) and count as happening at the last frame's time.
 #include <cstdint>
 #include <deque>
 #include <functional>
