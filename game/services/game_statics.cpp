@@ -49,7 +49,7 @@ void resetGameStatics() {
     LayerMagicPairStart::endTime = -1;
     LayerMonkeyRunStart::endTime = -1;
     LayerWishWheel::endTime = -1;
-    LayerTournament::endTime = -1;
+    LayerTournament::resetStatics();
     TreasureExpressLayer::endTime = -1;
     LayerLevelWin::resetStatics();
     LayerRatePrompt::resetStatics();
