@@ -108,7 +108,8 @@ TEST_F(TournamentTest, ThePlayerRanksAboveMembersWithAsManyStarsAndLastWithout) 
     const Case cases[] = {{0, 30}, {1, 27}, {2, 26}, {41, 6}, {42, 5}, {43, 5}, {173, 1}, {174, 0}, {175, 0}, {-4, 30}};
     for (const Case& c : cases) {
         storeStandings(c.stars);
-        const std::string label = "stars " + std::to_string(c.stars);
+        std::string label = "stars ";
+        label += std::to_string(c.stars);
         ASSERT_EQ(LayerTournament::playerRank(), c.rank) << label;
         // Every row is read once: the members in their order around the player, stars never rising.
         std::vector<std::string> seen;
@@ -280,6 +281,12 @@ TEST_F(TournamentTest, BrokenStoredMemberStarsDrawNewFinalCountsAndNoRowReadsPas
     for (int i = 0; i < 30; ++i) thirtyOnes += i == 0 ? "1" : "*1";
     std::string withLetter = thirtyOnes;
     withLetter[2] = 'x';
+    // Built by appending: GCC's optimiser misreads a literal joined to a string.
+    auto joined = [](const char* head, const std::string& tail) {
+        std::string text = head;
+        text += tail;
+        return text;
+    };
     struct Case {
         const char* name;
         std::string text;
@@ -291,9 +298,9 @@ TEST_F(TournamentTest, BrokenStoredMemberStarsDrawNewFinalCountsAndNoRowReadsPas
         {"29 counts", thirtyOnes.substr(2), true},
         {"31 counts", thirtyOnes + "*1", true},
         {"a letter", withLetter, true},
-        {"a negative count", "-5" + thirtyOnes.substr(1), true},
-        {"an empty piece", "*" + thirtyOnes.substr(2), true},
-        {"beyond an int", "99999999999" + thirtyOnes.substr(1), true},
+        {"a negative count", joined("-5", thirtyOnes.substr(1)), true},
+        {"an empty piece", joined("*", thirtyOnes.substr(2)), true},
+        {"beyond an int", joined("99999999999", thirtyOnes.substr(1)), true},
     };
     for (const Case& c : cases) {
         engine::Log::clearHistory();
