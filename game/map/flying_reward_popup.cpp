@@ -1,3 +1,4 @@
+#include "game/inventory/reward_popup.h"
 #include "game/map/flying_reward_popup.h"
 
 #include <string>
@@ -124,15 +125,8 @@ void FlyingRewardPopup::onTouch(engine::Widget* sender, engine::TouchEventType t
 }
 
 engine::Vec2 FlyingRewardPopup::counterTarget(engine::Node* space) const {
-    MainMapScene* map = MainMapScene::instance;
-    engine::Node* counter = map ? map->iconNode(kCoinCounterId) : nullptr;
-    if (!counter || space != map) {
-        TC_WARN("quest reward: no coin counter of the map here; the rewards fly to the coin counter's point");
-        return space->convertToNodeSpace(CoinWallet::endPos);
-    }
-    engine::Vec2 target = counter->getPosition() + engine::Vec2(-84, 0);
-    if (isTallScreen()) target = target + engine::Vec2(0, 160);
-    return target;
+    // The point left of the map's coin counter, as every reward flight takes it.
+    return coinCounterTarget(space, "quest reward");
 }
 
 void FlyingRewardPopup::close() {
