@@ -24,6 +24,8 @@
 #include "game/puzzle/layer_level_lose.h"
 #include "game/puzzle/layer_level_start.h"
 #include "game/puzzle/layer_quit_level.h"
+#include "game/puzzle/layer_rate_prompt.h"
+#include "game/shop/piggy_bank_layer.h"
 #include "game/services/rewarded_video_bridge.h"
 #include "game/services/settings_popup.h"
 #include "game/puzzle/layer_mahjong_game.h"
@@ -324,6 +326,17 @@ bool GamePlayer::onMapPopups(engine::Scene& map) {
             else if (isShown(calendar->closeButton()))
                 tapNode(calendar->closeButton());
         }
+        wait(30);
+        return true;
+    }
+    // The piggy bank and the rate prompt are looked at and closed ("later" for the prompt).
+    if (auto* bank = dynamic_cast<PiggyBankLayer*>(map.getChildByName(nameOf(PiggyBankLayer::kNameId)))) {
+        if (!bank->isClosing() && tapNode(bank->closeButton())) TC_INFO("player: closes the piggy bank");
+        wait(30);
+        return true;
+    }
+    if (auto* prompt = dynamic_cast<LayerRatePrompt*>(map.getChildByName(LayerRatePrompt::kNodeName))) {
+        if (!prompt->isClosing() && tapNode(prompt->laterButton())) TC_INFO("player: rates the game later");
         wait(30);
         return true;
     }

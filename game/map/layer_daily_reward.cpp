@@ -373,15 +373,8 @@ void LayerDailyReward::closeBy(int from, int to, float seconds) {
 
 void registerDailyRewardChainStep() {
     addPopupChainStep({.order = 7,
-                       .enteredOnly = false,
                        .due = [] { return LayerDailyReward::shouldShow(); },
                        .show = [](MainMapScene& map) {
-                           LayerDailyReward* calendar = LayerDailyReward::create();
-                           if (!calendar) {
-                               TC_WARN("daily reward: the calendar could not be made");
-                               return false;
-                           }
-                           map.addChild(calendar, 0);
-                           return true;
+                           return showChainLayer(map, LayerDailyReward::create(), "", "daily reward calendar");
                        }});
 }

@@ -96,7 +96,6 @@ void LayerDoubleRewardVideo::close() {
 
 void registerDoubleRewardVideoChainStep() {
     addPopupChainStep({.order = 22,
-                       .enteredOnly = true,
                        .due = [] { return LayerDoubleRewardVideo::shouldShow(); },
                        .show = [](MainMapScene& map) {
                            const std::string nodeName = name(LayerDoubleRewardVideo::kNameId);

@@ -564,7 +564,7 @@ void MainMapScene::runPopupChain() {
     if (showLayerTimes <= 2) {
         const std::vector<PopupChainStep> steps = popupChainSteps();
         for (const PopupChainStep& step : steps) {
-            if (step.enteredOnly && fromType == kEnterAfterStartUp) continue;
+            if (popupChainStepIsEnteredOnly(step.order) && fromType == kEnterAfterStartUp) continue;
             if (!step.due || !step.due()) continue;
             if (step.show && step.show(*this)) {
                 shown = true;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/log.h"
+#include "game/map/main_map_scene.h"
+
 namespace {
 std::vector<MapLayerEntry>& layers() {
     static std::vector<MapLayerEntry> table;
@@ -11,7 +14,16 @@ std::vector<PopupChainStep>& steps() {
     static std::vector<PopupChainStep> table;
     return table;
 }
+// Step n's gate at index n - 1: true for the steps of a map entered from a level or a mini-game.
+constexpr bool kEnteredOnly[kPopupChainStepCount] = {
+    false, true,  true,  false, true, true, false, false, true,  false, true,  true,
+    true,  true,  true,  true,  true, true, true,  true,  true,  true,  false, false,
+};
 }  // namespace
+
+bool popupChainStepIsEnteredOnly(int order) {
+    return order >= 1 && order <= kPopupChainStepCount && kEnteredOnly[order - 1];
+}
 
 void addMapLayer(const MapLayerEntry& entry) {
     auto& t = layers();
@@ -28,6 +40,10 @@ const MapLayerEntry* findMapLayer(int layer) {
 void clearMapLayers() { layers().clear(); }
 
 void addPopupChainStep(const PopupChainStep& step) {
+    if (step.order < 1 || step.order > kPopupChainStepCount) {
+        TC_ERROR("popup chain: no step %d", step.order);
+        return;
+    }
     auto& t = steps();
     t.erase(std::remove_if(t.begin(), t.end(), [&](const PopupChainStep& s) { return s.order == step.order; }), t.end());
     t.insert(std::upper_bound(t.begin(), t.end(), step,
@@ -38,3 +54,13 @@ void addPopupChainStep(const PopupChainStep& step) {
 const std::vector<PopupChainStep>& popupChainSteps() { return steps(); }
 
 void clearPopupChainSteps() { steps().clear(); }
+
+bool showChainLayer(MainMapScene& map, engine::Node* layer, const std::string& name, const char* what) {
+    if (!layer) {
+        TC_WARN("popup chain: the %s could not be made", what);
+        return false;
+    }
+    map.addChild(layer, 0, name);
+    TC_INFO("popup chain: the %s shows", what);
+    return true;
+}

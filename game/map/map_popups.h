@@ -3,6 +3,7 @@
 // with an ELayers value) and the steps of the auto-popup chain. Each feature adds its entries from its
 // own folder (see game/services/event_hooks.cpp); the map runs the tables and never names a feature.
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -26,11 +27,15 @@ void addMapLayer(const MapLayerEntry& entry);
 const MapLayerEntry* findMapLayer(int layer);
 void clearMapLayers();
 
+// The chain has 24 steps; their order and their gates are the chain's own, so a feature only says when
+// its popup is due and how it is shown.
+constexpr int kPopupChainStepCount = 24;
+// Whether step order (1..24) is tried only when the map was not entered right after start-up.
+bool popupChainStepIsEnteredOnly(int order);
+
 struct PopupChainStep {
-    // The step's place in the chain; the steps are tried in this order.
+    // The step's place in the chain (1..24); the steps are tried in this order.
     int order = 0;
-    // Tried only when the map was not entered right after start-up.
-    bool enteredOnly = false;
     // Whether the step's popup is due.
     std::function<bool()> due;
     // Puts the popup on screen (and marks it shown as its feature does). True only when something was
@@ -38,7 +43,12 @@ struct PopupChainStep {
     std::function<bool(MainMapScene& map)> show;
 };
 
-// Adds or replaces (by order) a step; the table stays sorted by order.
+// Adds or replaces (by order) a step; the table stays sorted by order. A step outside 1..24 is logged
+// and dropped.
 void addPopupChainStep(const PopupChainStep& step);
 const std::vector<PopupChainStep>& popupChainSteps();
 void clearPopupChainSteps();
+
+// What most steps do: adds layer to the map at z 0, under name unless it is empty. A layer that could
+// not be made (null) is logged under what and shows nothing: false.
+bool showChainLayer(MainMapScene& map, engine::Node* layer, const std::string& name, const char* what);

@@ -7,6 +7,7 @@
 #include "engine/layout.h"
 #include "engine/log.h"
 #include "engine/notification_center.h"
+#include "game/map/map_popups.h"
 #include "game/puzzle/level_store.h"
 #include "game/services/display_helpers.h"
 #include "game/services/label_setters.h"
@@ -79,4 +80,13 @@ void LayerRatePrompt::onTouch(engine::Widget* sender, engine::TouchEventType typ
         writeStoredInt(kGoodTimeKey, presses == INT_MAX ? presses : presses + 1);
         sendMessageToJava(kMessageRateGame);
     }
+}
+
+void registerRatePromptChainStep() {
+    addPopupChainStep({.order = 13,
+                       .due = [] { return LayerRatePrompt::shouldShow(); },
+                       .show = [](MainMapScene& map) {
+                           return showChainLayer(map, LayerRatePrompt::create(), LayerRatePrompt::kNodeName,
+                                                 "rate prompt");
+                       }});
 }

@@ -54,3 +54,6 @@ private:
     engine::Text* note_ = nullptr;
     bool closing_ = false;
 };
+
+// The prompt's step in the main map's auto-popup chain.
+void registerRatePromptChainStep();

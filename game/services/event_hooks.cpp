@@ -14,6 +14,7 @@
 #include "game/minigames/node_magic_pair_ticket.h"
 #include "game/minigames/node_monkey_run_ticket.h"
 #include "game/minigames/node_wish_wheel_ticket.h"
+#include "game/puzzle/layer_rate_prompt.h"
 #include "game/puzzle/level_bar_counters.h"
 #include "game/puzzle/level_win_panels.h"
 #include "game/services/coin_store_popup.h"
@@ -62,5 +63,7 @@ void registerEventHooks() {
     registerMergeMapIcon();
     registerPiggyBankMapEntries();
     registerDailyRewardChainStep();
+    registerPiggyBankChainStep();
+    registerRatePromptChainStep();
     registerDoubleRewardVideoChainStep();
 }

@@ -12,6 +12,7 @@
 #include "engine/settings_store.h"
 #include "engine/sprites.h"
 #include "game/inventory/coin_wallet.h"
+#include "game/map/map_popups.h"
 #include "game/map/purchase_delivery.h"
 #include "game/puzzle/level_store.h"
 #include "game/services/display_helpers.h"
@@ -267,4 +268,16 @@ void registerPiggyBankDelivery() {
     entry.slots = {PiggyBankLayer::kStoreSlot};
     entry.deliver = deliverBank;
     addPurchaseDelivery(entry);
+}
+
+void registerPiggyBankChainStep() {
+    addPopupChainStep({.order = 12,
+                       .due = [] { return PiggyBankLayer::shouldShow(); },
+                       .show = [](MainMapScene& map) {
+                           if (!showChainLayer(map, PiggyBankLayer::create(), name(PiggyBankLayer::kNameId),
+                                               "piggy bank"))
+                               return false;
+                           PiggyBankLayer::markShown();
+                           return true;
+                       }});
 }

@@ -55,6 +55,7 @@ public:
     void tick();
     bool isClosing() const { return closing_; }
     bool isBuyLocked() const { return buyLocked_; }
+    engine::Button* closeButton() const { return closeButton_; }
 
 private:
     void onButtonTouch(engine::Widget* sender, engine::TouchEventType type);
@@ -90,3 +91,6 @@ bool buildPiggyPopup(engine::Layer* popup, int layoutNameId, uint8_t alpha, Pigg
 
 // The bank's entry in the purchase delivery: bought, its coins paid, its open popup shown.
 void registerPiggyBankDelivery();
+
+// The bank's step in the main map's auto-popup chain.
+void registerPiggyBankChainStep();

@@ -2,9 +2,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
+#include <vector>
 
 #include "engine/layout.h"
+#include "game/map/map_popups.h"
 #include "game/services/game_statics.h"
 #include "platform/device.h"
 
@@ -65,6 +68,13 @@ engine::Scene* EngineTest::scene() {
     auto& d = engine::Director::instance();
     if (!d.getRunningScene()) d.runWithScene(engine::Scene::create());
     return d.getRunningScene();
+}
+
+void keepOnlyChainSteps(std::initializer_list<int> keep) {
+    const std::vector<PopupChainStep> steps = popupChainSteps();
+    clearPopupChainSteps();
+    for (const PopupChainStep& step : steps)
+        if (std::find(keep.begin(), keep.end(), step.order) != keep.end()) addPopupChainStep(step);
 }
 
 }  // namespace tilecore::testing

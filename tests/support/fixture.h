@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 #include "engine/engine.h"
@@ -30,5 +31,9 @@ protected:
 private:
     std::filesystem::path assetFolder_;
 };
+
+// Leaves only the main map's auto-popup steps of the orders in keep, so that a test of one screen sees
+// no other popup come up on the map (a calendar, a bank, a guide) in front of it.
+void keepOnlyChainSteps(std::initializer_list<int> keep = {});
 
 }  // namespace tilecore::testing

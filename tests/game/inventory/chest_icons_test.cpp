@@ -70,8 +70,8 @@ protected:
     void SetUp() override {
         PuzzleTest::SetUp();
         LevelStore::setCurrentLevel(7);
-        // The daily calendar has had its turn in this run, so the map opens no popup of its own.
-        LayerDailyReward::hasShow = true;
+        // The map opens no popup of its own in front of the screen under test.
+        tilecore::testing::keepOnlyChainSteps();
     }
 
     // A new map as the running scene, taking touches once its first chain run is over.

@@ -84,8 +84,8 @@ protected:
         EngineTest::SetUp();
         registerNativeCallbacks();
         prepareStore();
-        // The daily calendar has had its turn in this run, so the map opens no popup of its own.
-        LayerDailyReward::hasShow = true;
+        // The map opens no popup of its own in front of the screen under test.
+        tilecore::testing::keepOnlyChainSteps();
         engine::NotificationCenter::instance().addObserver(this, "check_show_layer",
                                                            [this](engine::Object*) { ++chainChecks; });
     }

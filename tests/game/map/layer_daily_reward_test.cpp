@@ -371,6 +371,7 @@ class DailyRewardMapTest : public DailyRewardTest {
 protected:
     void SetUp() override {
         DailyRewardTest::SetUp();
+        tilecore::testing::keepOnlyChainSteps({7});
         // The five villas are furnished, so the map shows the island build view.
         store().setBool("complete_pet_4", true);
     }

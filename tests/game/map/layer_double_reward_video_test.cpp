@@ -51,8 +51,8 @@ protected:
         EngineTest::SetUp();
         registerNativeCallbacks();
         freshStore();
-        // The daily calendar has had its turn in this run.
-        LayerDailyReward::hasShow = true;
+        // The map opens no popup of its own in front of the screen under test.
+        tilecore::testing::keepOnlyChainSteps({22});
     }
     // A player at level 60 whose five villas are furnished, so the map shows the island build view.
     static void freshStore() {

@@ -71,8 +71,8 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         prepareStore();
-        // The daily calendar has had its turn in this run, so the map opens no popup of its own.
-        LayerDailyReward::hasShow = true;
+        // The map opens no popup of its own in front of the screen under test.
+        tilecore::testing::keepOnlyChainSteps();
     }
     static void prepareStore() {
         LevelStore::setCurrentLevel(7);

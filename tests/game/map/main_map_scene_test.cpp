@@ -26,6 +26,7 @@
 #include "game/puzzle/layer_guide.h"
 #include "game/puzzle/layer_level_start.h"
 #include "game/puzzle/layer_mahjong_game.h"
+#include "game/puzzle/layer_rate_prompt.h"
 #include "game/puzzle/level_store.h"
 #include "game/puzzle/mahjong_config.h"
 #include "game/services/display_helpers.h"
@@ -73,8 +74,8 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         LevelStore::setCurrentLevel(7);
-        // The daily calendar has had its turn in this run, so the map opens no popup of its own.
-        LayerDailyReward::hasShow = true;
+        // The map opens no popup of its own in front of the screen under test.
+        tilecore::testing::keepOnlyChainSteps();
         // The five villas are furnished, so the map shows the island build view (the villa's own
         // map widgets have their tests in the inventory's folder).
         store().setBool("complete_pet_4", true);
@@ -577,11 +578,11 @@ TEST_F(MainMapTest, BackFromTheBuildModeAtAnEarlyLevelTheLevelStarts) {
 
 class PopupChainTest : public MainMapTest {
 protected:
-    // A step whose popup is a plain node under a name of its own.
-    static void addStep(int order, bool enteredOnly, bool* due, int* shown, bool makes = true) {
+    // A step whose popup is a plain node under a name of its own. Steps 1, 4 and 7 are tried after
+    // start-up as well, step 2 only on a map entered from a level or a mini-game.
+    static void addStep(int order, bool* due, int* shown, bool makes = true) {
         PopupChainStep step;
         step.order = order;
-        step.enteredOnly = enteredOnly;
         step.due = [due] { return *due; };
         step.show = [order, shown, makes](MainMapScene& map) {
             ++*shown;
@@ -600,7 +601,7 @@ protected:
 TEST_F(PopupChainTest, AtMostThreePopupsAVisitThenTheEnd) {
     bool due = true;
     int shown = 0;
-    addStep(1, false, &due, &shown);
+    addStep(1, &due, &shown);
     MainMapScene* map = readyMap(kEnterAfterLoss);
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(map->isChainActive());
@@ -632,33 +633,33 @@ TEST_F(PopupChainTest, AfterAWinTheEndOpensTheLevelStartUnlessAGuideShows) {
 TEST_F(PopupChainTest, BackFromAMiniGameOnePopupAtMost) {
     bool due = true;
     int shown = 0;
-    addStep(1, true, &due, &shown);
+    addStep(2, &due, &shown);
     MainMapScene* map = readyMap(kEnterFromMiniGame);
     EXPECT_EQ(shown, 1);
     EXPECT_FALSE(map->isChainActive());
     EXPECT_EQ(MainMapScene::showLayerTimes, 0);
-    popupCloses(map, 1);
+    popupCloses(map, 2);
     EXPECT_EQ(shown, 1);
 }
 
 TEST_F(PopupChainTest, StepsOfAnEnteredMapWaitAfterStartUpAndAStepThatShowsNothingDoesNotCount) {
     bool due = true;
     int enteredShown = 0, failing = 0, always = 0;
-    addStep(1, true, &due, &enteredShown);
-    addStep(2, false, &due, &failing, false);
-    addStep(3, false, &due, &always);
+    addStep(2, &due, &enteredShown);
+    addStep(4, &due, &failing, false);
+    addStep(7, &due, &always);
     MainMapScene* map = readyMap(kEnterAfterStartUp);
     EXPECT_EQ(enteredShown, 0);
     EXPECT_EQ(failing, 1);
     EXPECT_EQ(always, 1);
-    EXPECT_NE(map->getChildByName("testPopup3"), nullptr);
+    EXPECT_NE(map->getChildByName("testPopup7"), nullptr);
     EXPECT_EQ(MainMapScene::showLayerTimes, 1);
 }
 
 TEST_F(PopupChainTest, TheQuestRewardHoldsTheChain) {
     bool due = true;
     int shown = 0;
-    addStep(1, false, &due, &shown);
+    addStep(1, &due, &shown);
     MainMapScene* map = enterMap(kEnterAfterWin);
     // A reward is due (the map's own quest icon decides that when it is made).
     QuestIcon::willReward = true;
@@ -672,6 +673,55 @@ TEST_F(PopupChainTest, TheQuestRewardHoldsTheChain) {
     engine::NotificationCenter::instance().post("check_show_layer");
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(map->isTouchable());
+}
+
+// The piggy bank (step 12) and the rate prompt (step 13) on a map entered in each way, at level 38
+// where both are due: each shows once, in chain order, the next when the one before closes.
+TEST_F(PopupChainTest, TheBankThenTheRatePromptByTheWayTheMapWasEntered) {
+    struct Case {
+        int from;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {kEnterAfterStartUp, {}},
+        {kEnterAfterLoss, {"PiggyBankLayer", "LayerRatePrompt"}},
+        {kEnterAfterWin, {"PiggyBankLayer", "LayerRatePrompt", "LayerLevelStart"}},
+        {kEnterFromMiniGame, {"PiggyBankLayer"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        engine::SettingsStore::instance().useMemory();
+        LayerRatePrompt::hasShow = false;
+        LevelStore::setCurrentLevel(38);
+        store().setBool("complete_pet_4", true);
+        registerPiggyBankChainStep();
+        registerRatePromptChainStep();
+        MainMapScene* map = enterMap(c.from);
+        advance(0.6);
+        std::vector<std::string> shown;
+        for (int run = 0; run < 4; ++run) {
+            auto* bank = dynamic_cast<PiggyBankLayer*>(map->getChildByName(nameOf(PiggyBankLayer::kNameId)));
+            auto* prompt = dynamic_cast<LayerRatePrompt*>(map->getChildByName(LayerRatePrompt::kNodeName));
+            engine::Node* start = levelStart(map);
+            if (bank) {
+                shown.push_back("PiggyBankLayer");
+                engine::Director::instance().tap(bank->closeButton()->worldPosition());
+            } else if (prompt) {
+                shown.push_back("LayerRatePrompt");
+                engine::Director::instance().tap(prompt->laterButton()->worldPosition());
+            } else if (start) {
+                shown.push_back("LayerLevelStart");
+                break;
+            } else {
+                break;
+            }
+            advance(1.0);
+        }
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_FALSE(map->isChainActive());
+        EXPECT_EQ(store().getInt(PiggyBankLayer::kShowKey, 0), c.from == kEnterAfterStartUp ? 0 : 1);
+        engine::Director::instance().reset();
+    }
 }
 
 }  // namespace

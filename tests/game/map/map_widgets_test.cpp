@@ -37,8 +37,8 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         LevelStore::setCurrentLevel(7);
-        // The daily calendar has had its turn in this run, so the map opens no popup of its own.
-        LayerDailyReward::hasShow = true;
+        // The map opens no popup of its own in front of the screen under test.
+        tilecore::testing::keepOnlyChainSteps();
     }
     MainMapScene* enterMap() {
         MainMapScene* map = MainMapScene::create();

@@ -32,8 +32,8 @@ class NodeSettingsButtonTest : public ServicesTest {
 protected:
     void SetUp() override {
         ServicesTest::SetUp();
-        // The daily calendar has had its turn in this run, so the map opens no popup of its own.
-        LayerDailyReward::hasShow = true;
+        // The map opens no popup of its own in front of the screen under test.
+        tilecore::testing::keepOnlyChainSteps();
         writeTextTable("exciting.csv", tilecore::testing::mainTableWithTranslations());
         LevelStore::setCurrentLevel(7);
     }

@@ -170,8 +170,8 @@ protected:
     void SetUp() override {
         PuzzleTest::SetUp();
         LevelStore::setCurrentLevel(25);
-        // The daily calendar has had its turn in this run, so the map opens no popup of its own.
-        LayerDailyReward::hasShow = true;
+        // The map opens no popup of its own in front of the screen under test.
+        tilecore::testing::keepOnlyChainSteps();
     }
 
     MainMapScene* enterMap(int from = kEnterAfterLoss) {

@@ -76,8 +76,8 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         registerNativeCallbacks();
-        // The daily calendar has had its turn in this run, so the map opens no popup of its own.
-        LayerDailyReward::hasShow = true;
+        // The map opens no popup of its own in front of the screen under test.
+        tilecore::testing::keepOnlyChainSteps();
         auto& center = engine::NotificationCenter::instance();
         for (const char* n : {"check_show_layer", "show_3d_dice", "go_to_level"})
             center.addObserver(this, n, [this, n](engine::Object*) { posts.push_back(n); });

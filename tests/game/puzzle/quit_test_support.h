@@ -60,8 +60,8 @@ class QuitTest : public PuzzleTest {
 protected:
     void SetUp() override {
         PuzzleTest::SetUp();
-        // The daily calendar has had its turn in this run, so the map opens no popup of its own.
-        LayerDailyReward::hasShow = true;
+        // The map opens no popup of its own in front of the screen under test.
+        tilecore::testing::keepOnlyChainSteps();
     }
     // A play scene running the level on a board of two free pairs, with its level-start sequence over.
     PlayScene* runPlayScene(int level) {
