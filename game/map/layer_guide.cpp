@@ -7,8 +7,11 @@
 #include "engine/notification_center.h"
 #include "engine/touch.h"
 #include "game/building/scene_build_island.h"
+#include "game/building/scene_villa.h"
 #include "game/inventory/item_booster_button.h"
 #include "game/journey/journey_state.h"
+#include "game/map/main_map_scene.h"
+#include "game/map/map_popups.h"
 #include "game/map/quest_icon.h"
 #include "game/merge/scene_merge.h"
 #include "game/puzzle/layer_level_bar.h"
@@ -509,7 +512,7 @@ void LayerGuide::showTwoTapGuide(const std::string& text, int lines, int bubbleH
 }
 
 void LayerGuide::showTextGuide(engine::Node* target, int textId, int lines) {
-    showTargetsGuide(getStringById(textId), lines, 500, 0, Vec2(0, 110), {target});
+    showTargetsGuide(getStringById(textId), lines, 500, 0, Vec2(0, 110), target);
 }
 
 void LayerGuide::doTap(engine::Vec2 worldPoint) {
@@ -861,4 +864,53 @@ void LayerGuide::onTouch(engine::Widget* sender, engine::TouchEventType type) {
         engine::TouchDispatcher::instance().whenIdle(
             [self] { engine::NotificationCenter::instance().post(kCheckShowLayer); });
     }
+}
+
+// --- the map's popup chain
+
+namespace {
+
+// Nodes of the map's icons that the chain's guides point at.
+constexpr int kQuestIconNodeId = 2957;
+constexpr int kMergeIconNodeId = 2956;
+constexpr int kMonthlyIconNodeId = 2959;
+constexpr int kTreasureIconNodeId = 2950;
+constexpr int kJigsawIconNodeId = 2953;
+constexpr int kBuildButtonNodeId = 2960;
+
+// A guide the chain started counts as its popup and lets the chain go on when a tap hides it.
+bool startedByChain(bool shown) {
+    if (shown && LayerGuide::instance) LayerGuide::instance->setPostsCheckOnHide(true);
+    return shown;
+}
+
+}  // namespace
+
+void registerGuideChainSteps() {
+    addPopupChainStep({.order = 4,
+                       .enteredOnly = false,
+                       .due = [] { return LayerGuide::instance != nullptr; },
+                       .show = [](MainMapScene& map) {
+                           using Try = bool (*)(engine::Node*);
+                           const std::pair<int, Try> guides[] = {
+                               {kQuestIconNodeId, &LayerGuide::tryShowLevelQuestGuide},
+                               {kMergeIconNodeId, &LayerGuide::tryShowMergeIconGuide},
+                               {kMonthlyIconNodeId, &LayerGuide::tryShowMonthlyIconGuide},
+                               {kTreasureIconNodeId, &LayerGuide::tryShowTreasureExpressIconGuide},
+                               {kJigsawIconNodeId, &LayerGuide::tryShowJigsawIconGuide},
+                           };
+                           for (const auto& entry : guides) {
+                               engine::Node* icon = map.iconNode(entry.first);
+                               if (icon && entry.second(icon)) return startedByChain(true);
+                           }
+                           return false;
+                       }});
+    addPopupChainStep({.order = 23,
+                       .enteredOnly = false,
+                       .due = [] { return SceneBuildIsland::shouldShowButtonGuide() && !SceneVilla::isShow; },
+                       .show = [](MainMapScene& map) {
+                           // Counts only when it showed: a guide that did not show would never let the
+                           // chain go on.
+                           return startedByChain(LayerGuide::tryShowBuildButtonGuide(map.iconNode(kBuildButtonNodeId)));
+                       }});
 }

@@ -205,3 +205,6 @@ private:
     bool postsCheckOnHide_ = false;
     bool checkPending_ = false;
 };
+
+// The map's popup chain asks for the guides of new icons (step 4) and of the build button (step 23).
+void registerGuideChainSteps();

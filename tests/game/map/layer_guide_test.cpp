@@ -511,4 +511,29 @@ TEST_F(GuideTest, AGuideTheChainStartedPostsOnceWhenItsTapHidesIt) {
     EXPECT_EQ(taps, 2);
 }
 
+TEST_F(GuideTest, TheChainsGuideStepShowsTheFirstDueIconGuideAndTheChainGoesOnAfterIt) {
+    LevelStore::setCurrentLevel(20);
+    LayerDailyReward::hasShow = true;
+    registerGuideChainSteps();
+    MainMapScene* map = MainMapScene::create();
+    ASSERT_NE(map, nullptr);
+    director().runWithScene(map);
+    advance(0.6);
+    LayerGuide* g = map->guide();
+    ASSERT_NE(g, nullptr);
+    ASSERT_TRUE(g->isVisible());
+    EXPECT_EQ(readStoredInt("level_quest", 0), 1);
+    EXPECT_EQ(g->bubbleText()->getString(), styled(getStringById(61), 3));
+    EXPECT_TRUE(g->postsCheckOnHide());
+    EXPECT_EQ(MainMapScene::showLayerTimes, 1) << "counted as the popup of the run";
+    int posts = 0;
+    engine::NotificationCenter::instance().addObserver(g, "check_show_layer", [&](engine::Object*) { ++posts; });
+    ASSERT_TRUE(tapAt(g->tapZone1()->worldPosition()));
+    EXPECT_FALSE(g->isVisible());
+    EXPECT_EQ(posts, 1);
+    // Run again, the chain finds no guide due.
+    map->runPopupChain();
+    EXPECT_FALSE(g->isVisible());
+}
+
 }  // namespace
