@@ -1,6 +1,7 @@
 #include "app/scripted_player.h"
 
 #include "engine/director.h"
+#include "game/map/layer_guide.h"
 #include "game/puzzle/layer_mahjong_game.h"
 #include "game/services/text_service.h"
 
@@ -16,6 +17,16 @@ bool ScriptedPlayer::step(LayerMahjongGame& game) {
         engine::Director::instance().tap({size.width / 2, size.height / 2});
         wait_ = pause_;
         return true;
+    }
+    // A guide on the board is followed where it points.
+    if (LayerGuide* guide = LayerGuide::instance; guide && guide->isVisibleInTree()) {
+        for (engine::Node* zone : {static_cast<engine::Node*>(guide->tapZone1()), static_cast<engine::Node*>(guide->tapZone2())}) {
+            if (!zone || !zone->isVisible()) continue;
+            const bool taken = engine::Director::instance().tap(zone->worldPosition());
+            if (taken) ++taps_;
+            wait_ = pause_;
+            return taken;
+        }
     }
     if (!game.isBoardDealt() || game.isInputBlocked() || game.tiles().empty()) return false;
     // The tile already selected, then its partner; else the first free pair that can be reached.

@@ -69,3 +69,27 @@ int JourneyState::superDiceSecondsLeft() {
     const int64_t d = static_cast<int64_t>(configs[kSuperDiceEndSlot]) - secondsNow();
     return d > 0 && d < kSuperDiceWindow ? static_cast<int>(d) : 0;
 }
+
+// --- the guides' steps
+
+namespace {
+
+int guideSlot(int slot) {
+    loadIfEmpty();
+    return JourneyState::configs[static_cast<std::size_t>(slot)];
+}
+
+void setGuideSlot(int slot, int value) {
+    loadIfEmpty();
+    JourneyState::configs[static_cast<std::size_t>(slot)] = value;
+    JourneyState::save();
+}
+
+}  // namespace
+
+int JourneyState::guideStep() { return guideSlot(kGuideStepSlot); }
+void JourneyState::setGuideStep(int step) { setGuideSlot(kGuideStepSlot, step); }
+int JourneyState::taskGuideIndex() { return guideSlot(kTaskGuideSlot); }
+void JourneyState::setTaskGuideIndex(int value) { setGuideSlot(kTaskGuideSlot, value); }
+int JourneyState::extraGuideIndex() { return guideSlot(kExtraGuideSlot); }
+void JourneyState::setExtraGuideIndex(int value) { setGuideSlot(kExtraGuideSlot, value); }

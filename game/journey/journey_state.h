@@ -24,4 +24,15 @@ public:
     static int superDiceSecondsLeft();
     // Forgets the loaded list (the game's statics reset).
     static void resetCache();
+
+    // The steps of the journey's guides; each loads the state first, each setter saves it.
+    static constexpr int kGuideStepSlot = 3;
+    static constexpr int kTaskGuideSlot = 29;
+    static constexpr int kExtraGuideSlot = 30;
+    static int guideStep();
+    static void setGuideStep(int step);
+    static int taskGuideIndex();
+    static void setTaskGuideIndex(int value);
+    static int extraGuideIndex();
+    static void setExtraGuideIndex(int value);
 };

@@ -29,7 +29,7 @@
 #include "game/map/node_settings_button.h"
 #include "game/map/play_scene.h"
 #include "game/map/quest_icon.h"
-#include "game/puzzle/layer_guide.h"
+#include "game/map/layer_guide.h"
 #include "game/puzzle/layer_level_start.h"
 #include "game/puzzle/layer_mahjong_game.h"
 #include "game/puzzle/level_store.h"

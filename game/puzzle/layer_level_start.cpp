@@ -15,7 +15,7 @@
 #include "game/inventory/layer_lives_refill.h"
 #include "game/map/main_map_scene.h"
 #include "game/map/play_scene.h"
-#include "game/puzzle/layer_guide.h"
+#include "game/map/layer_guide.h"
 #include "game/puzzle/layer_mahjong_game.h"
 #include "game/puzzle/level_store.h"
 #include "game/services/display_helpers.h"

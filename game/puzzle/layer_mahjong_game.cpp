@@ -26,7 +26,7 @@
 #include "game/minigames/layer_magic_pair_start.h"
 #include "game/minigames/layer_wish_wheel.h"
 #include "game/puzzle/layer_add_booster_tiles.h"
-#include "game/puzzle/layer_guide.h"
+#include "game/map/layer_guide.h"
 #include "game/puzzle/layer_level_bar.h"
 #include "game/puzzle/level_bar_counters.h"
 #include "game/puzzle/node_combo_meter.h"
@@ -65,7 +65,6 @@ void LayerMahjongGame::resetStatics() {
     matchCount = 0;
     savedBoardLevel_ = 0;
     LayerLevelBar::coinsCount = 0;
-    LayerGuide::instance = nullptr;
     LayerLevelLose::totalTileCount = 0;
 }
 

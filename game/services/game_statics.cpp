@@ -12,6 +12,7 @@
 #include "game/journey/journey_state.h"
 #include "game/map/layer_free_coins.h"
 #include "game/map/layer_daily_reward.h"
+#include "game/map/layer_guide.h"
 #include "game/map/mail_inbox.h"
 #include "game/map/main_map_scene.h"
 #include "game/map/quest_icon.h"
@@ -41,6 +42,7 @@ void resetGameStatics() {
     JourneyState::resetCache();
     CoinWallet::endPos = engine::Vec2();
     LayerMahjongGame::resetStatics();
+    LayerGuide::resetStatics();
     LayerLevelBar::resetStatics();
     ItemStarProgress::resetStatics();
     NodeBoosterSlot::resetStatics();

@@ -23,7 +23,7 @@
 #include "game/map/quest_icon.h"
 #include "game/merge/scene_merge.h"
 #include "game/minigames/layer_wish_wheel.h"
-#include "game/puzzle/layer_guide.h"
+#include "game/map/layer_guide.h"
 #include "game/puzzle/layer_level_start.h"
 #include "game/puzzle/layer_mahjong_game.h"
 #include "game/puzzle/layer_rate_prompt.h"

@@ -12,7 +12,7 @@
 #include "game/merge/scene_merge.h"
 #include "game/minigames/layer_magic_pair_start.h"
 #include "game/minigames/layer_wish_wheel.h"
-#include "game/puzzle/layer_guide.h"
+#include "game/map/layer_guide.h"
 #include "game/puzzle/layer_level_bar.h"
 #include "game/puzzle/layer_level_lose.h"
 #include "game/services/game_clock.h"

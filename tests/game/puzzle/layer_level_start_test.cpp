@@ -24,7 +24,7 @@
 #include "game/map/layer_daily_reward.h"
 #include "game/map/main_map_scene.h"
 #include "game/map/play_scene.h"
-#include "game/puzzle/layer_guide.h"
+#include "game/map/layer_guide.h"
 #include "game/puzzle/layer_mahjong_game.h"
 #include "game/puzzle/level_store.h"
 #include "game/puzzle/mahjong_config.h"

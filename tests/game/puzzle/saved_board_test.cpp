@@ -98,8 +98,8 @@ TEST_F(SavedBoardTest, TheHeaderIsTakenOverEvenWhenTheBoardIsNot) {
 }
 
 TEST_F(SavedBoardTest, EveryMatchSavesTheBoardAndAWonLevelLeavesNone) {
-    writeLevel(6, {{0, 0, 0}, {3, 0, 0}, {6, 0, 0}, {9, 0, 0}, {0.5f, 0, 1}, {9.5f, 0, 1}});
-    LayerMahjongGame* game = playReady(6);
+    writeLevel(8, {{0, 0, 0}, {3, 0, 0}, {6, 0, 0}, {9, 0, 0}, {0.5f, 0, 1}, {9.5f, 0, 1}});
+    LayerMahjongGame* game = playReady(8);
     ASSERT_NE(game, nullptr);
     setKinds(game, {3, 2, 2, 3, 1, 1});
     LayerLevelBar::coinsCount = 9;
@@ -107,7 +107,7 @@ TEST_F(SavedBoardTest, EveryMatchSavesTheBoardAndAWonLevelLeavesNone) {
     NodeMahjongTile* c = game->tiles()[2].get();
     ASSERT_TRUE(tap(b));
     ASSERT_TRUE(tap(c));
-    const SavedBoardRead read = decodeSavedBoard(stored(kSavedBoardKey), 6);
+    const SavedBoardRead read = decodeSavedBoard(stored(kSavedBoardKey), 8);
     ASSERT_TRUE(read.valid) << stored(kSavedBoardKey);
     EXPECT_EQ(read.board.coins, 10) << "saved in the frame that paid the match's coin";
     ASSERT_EQ(read.board.tiles.size(), 4u);
@@ -125,7 +125,7 @@ TEST_F(SavedBoardTest, EveryMatchSavesTheBoardAndAWonLevelLeavesNone) {
     ASSERT_TRUE(tap(game->tiles()[1].get()));
     EXPECT_TRUE(game->tiles().empty());
     EXPECT_GT(LayerLevelBar::coinsCount, 10);
-    EXPECT_EQ(stored(kSavedBoardKey), "6*0*" + std::to_string(LayerLevelBar::coinsCount) + "*0")
+    EXPECT_EQ(stored(kSavedBoardKey), "8*0*" + std::to_string(LayerLevelBar::coinsCount) + "*0")
         << "the key stays, with no tiles";
     EXPECT_FALSE(LayerMahjongGame::hasSavedBoard());
 }
@@ -137,19 +137,19 @@ TEST_F(SavedBoardTest, AFreshBoardSavesNoQuestCountOfAnotherBoard) {
         int readAt;  // the level for which the board was read
         bool accepted;
     };
-    for (const Case& c : {Case{"a board of level 5, accepted", 5, true}, Case{"a board of level 5, refused", 6, false}}) {
-        writeLevel(6, {{0, 0, 0}, {3, 0, 0}, {6, 0, 0}, {9, 0, 0}});
+    for (const Case& c : {Case{"a board of level 5, accepted", 5, true}, Case{"a board of level 5, refused", 8, false}}) {
+        writeLevel(8, {{0, 0, 0}, {3, 0, 0}, {6, 0, 0}, {9, 0, 0}});
         writeStoredInt("game_stage", c.readAt);
         store(kSavedBoardKey, "5*2*0*7*0*0*0*1*0*6*0*1");
         EXPECT_EQ(LayerMahjongGame::hasSavedBoard(), c.accepted) << c.what;
         EXPECT_EQ(LayerMahjongGame::changeQuestTmp, 7) << c.what;
-        LayerMahjongGame* game = playReady(6);
+        LayerMahjongGame* game = playReady(8);
         ASSERT_NE(game, nullptr) << c.what;
         ASSERT_FALSE(game->isRestored()) << c.what;
         setKinds(game, {1, 1, 2, 2});
         ASSERT_TRUE(tap(game->tiles()[0].get())) << c.what;
         ASSERT_TRUE(tap(game->tiles()[1].get())) << c.what;
-        const SavedBoardRead read = decodeSavedBoard(stored(kSavedBoardKey), 6);
+        const SavedBoardRead read = decodeSavedBoard(stored(kSavedBoardKey), 8);
         ASSERT_TRUE(read.valid) << c.what << ": " << stored(kSavedBoardKey);
         EXPECT_EQ(read.board.questCount, 0) << c.what;
         game->removeFromParent();

@@ -5,7 +5,7 @@
 
 #include "engine/seams.h"
 #include "engine/settings_store.h"
-#include "game/puzzle/layer_guide.h"
+#include "game/map/layer_guide.h"
 #include "game/puzzle/layer_level_bar.h"
 #include "game/services/text_service.h"
 #include "tests/game/puzzle/puzzle_test_support.h"
