@@ -888,7 +888,6 @@ bool startedByChain(bool shown) {
 
 void registerGuideChainSteps() {
     addPopupChainStep({.order = 4,
-                       .enteredOnly = false,
                        .due = [] { return LayerGuide::instance != nullptr; },
                        .show = [](MainMapScene& map) {
                            using Try = bool (*)(engine::Node*);
@@ -906,7 +905,6 @@ void registerGuideChainSteps() {
                            return false;
                        }});
     addPopupChainStep({.order = 23,
-                       .enteredOnly = false,
                        .due = [] { return SceneBuildIsland::shouldShowButtonGuide() && !SceneVilla::isShow; },
                        .show = [](MainMapScene& map) {
                            // Counts only when it showed: a guide that did not show would never let the

@@ -3,6 +3,7 @@
 #include "game/dice_events/dream_dash_board.h"
 #include "game/map/layer_daily_reward.h"
 #include "game/map/layer_double_reward_video.h"
+#include "game/map/layer_guide.h"
 #include "game/map/map_icons.h"
 #include "game/map/map_popups.h"
 #include "game/map/purchase_delivery.h"
@@ -62,6 +63,7 @@ void registerEventHooks() {
     registerTreasureExpressMapIcon();
     registerMergeMapIcon();
     registerPiggyBankMapEntries();
+    registerGuideChainSteps();
     registerDailyRewardChainStep();
     registerPiggyBankChainStep();
     registerRatePromptChainStep();
