@@ -5,16 +5,56 @@
 #include <cstdint>
 
 #include "engine/settings_store.h"
+#include "game/minigames/event_clock.h"
+#include "game/puzzle/level_store.h"
+
+int32_t DiceBoardLayer::endTime = -1;
 
 namespace {
-constexpr const char* kDiceKey = "monopoly_dice_count";
-}
+engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
+}  // namespace
 
 void DiceBoardLayer::addDice(int n) {
     int64_t next = std::clamp<int64_t>(static_cast<int64_t>(diceCount()) + n, 0, INT_MAX);
-    engine::SettingsStore::instance().setInt(kDiceKey, static_cast<int>(next));
+    store().setInt(kDiceKey, static_cast<int>(next));
 }
 
-int DiceBoardLayer::diceCount() {
-    return std::max(0, engine::SettingsStore::instance().getInt(kDiceKey, kStartDice));
+int DiceBoardLayer::diceCount() { return std::max(0, store().getInt(kDiceKey, kStartDice)); }
+
+int DiceBoardLayer::pieceCount() { return std::max(0, store().getInt(kPiecesKey, 0)); }
+
+void DiceBoardLayer::addPieces(int n) {
+    const int64_t next = std::clamp<int64_t>(static_cast<int64_t>(pieceCount()) + n, 0, INT_MAX);
+    store().setInt(kPiecesKey, static_cast<int>(next));
 }
+
+int DiceBoardLayer::cashCount() { return std::max(0, store().getInt(kCashKey, 0)); }
+
+int DiceBoardLayer::extraCoins() { return std::max(0, store().getInt(kExtraCoinsKey, 0)); }
+
+int DiceBoardLayer::buildingsDone() { return std::clamp(store().getInt(kFinishKey, 0), 0, kBuildingCount); }
+
+int DiceBoardLayer::tokenCell() { return std::clamp(store().getInt(kTokenKey, 0), 0, kCellCount - 1); }
+
+int DiceBoardLayer::secondsLeft() { return windowSecondsLeft(endTime, kEndTimeKey, kWindowSeconds); }
+
+bool DiceBoardLayer::isActive() {
+    const int64_t d = static_cast<int64_t>(cachedEndTime(endTime, kEndTimeKey)) - secondsNow();
+    return LevelStore::currentLevel() >= kMinLevel && d >= 0 && d <= kWindowSeconds;
+}
+
+void DiceBoardLayer::startRound() {
+    store().setInt(kTokenKey, 0);
+    store().setInt(kFinishKey, 0);
+    store().setInt(kExtraCoinsKey, 0);
+    store().setInt(kCashKey, 0);
+    if (store().getInt(kDiceKey, kStartDice) <= 2) store().setInt(kDiceKey, kStartDice);
+}
+
+bool DiceBoardLayer::shouldAutoShow() {
+    const bool twelvePieces = store().getInt(kPiecesKey, 0) == kPiecesForDice;
+    return eventAutoShowGate(cachedEndTime(endTime, kEndTimeKey), kWindowSeconds, kFreshSeconds, twelvePieces,
+                             kShownKey, kShowIntervalSeconds);
+}
+
+void DiceBoardLayer::markShown() { storeShownNow(kShownKey); }

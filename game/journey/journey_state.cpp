@@ -7,7 +7,9 @@
 #include <string>
 
 #include "engine/notification_center.h"
+#include "engine/seams.h"
 #include "engine/settings_store.h"
+#include "game/minigames/event_clock.h"
 #include "game/services/game_clock.h"
 #include "game/services/utility_helpers.h"
 
@@ -93,3 +95,58 @@ int JourneyState::taskGuideIndex() { return guideSlot(kTaskGuideSlot); }
 void JourneyState::setTaskGuideIndex(int value) { setGuideSlot(kTaskGuideSlot, value); }
 int JourneyState::extraGuideIndex() { return guideSlot(kExtraGuideSlot); }
 void JourneyState::setExtraGuideIndex(int value) { setGuideSlot(kExtraGuideSlot, value); }
+
+// --- the run's clock, its reset and the auto-popup gate
+
+int32_t JourneyState::endTime = -1;
+
+int JourneyState::secondsLeft() { return windowSecondsLeft(endTime, kEndTimeKey, kWindowSeconds); }
+
+void JourneyState::reset() {
+    loadIfEmpty();
+    const int kept[] = {kGuideStepSlot, kExtraCoinsEndSlot, kSuperDiceEndSlot, kTaskGuideSlot, kExtraGuideSlot};
+    std::vector<int> fresh(kSlotCount, 0);
+    for (const int slot : kept) fresh[static_cast<std::size_t>(slot)] = configs[static_cast<std::size_t>(slot)];
+    configs = fresh;
+    configs[kDiceSlot] = kStartDice;
+    configs[kLastFaceSlot] = kStartFace;
+    rollTask();
+    save();
+}
+
+void JourneyState::rollTask() {
+    loadIfEmpty();
+    const int type = engine::Random::cRand() % 5;
+    configs[kTaskTypeSlot] = type;
+    configs[kTaskExpirySlot] = static_cast<int>(
+        std::min<int64_t>(static_cast<int64_t>(secondsNow()) + kTaskSeconds, INT_MAX));
+    configs[kTaskProgressSlot] = 0;
+    const int r = engine::Random::cRand();
+    int target = 2;
+    switch (type) {
+        case 0: target = 30 + r % 20; break;
+        case 1: target = 10 + r % 10; break;
+        case 2: target = 80 + r % 30; break;
+        case 3: target = 11000 + 1000 * (r % 6); break;
+        default: target = 2 + r % 4; break;
+    }
+    configs[kTaskTargetSlot] = target;
+    save();
+    engine::NotificationCenter::instance().post("aisa_task_changed");
+}
+
+bool JourneyState::shouldAutoShow() {
+    // An ended journey does not open its board by itself.
+    if (secondsLeft() < 1) return false;
+    loadIfEmpty();
+    const int64_t since = static_cast<int64_t>(secondsNow()) - configs[kLastShownSlot];
+    const int64_t dice = static_cast<int64_t>(std::max(0, configs[kPiecesSlot])) / 12 * 3 +
+                         std::max(0, configs[kDiceSlot]);
+    return since > kShowIntervalSeconds && dice >= 2;
+}
+
+void JourneyState::markShown() {
+    loadIfEmpty();
+    configs[kLastShownSlot] = secondsNow();
+    save();
+}

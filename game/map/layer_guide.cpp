@@ -14,6 +14,7 @@
 #include "game/map/map_popups.h"
 #include "game/map/quest_icon.h"
 #include "game/merge/scene_merge.h"
+#include "game/minigames/layer_jigsaw_board.h"
 #include "game/puzzle/layer_level_bar.h"
 #include "game/puzzle/layer_level_start.h"
 #include "game/puzzle/layer_mahjong_game.h"
@@ -27,7 +28,6 @@
 #include "game/shop/treasure_express_layer.h"
 
 LayerGuide* LayerGuide::instance = nullptr;
-LayerGuide::JigsawState LayerGuide::jigsaw;
 
 namespace {
 
@@ -64,17 +64,13 @@ enum class Store { Flag, Journey, JourneyTask, JourneyExtra, Jigsaw, BuildButton
 // What else must hold for a guide to be due.
 enum class Open { Always, QuestAvailable, MonthlyAvailable, MergeRunning, TreasureRunning, JigsawRunning };
 
-int jigsawSecondsLeft() { return LayerGuide::jigsaw.secondsLeft ? LayerGuide::jigsaw.secondsLeft() : -1; }
-
 int readStep(Store store, const char* key) {
     switch (store) {
         case Store::Flag: return readStoredInt(key, 0);
         case Store::Journey: return JourneyState::guideStep();
         case Store::JourneyTask: return JourneyState::taskGuideIndex();
         case Store::JourneyExtra: return JourneyState::extraGuideIndex();
-        case Store::Jigsaw:
-            if (!LayerGuide::jigsaw.guideStep) return -1;
-            return LayerGuide::jigsaw.guideStep();
+        case Store::Jigsaw: return LayerJigsawBoard::guideStep();
         case Store::BuildButton: return SceneBuildIsland::isButtonGuideDone() ? 1 : 0;
         case Store::BuildUnbox: return SceneBuildIsland::isUnboxGuideDone() ? 1 : 0;
     }
@@ -87,9 +83,7 @@ void writeStep(Store store, const char* key, int step) {
         case Store::Journey: JourneyState::setGuideStep(step); return;
         case Store::JourneyTask: JourneyState::setTaskGuideIndex(step); return;
         case Store::JourneyExtra: JourneyState::setExtraGuideIndex(step); return;
-        case Store::Jigsaw:
-            if (LayerGuide::jigsaw.setGuideStep) LayerGuide::jigsaw.setGuideStep(step);
-            return;
+        case Store::Jigsaw: LayerJigsawBoard::setGuideStep(step); return;
         case Store::BuildButton: SceneBuildIsland::setButtonGuideDone(); return;
         case Store::BuildUnbox: SceneBuildIsland::setUnboxGuideDone(); return;
     }
@@ -103,7 +97,7 @@ bool isOpen(Open open) {
         // Asked only once the step matched: asking may open a new merge window.
         case Open::MergeRunning: return SceneMerge::secondsLeft() >= 1;
         case Open::TreasureRunning: return TreasureExpressLayer::secondsLeft() >= 1;
-        case Open::JigsawRunning: return jigsawSecondsLeft() >= 1;
+        case Open::JigsawRunning: return LayerJigsawBoard::secondsLeft() >= 1;
     }
     return false;
 }
@@ -329,7 +323,6 @@ int tallOr(int tall, int other) { return isTallScreen() ? tall : other; }
 
 void LayerGuide::resetStatics() {
     instance = nullptr;
-    jigsaw = {};
 }
 
 bool LayerGuide::init() {
@@ -899,8 +892,9 @@ void registerGuideChainSteps() {
                                {kJigsawIconNodeId, &LayerGuide::tryShowJigsawIconGuide},
                            };
                            for (const auto& entry : guides) {
+                               // A hidden icon (its event not running or not built) gets no guide.
                                engine::Node* icon = map.iconNode(entry.first);
-                               if (icon && entry.second(icon)) return startedByChain(true);
+                               if (icon && icon->isVisible() && entry.second(icon)) return startedByChain(true);
                            }
                            return false;
                        }});

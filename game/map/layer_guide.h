@@ -63,15 +63,6 @@ public:
     // The guide created last; cleared when it goes. Every use tests it.
     static LayerGuide* instance;
 
-    // The jigsaw keeps the step of its guides in its own state; until it hands these in, the jigsaw
-    // counts as not running and its guides are never due.
-    struct JigsawState {
-        int (*guideStep)() = nullptr;
-        void (*setGuideStep)(int step) = nullptr;
-        int (*secondsLeft)() = nullptr;
-    };
-    static JigsawState jigsaw;
-
     static void resetStatics();
 
     static LayerGuide* create() { return engine::makeObject<LayerGuide>(); }

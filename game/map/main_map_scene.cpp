@@ -33,6 +33,7 @@
 #include "game/puzzle/layer_level_start.h"
 #include "game/puzzle/layer_mahjong_game.h"
 #include "game/puzzle/level_store.h"
+#include "game/services/activity_schedule_loader.h"
 #include "game/services/display_helpers.h"
 #include "game/services/label_setters.h"
 #include "game/services/rewarded_video_bridge.h"
@@ -170,8 +171,7 @@ bool MainMapScene::init() {
     } else {
         TC_ERROR("main map: the layout \"%s\" cannot be made; the map shows nothing", engine::printable(file).c_str());
     }
-    // The activity schedule's pass on entering the map comes with the schedule's own work; the event
-    // icons read their clocks themselves.
+    ActivityScheduleLoader::init();
 
     background_ = layout_ ? engine::Layout::child(layout_, nameOf(kBackgroundId)) : nullptr;
     if (background_) {

@@ -8,14 +8,34 @@
 
 int32_t LayerMagicPairStart::endTime = -1;
 
-int LayerMagicPairStart::secondsLeft() {
-    if (endTime == -1) endTime = readStoredEndTime(kEndTimeKey);
-    return secondsLeftBefore(endTime, kWindowSeconds + 1);
-}
+namespace {
+engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
+constexpr int kFreshSeconds = 15;
+}  // namespace
 
-int LayerMagicPairStart::tickets() { return std::max(0, engine::SettingsStore::instance().getInt(kTicketKey, kStartTickets)); }
+int LayerMagicPairStart::secondsLeft() { return windowSecondsLeft(endTime, kEndTimeKey, kWindowSeconds); }
+
+int LayerMagicPairStart::tickets() { return std::max(0, store().getInt(kTicketKey, kStartTickets)); }
 
 void LayerMagicPairStart::addTickets(int n) {
     const int64_t next = std::clamp<int64_t>(static_cast<int64_t>(tickets()) + n, 0, INT_MAX);
-    engine::SettingsStore::instance().setInt(kTicketKey, static_cast<int>(next));
+    store().setInt(kTicketKey, static_cast<int>(next));
+}
+
+int LayerMagicPairStart::level() { return std::max(1, store().getInt(kLevelKey, 1)); }
+
+int LayerMagicPairStart::costOfLevel(int level) {
+    return levelCosts[std::clamp(level, 1, kLevelCount) - 1];
+}
+
+bool LayerMagicPairStart::shouldAutoShow() {
+    return eventAutoShowGate(cachedEndTime(endTime, kEndTimeKey), kWindowSeconds, kFreshSeconds,
+                             hasTicketsForLevel(), kShownKey, kShowIntervalSeconds);
+}
+
+void LayerMagicPairStart::markShown() { storeShownNow(kShownKey); }
+
+void LayerMagicPairStart::resetProgress() {
+    store().setInt(kLevelKey, 1);
+    store().setInt(kLevelFinishKey, 0);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The magic pair card game's start layer. For now its clock, which the tile puzzle asks before it puts
-// magic-pair tickets on tiles, and its tickets, which the ticket packs add to.
+// The magic pair card game's start layer. For now its state: the clock, which the tile puzzle asks
+// before it puts magic-pair tickets on tiles, the tickets, which the ticket packs add to, the level
+// path's cost, the auto-popup gate and the reset of a new window.
 #include <cstdint>
 
 #include "engine/node.h"
@@ -11,13 +12,33 @@ public:
     static constexpr int kWindowSeconds = 172800;
     static constexpr const char* kTicketKey = "magicpair_run_ticket";
     static constexpr int kStartTickets = 30;
+    static constexpr const char* kShownKey = "magicpair_run_showtime";
+    static constexpr int kShowIntervalSeconds = 900;
+    static constexpr const char* kLevelKey = "magicpair_level";
+    static constexpr const char* kLevelFinishKey = "magicpair_level_finish";
+    static constexpr int kLevelCount = 8;
+    // Tickets a play of level 1..8 costs; every level above 8 costs the last.
+    static constexpr int levelCosts[kLevelCount] = {30, 32, 34, 36, 36, 38, 38, 38};
 
     // Seconds until the stored end, or -1 when it has passed or lies more than one window ahead.
     static int secondsLeft();
     // The tickets held; a negative stored count reads 0.
     static int tickets();
+    static int ticketCount() { return tickets(); }
     // Adds n to the tickets held (a negative stored count counting as 0), never below 0.
     static void addTickets(int n);
+    // The stored level, at least 1.
+    static int level();
+    // The cost of a level (the run game shares the table); below 1 counts as level 1.
+    static int costOfLevel(int level);
+    static int ticketsForLevel() { return costOfLevel(level()); }
+    static bool hasTicketsForLevel() { return tickets() >= ticketsForLevel(); }
+    // The auto-popup gate: just opened, or open with the tickets for the level, and last shown over
+    // 900 s ago.
+    static bool shouldAutoShow();
+    static void markShown();
+    // A new window: level 1, no finish waiting; the tickets carry over.
+    static void resetProgress();
     // The end time as last read or set; -1 until first needed. The activity schedule sets it when it
     // opens a window.
     static int32_t endTime;

@@ -5,17 +5,39 @@
 
 #include "engine/settings_store.h"
 #include "game/minigames/event_clock.h"
+#include "game/minigames/layer_magic_pair_start.h"
 
 int32_t LayerMonkeyRunStart::endTime = -1;
 
-int LayerMonkeyRunStart::secondsLeft() {
-    if (endTime == -1) endTime = readStoredEndTime(kEndTimeKey);
-    return secondsLeftBefore(endTime, kWindowSeconds + 1);
-}
+namespace {
+engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
+constexpr int kFreshSeconds = 15;
+}  // namespace
 
-int LayerMonkeyRunStart::tickets() { return std::max(0, engine::SettingsStore::instance().getInt(kTicketKey, kStartTickets)); }
+int LayerMonkeyRunStart::secondsLeft() { return windowSecondsLeft(endTime, kEndTimeKey, kWindowSeconds); }
+
+int LayerMonkeyRunStart::tickets() { return std::max(0, store().getInt(kTicketKey, kStartTickets)); }
 
 void LayerMonkeyRunStart::addTickets(int n) {
     const int64_t next = std::clamp<int64_t>(static_cast<int64_t>(tickets()) + n, 0, INT_MAX);
-    engine::SettingsStore::instance().setInt(kTicketKey, static_cast<int>(next));
+    store().setInt(kTicketKey, static_cast<int>(next));
+}
+
+int LayerMonkeyRunStart::level() { return std::max(1, store().getInt(kLevelKey, 1)); }
+
+int LayerMonkeyRunStart::ticketsForLevel() { return LayerMagicPairStart::costOfLevel(level()); }
+
+bool LayerMonkeyRunStart::shouldAutoShow() {
+    return eventAutoShowGate(cachedEndTime(endTime, kEndTimeKey), kWindowSeconds, kFreshSeconds,
+                             hasTicketsForLevel(), kShownKey, kShowIntervalSeconds);
+}
+
+void LayerMonkeyRunStart::markShown() { storeShownNow(kShownKey); }
+
+void LayerMonkeyRunStart::resetProgress() {
+    store().setInt(kLevelKey, 1);
+    store().setInt(kTicketKey, kStartTickets);
+    openEventWindow(endTime, kEndTimeKey, kWindowSeconds);
+    store().setInt(kRestartTimesKey, 0);
+    store().setInt(kLevelFinishKey, 0);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The ticket run game's start layer. For now its clock, which the level bar's run-game counter asks,
-// and its tickets, which the ticket packs add to.
+// The ticket run game's start layer. For now its state: the clock, which the level bar's run-game
+// counter asks, the tickets, which the ticket packs add to, the level's cost (the magic pair's table),
+// the auto-popup gate and the reset of a new window.
 #include <cstdint>
 
 #include "engine/node.h"
@@ -11,13 +12,29 @@ public:
     static constexpr int kWindowSeconds = 172800;
     static constexpr const char* kTicketKey = "monkey_run_ticket";
     static constexpr int kStartTickets = 30;
+    static constexpr const char* kShownKey = "monkey_run_showtime";
+    static constexpr int kShowIntervalSeconds = 480;
+    static constexpr const char* kLevelKey = "monkey_level";
+    static constexpr const char* kLevelFinishKey = "monkey_level_finish";
+    static constexpr const char* kRestartTimesKey = "monkey_restart_times";
 
     // Seconds until the stored end, or -1 when it has passed or lies more than one window ahead.
     static int secondsLeft();
     // The tickets held; a negative stored count reads 0.
     static int tickets();
+    static int ticketCount() { return tickets(); }
     // Adds n to the tickets held (a negative stored count counting as 0), never below 0.
     static void addTickets(int n);
+    // The stored level, at least 1.
+    static int level();
+    static int ticketsForLevel();
+    static bool hasTicketsForLevel() { return tickets() >= ticketsForLevel(); }
+    // The auto-popup gate: just opened, or open with the tickets for the level, and last shown over
+    // 480 s ago. The start layer marks its own showing.
+    static bool shouldAutoShow();
+    static void markShown();
+    // A new window: level 1, 30 tickets again, the window's end from now, no restarts or finish.
+    static void resetProgress();
     // The end time as last read or set; -1 until first needed. The activity schedule sets it when it
     // opens a window.
     static int32_t endTime;

@@ -5,10 +5,22 @@
 #include <cstdint>
 
 #include "engine/settings_store.h"
+#include "game/minigames/event_clock.h"
+
+int32_t SceneJackpotDrop::endTime = -1;
 
 void SceneJackpotDrop::addFreeDrops(int n) {
-    auto& store = engine::SettingsStore::instance();
-    int held = std::max(0, store.getInt("dropFreeCount", 0));
-    int64_t next = std::clamp<int64_t>(static_cast<int64_t>(held) + n, 0, INT_MAX);
-    store.setInt("dropFreeCount", static_cast<int>(next));
+    int64_t next = std::clamp<int64_t>(static_cast<int64_t>(freeDrops()) + n, 0, INT_MAX);
+    engine::SettingsStore::instance().setInt(kFreeDropsKey, static_cast<int>(next));
 }
+
+int SceneJackpotDrop::freeDrops() { return std::max(0, engine::SettingsStore::instance().getInt(kFreeDropsKey, 0)); }
+
+int SceneJackpotDrop::secondsLeft() { return windowSecondsLeft(endTime, kEndTimeKey, kWindowSeconds); }
+
+bool SceneJackpotDrop::shouldAutoShow() {
+    return eventAutoShowGate(cachedEndTime(endTime, kEndTimeKey), kWindowSeconds, 0, freeDrops() > 1, kShownKey,
+                             kShowIntervalSeconds);
+}
+
+void SceneJackpotDrop::markShown() { storeShownNow(kShownKey); }

@@ -1,6 +1,8 @@
 #include "game/services/game_statics.h"
 
 #include "game/inventory/coin_wallet.h"
+#include "game/dice_events/dice_board_layer.h"
+#include "game/dice_events/dream_dash_board.h"
 #include "game/building/scene_build_island.h"
 #include "game/building/scene_villa.h"
 #include "game/inventory/item_star_progress.h"
@@ -16,23 +18,31 @@
 #include "game/map/mail_inbox.h"
 #include "game/map/main_map_scene.h"
 #include "game/map/quest_icon.h"
+#include "game/minigames/layer_jigsaw_board.h"
 #include "game/minigames/layer_magic_pair_start.h"
 #include "game/minigames/layer_monkey_run_start.h"
 #include "game/minigames/layer_tournament.h"
+#include "game/minigames/layer_shell_event.h"
 #include "game/minigames/layer_wish_wheel.h"
+#include "game/minigames/scene_jackpot_drop.h"
 #include "game/puzzle/layer_level_bar.h"
 #include "game/puzzle/layer_level_start.h"
 #include "game/puzzle/layer_level_win.h"
 #include "game/puzzle/layer_mahjong_game.h"
 #include "game/puzzle/layer_rate_prompt.h"
 #include "game/puzzle/level_store.h"
+#include "game/services/activity_schedule_loader.h"
 #include "game/services/display_helpers.h"
 #include "game/services/event_hooks.h"
 #include "game/services/rewarded_video_bridge.h"
 #include "game/services/settings_popup.h"
 #include "game/services/text_formatter.h"
 #include "game/services/text_service.h"
+#include "game/shop/flower_sale_layer.h"
+#include "game/shop/magical_sale_layer.h"
 #include "game/shop/treasure_express_layer.h"
+#include "game/shop/treasure_wheel_layer.h"
+#include "game/shop/wonder_deals_layer.h"
 
 void resetGameStatics() {
     LevelStore::reset();
@@ -67,5 +77,21 @@ void resetGameStatics() {
     MailInbox::resetStatics();
     LayerFreeCoins::resetStatics();
     LayerDailyReward::resetStatics();
+    // The timed activities: the schedule's running list and every activity's cached end and state.
+    ActivityScheduleLoader::resetStatics();
+    JourneyState::endTime = -1;
+    LayerShellEvent::endTime = -1;
+    LayerJigsawBoard::resetStatics();
+    SceneJackpotDrop::endTime = -1;
+    DiceBoardLayer::endTime = -1;
+    DreamDashBoard::endTime = -1;
+    TreasureWheelLayer::endTime = -1;
+    TreasureExpressLayer::configs.clear();
+    MagicalSaleLayer::endTime = -1;
+    MagicalSaleLayer::configs.clear();
+    FlowerSaleLayer::endTime = -1;
+    FlowerSaleLayer::configs.clear();
+    WonderDealsLayer::endTime = -1;
+    WonderDealsLayer::configs.clear();
     registerEventHooks();
 }

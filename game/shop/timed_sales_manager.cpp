@@ -2,7 +2,11 @@
 
 #include <string>
 
+#include "engine/log.h"
+#include "engine/settings_store.h"
+#include "game/map/main_map_scene.h"
 #include "game/map/purchase_delivery.h"
+#include "game/minigames/event_clock.h"
 
 namespace {
 
@@ -41,6 +45,28 @@ std::string deliverOffer(engine::Scene& scene, int slot) {
 int TimedSalesManager::sellingNameId(int slot) {
     return slot >= kFirstSlot && slot <= kLastSlot ? 2798 + (kLastSlot - slot) : 0;
 }
+
+int TimedSalesManager::secondsLeft() { return secondsLeftBefore(readStoredEndTime(kEndTimeKey), kSaleSeconds + 1); }
+
+bool TimedSalesManager::shouldShow() {
+    return secondsLeft() > 0 && engine::SettingsStore::instance().getInt(kCanShowKey, 0) == 0;
+}
+
+void TimedSalesManager::show() {
+    engine::SettingsStore::instance().setInt(kCanShowKey, 1);
+    openCurrentLayer();
+}
+
+void TimedSalesManager::openCurrentLayer() {
+    const int type = currentType();
+    if (type < 0 || type >= kTypeCount) {
+        TC_WARN("timed sale: stored type %d is not a sale; nothing opens", type);
+        return;
+    }
+    MainMapScene::showLayer(kFirstLayer + type);
+}
+
+int TimedSalesManager::currentType() { return engine::SettingsStore::instance().getInt(kTypeKey, 0); }
 
 void registerSaleOfferDelivery() {
     PurchaseDelivery entry;

@@ -6,6 +6,7 @@
 
 #include "engine/settings_store.h"
 #include "game/map/purchase_delivery.h"
+#include "game/minigames/event_clock.h"
 
 namespace {
 
@@ -30,6 +31,22 @@ void TreasureWheelLayer::setBought(bool bought) {
 }
 
 int TreasureWheelLayer::waitingSpins() { return std::max(0, store().getInt(kBoughtKey, 0)); }
+
+int32_t TreasureWheelLayer::endTime = -1;
+
+int TreasureWheelLayer::secondsLeft() { return windowSecondsLeft(endTime, kEndTimeKey, kWindowSeconds); }
+
+bool TreasureWheelLayer::shouldShow() {
+    return secondsLeft() > 0 && store().getInt(kCanShowKey, 0) == 0;
+}
+
+void TreasureWheelLayer::markShown() { store().setInt(kCanShowKey, 1); }
+
+void TreasureWheelLayer::reset() {
+    openEventWindow(endTime, kEndTimeKey, kWindowSeconds);
+    store().setString(kEliteKey, "");
+    store().setInt(kBoughtTimesKey, 0);
+}
 
 int TreasureWheelLayer::boughtTimes() { return std::max(0, store().getInt(kBoughtTimesKey, 0)); }
 

@@ -13,6 +13,7 @@
 #include "game/inventory/item_booster_button.h"
 #include "game/inventory/item_inventory.h"
 #include "game/journey/journey_state.h"
+#include "game/minigames/layer_jigsaw_board.h"
 #include "game/map/layer_daily_reward.h"
 #include "game/map/layer_guide.h"
 #include "game/map/main_map_scene.h"
@@ -392,27 +393,32 @@ TEST_F(GuideTest, AGuideThatIsNotDueChangesNothing) {
     EXPECT_EQ(readStoredInt("merge_order_guide", 0), 0);
 }
 
-TEST_F(GuideTest, TheJigsawsGuidesFollowTheStepTheJigsawHandsIn) {
-    static int step = 0;
-    static int left = 0;
-    step = 0;
-    left = 3600;
-    LayerGuide::jigsaw = {[] { return step; }, [](int s) { step = s; }, [] { return left; }};
+TEST_F(GuideTest, TheJigsawsGuidesFollowTheJigsawsStoredStep) {
+    const auto runFor = [](int seconds) {
+        LayerJigsawBoard::endTime = -1;
+        engine::SettingsStore::instance().setDouble(LayerJigsawBoard::kEndTimeKey,
+                                                    static_cast<double>(secondsNow()) + seconds);
+    };
+    const auto step = [] {
+        LayerJigsawBoard::configs.clear();
+        return LayerJigsawBoard::guideStep();
+    };
+    runFor(3600);
     int taps = 0;
     engine::Button* icon = target({200, 300}, taps);
     ASSERT_NE(overlay(), nullptr);
     EXPECT_FALSE(LayerGuide::tryShowJigsawClientGuide(icon)) << "step 0";
     EXPECT_TRUE(LayerGuide::tryShowJigsawIconGuide(icon));
-    EXPECT_EQ(step, 1);
+    EXPECT_EQ(step(), 1);
     EXPECT_EQ(guide()->bubbleText()->getString(), styled(TextFormatter::getCsvString("exciting_flower_sale.csv", 7), 2));
     EXPECT_TRUE(LayerGuide::tryShowJigsawClientGuide(icon));
-    EXPECT_EQ(step, 2);
-    left = 0;
+    EXPECT_EQ(step(), 2);
+    runFor(0);
     EXPECT_FALSE(LayerGuide::tryShowJigsawRollGuide(icon)) << "over";
-    EXPECT_EQ(step, 2);
-    left = 10;
+    EXPECT_EQ(step(), 2);
+    runFor(10);
     EXPECT_TRUE(LayerGuide::tryShowJigsawRollGuide(icon));
-    EXPECT_EQ(step, 3);
+    EXPECT_EQ(step(), 3);
 }
 
 TEST_F(GuideTest, AGuideCoveringTheScreenPassesATapAnywhereToItsTarget) {

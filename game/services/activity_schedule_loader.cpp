@@ -1,0 +1,252 @@
+#include "game/services/activity_schedule_loader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstdint>
+
+#include "engine/log.h"
+#include "engine/settings_store.h"
+#include "game/dice_events/dice_board_layer.h"
+#include "game/dice_events/dream_dash_board.h"
+#include "game/journey/journey_state.h"
+#include "game/minigames/event_clock.h"
+#include "game/minigames/layer_jigsaw_board.h"
+#include "game/minigames/layer_magic_pair_start.h"
+#include "game/minigames/layer_monkey_run_start.h"
+#include "game/minigames/layer_shell_event.h"
+#include "game/minigames/layer_tournament.h"
+#include "game/minigames/layer_wish_wheel.h"
+#include "game/minigames/scene_jackpot_drop.h"
+#include "game/puzzle/level_store.h"
+#include "game/services/game_clock.h"
+#include "game/services/utility_helpers.h"
+#include "game/shop/flower_sale_layer.h"
+#include "game/shop/magical_sale_layer.h"
+#include "game/shop/treasure_express_layer.h"
+#include "game/shop/treasure_wheel_layer.h"
+#include "game/shop/wonder_deals_layer.h"
+
+namespace {
+
+struct Activity {
+    EActivitiesType type;
+    const char* name;
+    // Nullptr: the tournament keeps its own end.
+    const char* key;
+    int32_t* endTime;
+    int (*secondsLeft)();
+    // Nullptr: nothing is reset at a start.
+    void (*reset)();
+    int minLevel;
+    int duration;
+    int coolDown;
+};
+
+using T = EActivitiesType;
+
+// By type.
+const Activity kActivities[ActivityScheduleLoader::kTypeCount] = {
+    {T::Tournament, "star tournament", nullptr, &LayerTournament::endTime, &LayerTournament::secondsLeft, nullptr,
+     LayerTournament::kFirstLevel, 0, 0},
+    {T::TicketRun, "ticket run game", "monkey_run_endtime", &LayerMonkeyRunStart::endTime,
+     &LayerMonkeyRunStart::secondsLeft, &LayerMonkeyRunStart::resetProgress, 3000, 172800, 604800},
+    {T::MagicPair, "magic pair", "magicpair_run_endtime", &LayerMagicPairStart::endTime,
+     &LayerMagicPairStart::secondsLeft, &LayerMagicPairStart::resetProgress, 31, 172800, 691200},
+    {T::ShellEvent, "shell event", "shell_endTime", &LayerShellEvent::endTime, &LayerShellEvent::secondsLeft,
+     &LayerShellEvent::resetProgress, 31, 259200, 604800},
+    {T::DiceBoard, "dice board", "monopoly_endTime", &DiceBoardLayer::endTime, &DiceBoardLayer::secondsLeft,
+     &DiceBoardLayer::startRound, 29, 432000, 691200},
+    {T::JackpotDrop, "jackpot drop", "jackpot_endTime", &SceneJackpotDrop::endTime, &SceneJackpotDrop::secondsLeft,
+     nullptr, 26, 172800, 432000},
+    {T::DreamDash, "dream dash", "dream_endTime", &DreamDashBoard::endTime, &DreamDashBoard::secondsLeft,
+     &DreamDashBoard::startRound, 31, 432000, 518400},
+    {T::TreasureWheel, "treasure wheel", "treasure_wheel_endtime", &TreasureWheelLayer::endTime,
+     &TreasureWheelLayer::secondsLeft, &TreasureWheelLayer::reset, 31, 86400, 432000},
+    {T::WishWheel, "wish wheel", "wish_wheel_endtime", &LayerWishWheel::endTime, &LayerWishWheel::secondsLeft,
+     &LayerWishWheel::resetProgress, 31, 86400, 432000},
+    {T::TreasureExpress, "treasure express", "treasure_express_endtime", &TreasureExpressLayer::endTime,
+     &TreasureExpressLayer::secondsLeft, &TreasureExpressLayer::reset, 31, 86400, 432000},
+    {T::MagicalSale, "magical sale", "magical_sale_endtime", &MagicalSaleLayer::endTime,
+     &MagicalSaleLayer::secondsLeft, &MagicalSaleLayer::reset, 31, 172800, 432000},
+    {T::FlowerSale, "flower sale", "flower_sale_endtime", &FlowerSaleLayer::endTime, &FlowerSaleLayer::secondsLeft,
+     &FlowerSaleLayer::reset, 31, 86400, 432000},
+    {T::Jigsaw, "jigsaw", "jigsaw_endtime", &LayerJigsawBoard::endTime, &LayerJigsawBoard::secondsLeft,
+     &LayerJigsawBoard::resetProgress, 31, 86400, 432000},
+    {T::Journey, "journey", "asiajourney_endtime", &JourneyState::endTime, &JourneyState::secondsLeft,
+     &JourneyState::reset, 31, 432000, 432000},
+    {T::WonderDeals, "wonder deals", "wonder_deals_endtime", &WonderDealsLayer::endTime,
+     &WonderDealsLayer::secondsLeft, &WonderDealsLayer::reset, 31, 172800, 432000},
+};
+
+// The type of each slot of the walk, which is also the order in which running activities are noted;
+// slot 0 is the tournament's own start.
+constexpr EActivitiesType kSlots[ActivityScheduleLoader::kTypeCount] = {
+    T::Tournament,  T::TreasureWheel, T::TicketRun, T::MagicPair, T::ShellEvent,
+    T::DiceBoard,   T::JackpotDrop,   T::DreamDash, T::WishWheel, T::TreasureExpress,
+    T::MagicalSale, T::FlowerSale,    T::Jigsaw,    T::Journey,   T::WonderDeals};
+
+int indexOf(EActivitiesType type) { return static_cast<int>(type); }
+
+bool knownType(EActivitiesType type) { return indexOf(type) >= 0 && indexOf(type) < ActivityScheduleLoader::kTypeCount; }
+
+const Activity& activity(EActivitiesType type) { return kActivities[indexOf(type)]; }
+
+// A count's piece: empty, or digits with an optional minus sign.
+bool isCountPiece(const std::string& piece) {
+    std::size_t i = !piece.empty() && piece[0] == '-' ? 1 : 0;
+    if (i == 1 && piece.size() == 1) return false;
+    for (; i < piece.size(); ++i)
+        if (!std::isdigit(static_cast<unsigned char>(piece[i]))) return false;
+    return true;
+}
+
+// A valid piece as a count: empty reads 0, a negative count 0, a huge one saturates.
+int countOf(const std::string& piece) {
+    if (piece.empty() || piece[0] == '-') return 0;
+    int64_t v = 0;
+    for (char c : piece) v = std::min<int64_t>(v * 10 + (c - '0'), INT_MAX);
+    return static_cast<int>(v);
+}
+
+// The pieces of the stored counts; a text with a piece that is not a count reads as the empty text.
+std::vector<std::string> storedPieces() {
+    const std::string text = engine::SettingsStore::instance().getString(ActivityScheduleLoader::kCountsKey, "");
+    std::vector<std::string> pieces = splitString(text, "*", false);
+    for (const std::string& p : pieces) {
+        if (!isCountPiece(p)) {
+            TC_WARN("activity schedule: stored start counts \"%s\" do not parse; they count as none",
+                    engine::printable(text).c_str());
+            return {""};
+        }
+    }
+    return pieces;
+}
+
+bool levelReached(EActivitiesType type) {
+    return type == T::Tournament || LevelStore::currentLevel() >= activity(type).minLevel;
+}
+
+void logStart(EActivitiesType type) {
+    const int64_t left = static_cast<int64_t>(*activity(type).endTime) - secondsNow();
+    TC_INFO("activity: %s starts, ends in %lld s", activity(type).name, static_cast<long long>(left));
+}
+
+}  // namespace
+
+std::vector<int> ActivityScheduleLoader::storedCounts() {
+    std::vector<int> counts(kTypeCount, 0);
+    const std::vector<std::string> pieces = storedPieces();
+    for (std::size_t i = 0; i < pieces.size() && i < counts.size(); ++i) counts[i] = countOf(pieces[i]);
+    return counts;
+}
+
+void ActivityScheduleLoader::init() {
+    actives.clear();
+    const std::vector<std::string> pieces = storedPieces();
+    // Only activities that the player's level lets start count, or one that cannot start yet would
+    // hold every other one back.
+    bool any = false;
+    int smallest = 0;
+    for (int i = 0; i < kCountedTypes && i < static_cast<int>(pieces.size()); ++i) {
+        const auto type = static_cast<EActivitiesType>(i);
+        if (!levelReached(type)) continue;
+        const int c = countOf(pieces[static_cast<std::size_t>(i)]);
+        smallest = any ? std::min(smallest, c) : c;
+        any = true;
+    }
+    min = any ? smallest : 0;
+    registerRunning();
+    startNewActivities();
+}
+
+bool ActivityScheduleLoader::tryStart(EActivitiesType type, int minLevel, int duration, int coolDown) {
+    if (!knownType(type) || type == T::Tournament) {
+        TC_WARN("activity schedule: type %d has no start of its own; refused", indexOf(type));
+        return false;
+    }
+    if (static_cast<int64_t>(startCount(type)) - min > kMaxLead) return false;
+    if (LevelStore::currentLevel() < minLevel) return false;
+    if (!hasRoom()) return false;
+    const Activity& a = activity(type);
+    const int64_t e = readStoredEndTime(a.key);
+    const int64_t now = secondsNow();
+    if (e != 0) {
+        if (now >= e && now - e < coolDown) return false;
+        // An end further ahead than the cooling down is stale (a clock set back) and does not hold.
+        if (now < e && e - now <= coolDown) return false;
+    }
+    openEventWindow(*a.endTime, a.key, duration);
+    countStart(type);
+    return true;
+}
+
+int ActivityScheduleLoader::startCount(EActivitiesType type) {
+    if (!knownType(type)) {
+        TC_WARN("activity schedule: no start count for type %d", indexOf(type));
+        return 0;
+    }
+    return storedCounts()[static_cast<std::size_t>(indexOf(type))];
+}
+
+void ActivityScheduleLoader::countStart(EActivitiesType type) {
+    if (!knownType(type)) {
+        TC_WARN("activity schedule: type %d is not counted", indexOf(type));
+        return;
+    }
+    std::vector<int> counts = storedCounts();
+    int& c = counts[static_cast<std::size_t>(indexOf(type))];
+    if (c < INT_MAX) ++c;
+    std::string text;
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        if (i) text += '*';
+        text += std::to_string(counts[i]);
+    }
+    engine::SettingsStore::instance().setString(kCountsKey, text);
+}
+
+bool ActivityScheduleLoader::hasRoom() { return actives.size() < static_cast<std::size_t>(kMaxRunning); }
+
+void ActivityScheduleLoader::markActive(EActivitiesType type) {
+    if (std::find(actives.begin(), actives.end(), type) == actives.end()) actives.push_back(type);
+}
+
+void ActivityScheduleLoader::registerRunning() {
+    for (const EActivitiesType type : kSlots)
+        if (activity(type).secondsLeft() >= 1) markActive(type);
+}
+
+void ActivityScheduleLoader::startNewActivities() {
+    // Read once: a second that ticks during the walk would skip one slot and visit another twice.
+    const int second = currentSecond();
+    for (int i = 0; i < kTypeCount; ++i) {
+        const EActivitiesType type = kSlots[(i + second) % kTypeCount];
+        if (type == T::Tournament) {
+            if (!LayerTournament::needsNew()) continue;
+            countStart(type);
+            markActive(type);
+            LayerTournament::startNew();
+            logStart(type);
+            continue;
+        }
+        const Activity& a = activity(type);
+        if (!tryStart(type, a.minLevel, a.duration, a.coolDown)) continue;
+        markActive(type);
+        if (a.reset) a.reset();
+        logStart(type);
+    }
+}
+
+const char* ActivityScheduleLoader::endTimeKey(EActivitiesType type) {
+    if (!knownType(type) || type == T::Tournament) return "error";
+    return activity(type).key;
+}
+
+const char* ActivityScheduleLoader::activityName(EActivitiesType type) {
+    return knownType(type) ? activity(type).name : "unknown activity";
+}
+
+void ActivityScheduleLoader::resetStatics() {
+    actives.clear();
+    min = 0;
+}

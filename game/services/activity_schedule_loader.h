@@ -1,0 +1,64 @@
+#pragma once
+// The timed events and sales of the main map take turns: each time the map is built the schedule
+// notes which activities run and starts new ones, at most four at a time, each only after its cooling
+// down since its last run, and none started much more often than the least-started ones.
+#include <string>
+#include <vector>
+
+enum class EActivitiesType : int {
+    Tournament = 0,
+    TicketRun = 1,
+    MagicPair = 2,
+    ShellEvent = 3,
+    DiceBoard = 4,
+    JackpotDrop = 5,
+    DreamDash = 6,
+    TreasureWheel = 7,
+    WishWheel = 8,
+    TreasureExpress = 9,
+    MagicalSale = 10,
+    FlowerSale = 11,
+    Jigsaw = 12,
+    Journey = 13,
+    WonderDeals = 14,
+};
+
+class ActivityScheduleLoader {
+public:
+    static constexpr int kTypeCount = 15;
+    static constexpr int kMaxRunning = 4;
+    // min is taken over the tournament and types 1..7.
+    static constexpr int kCountedTypes = 8;
+    // A type may be started at most this many times more than the least-started.
+    static constexpr int kMaxLead = 2;
+    static constexpr const char* kCountsKey = "activities_valid";
+
+    // Running types in the order they were added, without repeats.
+    static inline std::vector<EActivitiesType> actives;
+    // The smallest start count among the counted types the player can reach.
+    static inline int min = 0;
+
+    // The map's pass: forget the running list, read min, note what runs, start what may.
+    static void init();
+    // Starts type when its count, the level, the room and its cooling down allow it; then its end is
+    // set and the start counted. A type outside 1..14 is refused.
+    static bool tryStart(EActivitiesType type, int minLevel, int duration, int coolDown);
+    // How often type was started (0 when the stored list is shorter or does not parse).
+    static int startCount(EActivitiesType type);
+    // Rewrites the stored list with all 15 counts, type's raised by one.
+    static void countStart(EActivitiesType type);
+    static bool hasRoom();
+    static void markActive(EActivitiesType type);
+    // Marks every activity whose time left is at least 1 s.
+    static void registerRunning();
+    // Walks the fifteen slots, starting at the clock's second, and starts what may start.
+    static void startNewActivities();
+    // The stored end key of type; "error" outside 1..14.
+    static const char* endTimeKey(EActivitiesType type);
+    // The name the log uses.
+    static const char* activityName(EActivitiesType type);
+    // The stored counts, 15 entries (zeros for missing ones; all zeros when the text does not parse).
+    static std::vector<int> storedCounts();
+
+    static void resetStatics();
+};

@@ -1,0 +1,16 @@
+#pragma once
+// Event states kept as one text of ints: decimal fields joined by "*".
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// As the C library's atoi reads a field (leading blanks, a sign, the leading digits; 0 without
+// digits), but saturating at the int range instead of overflowing.
+int atoiSaturating(const std::string& text);
+
+// The fields of the text under key, each read by atoiSaturating, when it has at least two (a text of
+// one field or none gives no entries); then padded with zeros to minSize. A longer list stays whole.
+std::vector<int> loadStoredIntList(const std::string& key, std::size_t minSize);
+
+// Every entry in decimal, joined by "*"; an empty list stores the empty text.
+void saveStoredIntList(const std::string& key, const std::vector<int>& values);
