@@ -136,6 +136,13 @@ void GamePlayer::step() {
         --wait_;
         return;
     }
+    // A guide takes every tap until its own tap zone is tapped.
+    if (tiles_.followGuide()) {
+        if (!guideFollowed_) TC_INFO("player: follows the guide");
+        guideFollowed_ = true;
+        return;
+    }
+    guideFollowed_ = false;
     if (onPopups(*scene)) return;
     if (auto* play = dynamic_cast<PlayScene*>(scene)) onPlay(*play);
     else if (auto* map = dynamic_cast<MainMapScene*>(scene)) onMap(*map);

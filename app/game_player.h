@@ -79,6 +79,7 @@ private:
     engine::Scene* lastScene_ = nullptr;
     bool wantsPack_ = false;
     bool bought_ = false;
+    bool guideFollowed_ = false;
     int levelsQuit_ = 0;
     int winFrames_ = 0;
     // Decided as each level and each level start comes.

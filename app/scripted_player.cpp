@@ -18,16 +18,7 @@ bool ScriptedPlayer::step(LayerMahjongGame& game) {
         wait_ = pause_;
         return true;
     }
-    // A guide on the board is followed where it points.
-    if (LayerGuide* guide = LayerGuide::instance; guide && guide->isVisibleInTree()) {
-        for (engine::Node* zone : {static_cast<engine::Node*>(guide->tapZone1()), static_cast<engine::Node*>(guide->tapZone2())}) {
-            if (!zone || !zone->isVisible()) continue;
-            const bool taken = engine::Director::instance().tap(zone->worldPosition());
-            if (taken) ++taps_;
-            wait_ = pause_;
-            return taken;
-        }
-    }
+    if (followGuide()) return true;
     if (!game.isBoardDealt() || game.isInputBlocked() || game.tiles().empty()) return false;
     // The tile already selected, then its partner; else the first free pair that can be reached.
     const TileList pairs = game.findMatchablePairs();
@@ -54,6 +45,22 @@ bool ScriptedPlayer::step(LayerMahjongGame& game) {
     if (taken) ++taps_;
     wait_ = pause_;
     return taken;
+}
+
+bool ScriptedPlayer::followGuide() {
+    LayerGuide* guide = LayerGuide::instance;
+    if (!guide || !guide->isVisibleInTree()) return false;
+    for (engine::Node* zone : {static_cast<engine::Node*>(guide->tapZone1()), static_cast<engine::Node*>(guide->tapZone2())}) {
+        if (!zone || !zone->isVisible()) continue;
+        if (wait_ > 0) {
+            --wait_;
+            return true;
+        }
+        if (engine::Director::instance().tap(zone->worldPosition())) ++taps_;
+        wait_ = pause_;
+        return true;
+    }
+    return false;
 }
 
 // Like a person, the player taps the part of a tile that shows: its middle, or else a point of its

@@ -14,6 +14,9 @@ public:
     // Call once a frame. Taps the next tile of a free pair when the board takes touches; true when a
     // tap was taken.
     bool step(LayerMahjongGame& game);
+    // A guide on screen is followed where it points: its visible tap zone is tapped. True when a guide
+    // shows a tap zone (it was tapped, or the player waits between taps).
+    bool followGuide();
     int taps() const { return taps_; }
 
 private:

@@ -195,6 +195,8 @@ void LayerLevelStart::attachBoosterButtons(bool& allReady) {
 }
 
 void LayerLevelStart::askForBoosterGuides() {
+    // A popup already on its way out points at no booster: its guide waits for the next popup.
+    if (closing_ || starting_) return;
     for (int i = 0; i < kBoosterCount; ++i) {
         const auto item = static_cast<GameItem>(kFirstBooster + i);
         if (ItemInventory::unlockLevel(item) != level_) continue;

@@ -308,6 +308,22 @@ TEST_F(LevelStartTest, OnItsUnlockLevelTheBoosterGuideIsAskedForAfterAThirdOfASe
     advance(0.4);
     EXPECT_EQ(logLines("guide booster"), 0);
     EXPECT_EQ(logLines("no guide overlay for the guide of booster 3"), 1);
+    director().reset();
+    // A popup closed before its guide is due leaves the guide for the next popup of that level.
+    store().remove("booster_guide4");
+    LevelStore::setCurrentLevel(12);
+    MainMapScene* map = MainMapScene::create();
+    ASSERT_NE(map, nullptr);
+    director().runWithScene(map);
+    advance(0.6);
+    tap(map->playButton());
+    ASSERT_NE(popupOf(map), nullptr);
+    LayerLevelStart* closed = popupOf(map);
+    EXPECT_TRUE(tap(closed->closeButton()));
+    EXPECT_TRUE(closed->isClosing());
+    advance(0.4);
+    EXPECT_FALSE(map->guide()->isVisible());
+    EXPECT_EQ(store().getInt("booster_guide4", 0), 0);
 }
 
 // --- the routes
