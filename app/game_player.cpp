@@ -1,5 +1,7 @@
 #include "app/game_player.h"
 
+#include <vector>
+
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/node.h"
@@ -150,11 +152,16 @@ void GamePlayer::step() {
 
 // Popups over either scene: a delivered purchase's message, the lives refill, and the coin store.
 bool GamePlayer::onPopups(engine::Scene& scene) {
-    for (engine::Node* child : scene.getChildren()) {
-        if (auto* message = dynamic_cast<MessagePopupLayer*>(child)) {
-            if (message->isClosing()) return true;
-            tapNode(findVisible(message, nameOf(kConfirmButtonId)));
-            return true;
+    // A message comes over the scene, or over the play layer (the lives refilled from a retry).
+    std::vector<engine::Node*> hosts = {&scene};
+    if (auto* play = dynamic_cast<PlayScene*>(&scene); play && play->game()) hosts.push_back(play->game());
+    for (engine::Node* host : hosts) {
+        for (engine::Node* child : host->getChildren()) {
+            if (auto* message = dynamic_cast<MessagePopupLayer*>(child)) {
+                if (message->isClosing()) return true;
+                tapNode(findVisible(message, nameOf(kConfirmButtonId)));
+                return true;
+            }
         }
     }
     if (onRefill(&scene)) return true;
@@ -244,6 +251,12 @@ bool GamePlayer::onLevelStart(engine::Node* host) {
     auto* popup = dynamic_cast<LayerLevelStart*>(host->getChildByName(nameOf(kLevelStartNameId)));
     if (!popup) return false;
     if (popup->isStarting() || popup->isClosing() || popup->isRouletteRunning()) return true;
+    // A person reads a new popup for a moment first (its booster guide comes after a third of a second).
+    if (popup != levelStartSeen_.get()) {
+        levelStartSeen_ = popup;
+        wait(30);
+        return true;
+    }
     // A full chest on the map is opened first, and the free coins and the mail are seen to: the popup
     // is closed, and the level started again later.
     const bool errands = (wantsFreeCoins_ && !freeCoinsWatched_) || (wantsMail_ && !mailRead_);

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "app/scripted_player.h"
+#include "engine/object.h"
 
 namespace engine {
 class Node;
@@ -80,6 +81,8 @@ private:
     bool wantsPack_ = false;
     bool bought_ = false;
     bool guideFollowed_ = false;
+    // The level-start popup seen last, held so that a new popup never takes its address.
+    engine::Ref<engine::Node> levelStartSeen_;
     int levelsQuit_ = 0;
     int winFrames_ = 0;
     // Decided as each level and each level start comes.

@@ -506,6 +506,7 @@ void LayerGuide::showTwoTapGuide(const std::string& text, int lines, int bubbleH
 
 void LayerGuide::showTextGuide(engine::Node* target, int textId, int lines) {
     showTargetsGuide(getStringById(textId), lines, 500, 0, Vec2(0, 110), target);
+    TC_INFO("guide text %d: shown", textId);
 }
 
 void LayerGuide::doTap(engine::Vec2 worldPoint) {
@@ -656,12 +657,14 @@ void LayerGuide::showTextOnly(int textId) {
 bool LayerGuide::tryShowMahjongFindGuide() {
     if (!instance) return false;
     instance->showTextOnly(152);
+    TC_INFO("guide find: shown");
     return true;
 }
 
 bool LayerGuide::tryShowMahjongFlowerGuide() {
     if (!instance) return false;
     instance->showTextOnly(153);
+    TC_INFO("guide flower: shown");
     return true;
 }
 
@@ -676,6 +679,7 @@ bool LayerGuide::tryShowCheckinGuide(const Tiles& pair) {
     if (LayerMahjongGame::getConfig(kConfigLevel16GuideShown) != 0) return false;
     LayerMahjongGame::setConfig(kConfigLevel16GuideShown, 1);
     instance->showTwoTapTiles(pair, 158);
+    TC_INFO("guide check-in: shown");
     return true;
 }
 
@@ -684,6 +688,7 @@ bool LayerGuide::tryShowMahjongLevelGuide(const Tiles& pair) {
     if (LayerMahjongGame::getConfig(kConfigLevel17GuideShown) != 0) return false;
     LayerMahjongGame::setConfig(kConfigLevel17GuideShown, 1);
     instance->showTwoTapTiles(pair, 160);
+    TC_INFO("guide season: shown");
     return true;
 }
 

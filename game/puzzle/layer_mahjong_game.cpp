@@ -511,6 +511,13 @@ void LayerMahjongGame::addLayerNodes() {
     addChild(rocket_);
     addChild(board_);
     addChild(effects_);
+    // A board that was left with no move while the input was blocked (a popup, a booster's flight)
+    // gets its move once the input is free again, so a level never waits for nothing.
+    schedule(
+        [this](float) {
+            if (dealt_ && !isInputBlocked() && !tiles_.empty()) resolveDeadBoard(false);
+        },
+        1.0f, "dead_board_watch");
 }
 
 LayerMahjongGame::~LayerMahjongGame() {

@@ -259,6 +259,20 @@ TEST_F(SearchTest, ADeadBoardIsShuffledIntoPairs) {
     EXPECT_EQ(kinds[0], kinds[1]);
 }
 
+// The input was free again without a dead-board check (a popup closed): the board still gets its move.
+TEST_F(SearchTest, ADeadBoardFoundWhileTheInputWasBlockedIsShuffledOnceItIsFree) {
+    writeLevel(9, {{0, 0, 0}, {3, 0, 0}, {6, 0, 0}, {9, 0, 0}});
+    LayerMahjongGame* game = playReady(9);
+    ASSERT_NE(game, nullptr);
+    game->setInputBlocked(true);
+    setKinds(game, {1, 2, 3, 4});
+    advance(1.5);
+    EXPECT_FALSE(game->hasMatchablePair()) << "nothing moves while the input is blocked";
+    game->setInputBlocked(false);
+    advance(1.1);
+    EXPECT_TRUE(game->hasMatchablePair() || game->tiles().size() < 4u);
+}
+
 TEST_F(SearchTest, TheLevelEndShowsOneScreenAndHidesTheEarlyGuides) {
     for (int level : {2, 3, 4}) {
         writeLevel(level, {{0, 0, 0}, {3, 0, 0}});
