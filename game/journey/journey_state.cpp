@@ -1,7 +1,6 @@
 #include "game/journey/journey_state.h"
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <cstdint>
 #include <string>
@@ -11,24 +10,11 @@
 #include "engine/settings_store.h"
 #include "game/minigames/event_clock.h"
 #include "game/services/game_clock.h"
-#include "game/services/utility_helpers.h"
+#include "game/services/stored_int_list.h"
 
 namespace {
 
 constexpr const char* kConfigKey = "asiajourney_config";
-
-// As the C library's atoi, but saturating instead of overflowing.
-int leadingInt(const std::string& text) {
-    std::size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    int64_t value = 0;
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
-        value = std::min<int64_t>(value * 10 + (text[i] - '0'), static_cast<int64_t>(INT_MAX) + 1);
-    value = negative ? -value : value;
-    return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
-}
 
 void loadIfEmpty() {
     if (JourneyState::configs.empty()) JourneyState::load();
@@ -38,23 +24,9 @@ void loadIfEmpty() {
 
 std::vector<int> JourneyState::configs;
 
-void JourneyState::load() {
-    configs.clear();
-    std::vector<std::string> fields =
-        splitString(engine::SettingsStore::instance().getString(kConfigKey, ""), "*", false);
-    if (fields.size() >= 2)
-        for (const std::string& f : fields) configs.push_back(leadingInt(f));
-    if (configs.size() < kSlotCount) configs.resize(kSlotCount, 0);
-}
+void JourneyState::load() { configs = loadStoredIntList(kConfigKey, kSlotCount); }
 
-void JourneyState::save() {
-    std::string text;
-    for (std::size_t i = 0; i < configs.size(); ++i) {
-        if (i) text += '*';
-        text += std::to_string(configs[i]);
-    }
-    engine::SettingsStore::instance().setString(kConfigKey, text);
-}
+void JourneyState::save() { saveStoredIntList(kConfigKey, configs); }
 
 void JourneyState::addDice(int n) {
     loadIfEmpty();
