@@ -1,0 +1,45 @@
+// Stores raw bytes as the activity schedule's start counts and as the jigsaw's state (split at the
+// first newline), then builds the schedule and reads the jigsaw: every count reads at least 0, no more
+// than four activities start besides a due tournament, and the jigsaw's entries stay in their ranges.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "engine/settings_store.h"
+#include "fuzz/fuzz_support.h"
+#include "game/minigames/layer_jigsaw_board.h"
+#include "game/puzzle/level_store.h"
+#include "game/services/activity_schedule_loader.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzzing::start("event_state");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    const std::size_t cut = input.find('\n');
+    auto& store = engine::SettingsStore::instance();
+    store.setString(ActivityScheduleLoader::kCountsKey, input.substr(0, cut));
+    store.setString(LayerJigsawBoard::kConfigKey, cut == std::string::npos ? std::string() : input.substr(cut + 1));
+    LevelStore::setCurrentLevel(31 + static_cast<int>(size % 40));
+    ActivityScheduleLoader::resetStatics();
+    LayerJigsawBoard::resetStatics();
+
+    ActivityScheduleLoader::init();
+    FUZZ_TRAP_IF(ActivityScheduleLoader::min < 0);
+    FUZZ_TRAP_IF(ActivityScheduleLoader::actives.size() > static_cast<std::size_t>(ActivityScheduleLoader::kMaxRunning) + 1);
+    for (int type = 0; type < ActivityScheduleLoader::kTypeCount; ++type)
+        FUZZ_TRAP_IF(ActivityScheduleLoader::startCount(static_cast<EActivitiesType>(type)) < 0);
+
+    LayerJigsawBoard::loadConfig();
+    FUZZ_TRAP_IF(LayerJigsawBoard::configs.size() < static_cast<std::size_t>(LayerJigsawBoard::kEntryCount));
+    FUZZ_TRAP_IF(LayerJigsawBoard::ticketCount() < 0 || LayerJigsawBoard::diceCount() < 0);
+    FUZZ_TRAP_IF(LayerJigsawBoard::lastFace() < 0 || LayerJigsawBoard::lastFace() >= LayerJigsawBoard::kFaceCount);
+    FUZZ_TRAP_IF(LayerJigsawBoard::guideStep() < 0 || LayerJigsawBoard::guideStep() > LayerJigsawBoard::kLastGuideStep);
+    FUZZ_TRAP_IF(LayerJigsawBoard::ownedPieceCount() < 0 || LayerJigsawBoard::ownedPieceCount() > LayerJigsawBoard::kPieceCount);
+    LayerJigsawBoard::convertTicketsToDice();
+    FUZZ_TRAP_IF(LayerJigsawBoard::diceCount() < 0);
+    fuzzing::resetState();
+    return 0;
+}
