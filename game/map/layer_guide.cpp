@@ -455,6 +455,9 @@ void LayerGuide::capture(const std::vector<engine::Node*>& targets) {
 
 void LayerGuide::removeChildNamed(const std::string& childName) {
     if (Node* child = getChildByName(childName)) child->removeFromParent();
+    // The booster copy's controller goes with the copy.
+    if (childName == kContentName)
+        if (Node* controller = getChildByName(kBoosterCopyControllerName)) controller->removeFromParent();
 }
 
 // --- the shared presentation
@@ -716,10 +719,14 @@ bool LayerGuide::tryShowBoosterGuide(engine::Vec2 point, GameItem item) {
         ItemBoosterButton* button = ItemBoosterButton::create();
         copy->setPosition(convertToNodeSpace(point));
         addChild(copy, 1, kContentName);
-        // Its controller lives under the copy, so both go when the copy is removed.
+        // Its controller holds the copy, so it lives beside it under the guide (under the copy the two
+        // would hold each other for ever) and goes with it.
         if (button) {
             button->item = item;
-            if (button->attach(copy, copy)) button->setTouchable(false);
+            if (button->attach(copy, this)) {
+                button->setName(kBoosterCopyControllerName);
+                button->setTouchable(false);
+            }
         }
     }
     setVisible(true);

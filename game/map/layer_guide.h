@@ -34,6 +34,7 @@ public:
     static constexpr int kBoosterButtonLayoutId = 192;
     // Children the guides add to the overlay itself.
     static constexpr const char* kContentName = "nodeContentNew";
+    static constexpr const char* kBoosterCopyControllerName = "nodeContentNewButton";
     static constexpr const char* kFingerName = "guide";
     static constexpr const char* kDragFingerName = "fingerMove";
     static constexpr const char* kMergeSceneName = "SceneMerge";

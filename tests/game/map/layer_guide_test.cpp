@@ -269,8 +269,7 @@ TEST_F(GuideTest, TheBoosterGuidePressesTheLevelStartsBoosterButton) {
     EXPECT_EQ(g->boosterIndex(), kItemLightning);
     // The copy of the button stands where the real one is and takes no touch itself.
     ASSERT_NE(g->content(), nullptr);
-    auto* copy = dynamic_cast<ItemBoosterButton*>(g->content()->getChildren().empty() ? nullptr
-                                                                                       : g->content()->getChildren().back());
+    auto* copy = dynamic_cast<ItemBoosterButton*>(g->getChildByName(LayerGuide::kBoosterCopyControllerName));
     ASSERT_NE(copy, nullptr);
     EXPECT_FALSE(copy->touchArea()->isEnabled());
     EXPECT_EQ(g->content()->worldPosition(), g->tapZone1()->worldPosition());
@@ -278,6 +277,8 @@ TEST_F(GuideTest, TheBoosterGuidePressesTheLevelStartsBoosterButton) {
 
     ASSERT_TRUE(director().tap(g->tapZone1()->worldPosition()));
     EXPECT_TRUE(LayerLevelStart::isSelected(kItemLightning)) << "pressed as if by the player";
+    EXPECT_EQ(g->content(), nullptr);
+    EXPECT_EQ(g->getChildByName(LayerGuide::kBoosterCopyControllerName), nullptr) << "the copy's controller goes with it";
     EXPECT_FALSE(g->isVisible());
     EXPECT_EQ(g->content(), nullptr);
     EXPECT_FALSE(g->tryShowBoosterGuide(g->tapZone1()->worldPosition(), kItemLightning));
