@@ -1,0 +1,54 @@
+#pragma once
+// What the popups of the timed events share: their layout opened the common way (the opening sound,
+// the layout with its timeline played 0 to 20, raised on a tall screen, the dim backdrop, the panel)
+// and the four standard button handlers, told apart by the pressed widget's tag. A popup acts once: from
+// its close on, presses do nothing.
+#include <string>
+
+#include "engine/node.h"
+#include "engine/object.h"
+#include "engine/timeline.h"
+#include "engine/widgets.h"
+
+class EventPopup : public engine::Layer {
+public:
+    using Handler = void (EventPopup::*)(engine::Widget*, engine::TouchEventType);
+
+    // Tag 0 closes with "aad_abs_ghost"; any other tag only shows the press.
+    void closePopupOnTagZero(engine::Widget* sender, engine::TouchEventType type);
+    // Tag 0 closes (timeline frames 163 to 183); tag t sends the purchase of store slot 25 + t for the
+    // magic pair ("aad_far_if", message 75 + t).
+    void buyTicketPackByTag(engine::Widget* sender, engine::TouchEventType type);
+    // Every tag closes, then "aad_abs_ghost".
+    void closePopupAlways(engine::Widget* sender, engine::TouchEventType type);
+    // Every tag plays "aad_abs_ghost", then closes.
+    void closePopupWithSound(engine::Widget* sender, engine::TouchEventType type);
+
+    bool isClosing() const { return closing_; }
+    engine::Node* root() const { return root_; }
+    engine::Node* panel() const { return panel_; }
+    engine::Timeline* timeline() const { return timeline_.get(); }
+
+    // The close of every event popup: the timeline plays from..to once, and a third of a second later
+    // the popup posts "check_show_layer" (so a chain that opened it goes on) and goes. Once only.
+    void closePopup(int from = kCloseFrom, int to = kCloseTo);
+
+    static constexpr int kCloseFrom = 80;
+    static constexpr int kCloseTo = 100;
+    static constexpr float kCloseSeconds = 1.0f / 3.0f;
+
+protected:
+    // Opens the layout of the name id: false (logged under what) when the layout, its timeline, its
+    // backdrop (child of name id 1) or its panel (child of name id 4 inside child 3) is missing; then
+    // nothing was added.
+    bool openEventLayout(int layoutNameId, const char* what);
+    // The panel's child of the name id as a button, with tag and handler; logged and null when missing.
+    engine::Button* bindPanelButton(int nameId, int tag, Handler handler);
+    void bindButton(engine::Button* button, int tag, Handler handler);
+
+    engine::Node* root_ = nullptr;
+    engine::Node* panel_ = nullptr;
+    engine::Ref<engine::Timeline> timeline_;
+    bool closing_ = false;
+    std::string what_ = "event popup";
+};
