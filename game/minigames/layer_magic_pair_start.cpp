@@ -28,6 +28,22 @@ int LayerMagicPairStart::costOfLevel(int level) {
     return levelCosts[std::clamp(level, 1, kLevelCount) - 1];
 }
 
+int LayerMagicPairStart::playsAffordable(int tickets, int level) {
+    // A round of the eight levels costs the sum of the table, so whole rounds are counted at once.
+    int round = 0;
+    for (int cost : levelCosts) round += cost;
+    int n = tickets > 0 ? tickets : 0;
+    int plays = n / round * kLevelCount;
+    n %= round;
+    int at = level >= 1 && level <= kLevelCount ? level - 1 : 0;
+    while (n >= levelCosts[at]) {
+        n -= levelCosts[at];
+        ++plays;
+        at = (at + 1) % kLevelCount;
+    }
+    return plays;
+}
+
 bool LayerMagicPairStart::shouldAutoShow() {
     return eventAutoShowGate(cachedEndTime(endTime, kEndTimeKey), kWindowSeconds, kFreshSeconds,
                              hasTicketsForLevel(), kShownKey, kShowIntervalSeconds);

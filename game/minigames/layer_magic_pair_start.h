@@ -33,6 +33,10 @@ public:
     static int costOfLevel(int level);
     static int ticketsForLevel() { return costOfLevel(level()); }
     static bool hasTicketsForLevel() { return tickets() >= ticketsForLevel(); }
+    // The plays that tickets pay for from level on, walking the cost table round from level 8 to 1
+    // (a level above 8 walks from level 1).
+    static int playsAffordable(int tickets, int level);
+    static int playsAffordable() { return playsAffordable(tickets(), level()); }
     // The auto-popup gate: just opened, or open with the tickets for the level, and last shown over
     // 900 s ago.
     static bool shouldAutoShow();

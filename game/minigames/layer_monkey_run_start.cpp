@@ -27,6 +27,8 @@ int LayerMonkeyRunStart::level() { return std::max(1, store().getInt(kLevelKey, 
 
 int LayerMonkeyRunStart::ticketsForLevel() { return LayerMagicPairStart::costOfLevel(level()); }
 
+int LayerMonkeyRunStart::playsAffordable() { return LayerMagicPairStart::playsAffordable(tickets(), level()); }
+
 bool LayerMonkeyRunStart::shouldAutoShow() {
     return eventAutoShowGate(cachedEndTime(endTime, kEndTimeKey), kWindowSeconds, kFreshSeconds,
                              hasTicketsForLevel(), kShownKey, kShowIntervalSeconds);

@@ -29,6 +29,8 @@ public:
     static int level();
     static int ticketsForLevel();
     static bool hasTicketsForLevel() { return tickets() >= ticketsForLevel(); }
+    // The plays the tickets pay for (the magic pair's walk of the cost table).
+    static int playsAffordable();
     // The auto-popup gate: just opened, or open with the tickets for the level, and last shown over
     // 480 s ago. The start layer marks its own showing.
     static bool shouldAutoShow();

@@ -7,14 +7,60 @@
 #include "game/minigames/layer_monkey_run_start.h"
 #include "game/minigames/layer_wish_wheel.h"
 
+namespace {
+
+// The start layers are not built yet, so these icons open nothing.
+const MapEventIconStyle kMonkeyRunIcon{
+    .eventName = "run game",
+    .nodeName = "MonkeyRunIcon",
+    .secondsLeft = &LayerMonkeyRunStart::secondsLeft,
+    .timelineLayoutId = kMonkeyRunIconLayoutId,
+    .badgeCount = [] { return LayerMonkeyRunStart::hasTicketsForLevel() ? LayerMonkeyRunStart::playsAffordable() : 0; },
+};
+
+const MapEventIconStyle kMagicPairIcon{
+    .eventName = "magic pair",
+    .nodeName = "MagicPairIcon",
+    .secondsLeft = &LayerMagicPairStart::secondsLeft,
+    .timelineLayoutId = kMagicPairIconLayoutId,
+    .badgeCount = [] { return LayerMagicPairStart::hasTicketsForLevel() ? LayerMagicPairStart::playsAffordable() : 0; },
+};
+
+// The wheel's screens add the badge (LayerWishWheel::ticketCount() / 10, the spins to hand) and the
+// open function when they land; until then the icon only counts down.
+const MapEventIconStyle kWishWheelIcon{
+    .eventName = "wish wheel",
+    .nodeName = "WishWheelIcon",
+    .secondsLeft = &LayerWishWheel::secondsLeft,
+    .timelineLayoutId = kWishWheelIconLayoutId,
+    .badgeCount = nullptr,
+    .loopFrom = 1,
+    .loopTo = 120,
+    .open = nullptr,
+    .titleTable = "exciting_sales.csv",
+    .titleRow = 13,
+};
+
+engine::Node* bindIcon(engine::Node* node, MainMapScene& map, const MapEventIconStyle& style) {
+    return MapEventIcon::bind(node, &map, style);
+}
+
+void redrawTitle(engine::Node* controller) {
+    if (auto* icon = dynamic_cast<MapEventIcon*>(controller)) icon->redrawTitle();
+}
+
+}  // namespace
+
+const MapEventIconStyle& monkeyRunIconStyle() { return kMonkeyRunIcon; }
+const MapEventIconStyle& magicPairIconStyle() { return kMagicPairIcon; }
+const MapEventIconStyle& wishWheelIconStyle() { return kWishWheelIcon; }
+
 void registerMonkeyRunMapIcon() {
     addMapIcon({.row = 7,
                 .group = MapIconGroup::Left,
                 .nodeNameId = 2943,
                 .columnOrder = 5,
-                .bind = [](engine::Node* node, MainMapScene& map) -> engine::Node* {
-                    return MapEventIcon::bind(node, &map, "run game", &LayerMonkeyRunStart::secondsLeft);
-                },
+                .bind = [](engine::Node* node, MainMapScene& map) { return bindIcon(node, map, kMonkeyRunIcon); },
                 .redraw = nullptr});
 }
 
@@ -23,9 +69,7 @@ void registerMagicPairMapIcon() {
                 .group = MapIconGroup::Left,
                 .nodeNameId = 2944,
                 .columnOrder = 4,
-                .bind = [](engine::Node* node, MainMapScene& map) -> engine::Node* {
-                    return MapEventIcon::bind(node, &map, "magic pair", &LayerMagicPairStart::secondsLeft);
-                },
+                .bind = [](engine::Node* node, MainMapScene& map) { return bindIcon(node, map, kMagicPairIcon); },
                 .redraw = nullptr});
 }
 
@@ -34,8 +78,6 @@ void registerWishWheelMapIcon() {
                 .group = MapIconGroup::Left,
                 .nodeNameId = 2949,
                 .columnOrder = 8,
-                .bind = [](engine::Node* node, MainMapScene& map) -> engine::Node* {
-                    return MapEventIcon::bind(node, &map, "wish wheel", &LayerWishWheel::secondsLeft);
-                },
-                .redraw = nullptr});
+                .bind = [](engine::Node* node, MainMapScene& map) { return bindIcon(node, map, kWishWheelIcon); },
+                .redraw = &redrawTitle});
 }

@@ -4,6 +4,7 @@
 #include "game/map/map_event_icon.h"
 #include "game/map/map_icons.h"
 #include "game/map/map_popups.h"
+#include "game/services/display_helpers.h"
 #include "game/shop/piggy_bank_layer.h"
 #include "game/shop/treasure_express_layer.h"
 
@@ -14,7 +15,43 @@ int piggyIconSecondsLeft() {
     const int left = PiggyBankLayer::secondsLeft();
     return PiggyBankLayer::isBought() ? -1 : left;
 }
+
+constexpr int kPiggyIconLayoutId = 2431;
+constexpr int kTreasureExpressIconLayoutId = 2662;
+constexpr int kLastDayTextId = 583;
+constexpr int kTicketsPerSpin = 10;
+
+// The sale's layer is not built yet, so the icon opens nothing.
+const MapEventIconStyle kTreasureExpressIcon{
+    .eventName = "treasure express",
+    .nodeName = "TreasureExpressIcon",
+    .secondsLeft = &TreasureExpressLayer::secondsLeft,
+    .timelineLayoutId = kTreasureExpressIconLayoutId,
+    .badgeCount = [] { return TreasureExpressLayer::ticket() / kTicketsPerSpin; },
+};
+
+// The badge is the last-day note; a full bank shakes.
+const MapEventIconStyle kPiggyBankIcon{
+    .eventName = "piggy bank",
+    .nodeName = "PiggyBankIcon",
+    .secondsLeft = &piggyIconSecondsLeft,
+    .timelineLayoutId = kPiggyIconLayoutId,
+    .badgeCount = [] { return piggyIconSecondsLeft() <= PiggyBankLayer::kLastDaySeconds ? 1 : 0; },
+    .badgeTextId = kLastDayTextId,
+    .badgePath = {36, 2434, 1128},
+    .loopFrom = 0,
+    .loopTo = 200,
+    .loopWhile = [] { return PiggyBankLayer::coins() > PiggyBankLayer::fullCoinsCount - 1; },
+    .open =
+        [](engine::Node*) {
+            playSoundEffect("aad_far_if");
+            MainMapScene::showLayer(kLayerPiggyBank);
+        },
+};
 }  // namespace
+
+const MapEventIconStyle& treasureExpressIconStyle() { return kTreasureExpressIcon; }
+const MapEventIconStyle& piggyBankIconStyle() { return kPiggyBankIcon; }
 
 void registerTreasureExpressMapIcon() {
     addMapIcon({.row = 14,
@@ -22,7 +59,7 @@ void registerTreasureExpressMapIcon() {
                 .nodeNameId = 2950,
                 .columnOrder = 9,
                 .bind = [](engine::Node* node, MainMapScene& map) -> engine::Node* {
-                    return MapEventIcon::bind(node, &map, "treasure express", &TreasureExpressLayer::secondsLeft);
+                    return MapEventIcon::bind(node, &map, kTreasureExpressIcon);
                 },
                 .redraw = nullptr});
 }
@@ -33,7 +70,7 @@ void registerPiggyBankMapEntries() {
                 .nodeNameId = 2966,
                 .columnOrder = 3,
                 .bind = [](engine::Node* node, MainMapScene& map) -> engine::Node* {
-                    return MapEventIcon::bind(node, &map, "piggy bank", &piggyIconSecondsLeft, kLayerPiggyBank);
+                    return MapEventIcon::bind(node, &map, kPiggyBankIcon);
                 },
                 .redraw = nullptr});
     addMapLayer({.layer = kLayerPiggyBank,
