@@ -14,6 +14,7 @@
 #include "game/inventory/coin_wallet.h"
 #include "game/map/map_popups.h"
 #include "game/map/purchase_delivery.h"
+#include "game/minigames/node_tournament_countdown.h"
 #include "game/puzzle/level_store.h"
 #include "game/services/display_helpers.h"
 #include "game/services/game_clock.h"
@@ -143,12 +144,10 @@ bool PiggyBankLayer::init() {
     engine::Node* lastDayPicture = lastDayPanel_ ? engine::Layout::child(lastDayPanel_, name(1913)) : nullptr;
     auto* titleText = engine::Layout::child<engine::Text>(panel, name(221));
     engine::Node* titlePicture = engine::Layout::child(panel, name(8));
-    engine::Node* countdownHolder = engine::Layout::child(panel, name(250));
-    engine::Node* countdown = countdownHolder ? engine::Layout::loadNode(kCountdownLayout) : nullptr;
-    countdownLabel_ = countdown ? engine::Layout::child<engine::Text>(countdown, "Text") : nullptr;
+    engine::Node* countdownHolder = engine::Layout::child(panel, name(NodeTournamentCountdown::kNodeNameId));
     if (!closeButton_ || !progressLabel_ || !buyLabel_ || !lockSign_ || !helpButton_ || !coinBar_ ||
         !lastDayCoins_ || !lastDayLabel || !lastDayNoteText || !lastDayPicture || !titleText || !titlePicture ||
-        !countdownLabel_) {
+        !countdownHolder) {
         TC_ERROR("piggy bank: \"%s\" lacks a child it needs", engine::printable(file).c_str());
         return false;
     }
@@ -173,9 +172,8 @@ bool PiggyBankLayer::init() {
     titlePicture->setVisible(english);
     titleText->setVisible(!english);
 
-    // The tournament's countdown node is not built yet: its layout is shown here with the time in its
-    // text, which is all the bank needs of it.
-    countdownHolder->addChild(countdown);
+    countdown_ = NodeTournamentCountdown::create();
+    if (countdown_) countdown_->bind(countdownHolder, this, kCountdownLayout);
     tick();
     schedule([this](float) { tick(); }, 1.0f, "piggy_tick");
     refresh();
@@ -211,7 +209,7 @@ void PiggyBankLayer::refresh() {
 
 void PiggyBankLayer::tick() {
     // After the period's end the countdown stands at zero.
-    setLabelText(countdownLabel_, formatCountdown(std::max(0, secondsLeft())));
+    if (countdown_) countdown_->setSeconds(std::max(0, secondsLeft()));
 }
 
 void PiggyBankLayer::onButtonTouch(engine::Widget* sender, engine::TouchEventType type) {

@@ -10,6 +10,8 @@
 #include "engine/timeline.h"
 #include "engine/widgets.h"
 
+class NodeTournamentCountdown;
+
 class PiggyBankLayer : public engine::Layer {
 public:
     const char* typeName() const override { return "PiggyBankLayer"; }
@@ -70,7 +72,7 @@ private:
     engine::Node* lockSign_ = nullptr;
     engine::Button* helpButton_ = nullptr;
     engine::LoadingBar* coinBar_ = nullptr;
-    engine::Text* countdownLabel_ = nullptr;
+    NodeTournamentCountdown* countdown_ = nullptr;  // our child
     bool closing_ = false;
     bool buyLocked_ = false;
 };

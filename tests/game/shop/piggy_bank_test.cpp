@@ -290,7 +290,7 @@ TEST_F(PiggyBankLayerTest, TheLastDayShowsItsPanelAndTheCountdownTicks) {
     EXPECT_FALSE(part(layer, 248)->isVisible());
     EXPECT_EQ(engine::Layout::child<engine::Text>(part(layer, 2400), getNameTableString(30))->getString(),
               TextFormatter::formatNumber(52000));
-    auto* clock = engine::Layout::childByPath<engine::Text>(part(layer, 250), "countdown/Text");
+    auto* clock = engine::Layout::childByPath<engine::Text>(part(layer, 250), "frame/Text");
     ASSERT_NE(clock, nullptr);
     EXPECT_EQ(clock->getString(), formatCountdown(86399));
     advance(1.0);
