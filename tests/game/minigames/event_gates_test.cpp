@@ -11,7 +11,6 @@
 #include "game/dice_events/dream_dash_board.h"
 #include "game/journey/journey_state.h"
 #include "game/minigames/layer_magic_pair_start.h"
-#include "game/minigames/layer_monkey_run_start.h"
 #include "game/minigames/layer_shell_event.h"
 #include "game/minigames/scene_jackpot_drop.h"
 #include "game/puzzle/level_store.h"
@@ -39,8 +38,6 @@ struct Event {
 
 const Event kMagicPair{"magic pair", &LayerMagicPairStart::shouldAutoShow, LayerMagicPairStart::kEndTimeKey,
                        &LayerMagicPairStart::endTime, LayerMagicPairStart::kShownKey};
-const Event kRunGame{"run game", &LayerMonkeyRunStart::shouldAutoShow, LayerMonkeyRunStart::kEndTimeKey,
-                     &LayerMonkeyRunStart::endTime, LayerMonkeyRunStart::kShownKey};
 const Event kShell{"shell", &LayerShellEvent::shouldAutoShow, LayerShellEvent::kEndTimeKey, &LayerShellEvent::endTime,
                    LayerShellEvent::kShownKey};
 const Event kJackpot{"jackpot", &SceneJackpotDrop::shouldAutoShow, SceneJackpotDrop::kEndTimeKey,
@@ -62,28 +59,17 @@ TEST_F(EventGatesTest, AutoShowByWindowExtraConditionAndLastShowing) {
     };
     auto tickets = [](const char* key, int n) { return [key, n] { store().setInt(key, n); }; };
     auto none = [] {};
+    // The edges of the window and of the repeat interval are in event_kit_test.cpp.
     const Case cases[] = {
-        // The first 15 s of a window show the event whatever it holds.
-        {kMagicPair, 172800, 0, tickets("magicpair_run_ticket", 0), true},
-        {kMagicPair, 172786, 0, tickets("magicpair_run_ticket", 0), true},
-        {kMagicPair, 172785, 0, tickets("magicpair_run_ticket", 0), false},
         {kMagicPair, 1000, 0, tickets("magicpair_run_ticket", 30), true},
         {kMagicPair, 1000, 0, tickets("magicpair_run_ticket", 29), false},
-        {kMagicPair, 1000, 900, tickets("magicpair_run_ticket", 30), false},
-        {kMagicPair, 1000, 901, tickets("magicpair_run_ticket", 30), true},
-        {kMagicPair, 172801, 0, tickets("magicpair_run_ticket", 99), false},
         {kMagicPair, 0, 0, tickets("magicpair_run_ticket", 99), false},
-        {kRunGame, 1000, 480, tickets("monkey_run_ticket", 30), false},
-        {kRunGame, 1000, 481, tickets("monkey_run_ticket", 30), true},
         {kShell, 1000, 0, tickets("shell_ticket", 10), true},
         {kShell, 1000, 0, tickets("shell_ticket", 9), false},
         {kShell, 1000, 0, none, true},
-        {kShell, 259201, 0, tickets("shell_ticket", 10), false},
         // No 15-second rule for the jackpot: it needs two free drops.
         {kJackpot, 172800, 0, tickets("dropFreeCount", 1), false},
         {kJackpot, 172800, 0, tickets("dropFreeCount", 2), true},
-        {kJackpot, 500, 780, tickets("dropFreeCount", 2), false},
-        {kJackpot, 500, 781, tickets("dropFreeCount", 2), true},
         {kDiceBoard, 259186, 0, tickets("monopoly_ticket", 0), true},
         {kDiceBoard, 259185, 0, tickets("monopoly_ticket", 0), false},
         {kDiceBoard, 5, 0, tickets("monopoly_ticket", 12), true},
