@@ -27,8 +27,8 @@ std::string name(int id) { return getNameTableString(id); }
 
 constexpr const char* kWhat = "wish wheel";
 constexpr const char* kJumpParticle = "ok/juic_option.plist";
-constexpr int kCloseFrom = 500;
-constexpr int kCloseTo = 531;
+constexpr int kWheelCloseFrom = 500;
+constexpr int kWheelCloseTo = 531;
 constexpr int kLightLoopTo = 60;
 constexpr int kResultMarkerTo = 19;
 constexpr float kArrowSeconds = 0.5f;
@@ -311,7 +311,7 @@ void LayerWishWheel::onButton(engine::Widget* sender, engine::TouchEventType typ
 void LayerWishWheel::close() {
     closing_ = true;
     if (resultMarker_) resultMarker_->setVisible(false);
-    if (timeline_) timeline_->gotoFrameAndPlay(kCloseFrom, kCloseTo, false);
+    if (timeline_) timeline_->gotoFrameAndPlay(kWheelCloseFrom, kWheelCloseTo, false);
     closeChainPopupAfter(this, kCloseSeconds);
     playSoundEffect("aad_abs_ghost");
 }

@@ -166,6 +166,10 @@ TEST_F(WishWheelTest, TheIconOpensOneWheelAndItsClosePostsTheChainOnce) {
     EXPECT_EQ(scene()->getChildByName(wheelName()), wheel);
     ASSERT_TRUE(press(wheel->closeButton()));
     EXPECT_TRUE(wheel->isClosing());
+    EXPECT_EQ(wheel->timeline()->getStartFrame(), 500);
+    EXPECT_EQ(wheel->timeline()->getEndFrame(), 531);
+    advance(0.4);
+    EXPECT_NE(scene()->getChildByName(wheelName()), nullptr) << "gone only after 0.5167 s";
     advance(1.0);
     EXPECT_EQ(scene()->getChildByName(wheelName()), nullptr);
     EXPECT_EQ(posts, 1);
