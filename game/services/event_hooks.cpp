@@ -11,10 +11,12 @@
 #include "game/merge/node_merge_chest.h"
 #include "game/merge/node_merge_ticket.h"
 #include "game/minigames/layer_monkey_run_buy_complete.h"
+#include "game/minigames/layer_wish_wheel_complete.h"
 #include "game/minigames/minigame_map_icons.h"
 #include "game/minigames/node_magic_pair_ticket.h"
 #include "game/minigames/node_monkey_run_ticket.h"
 #include "game/minigames/node_wish_wheel_ticket.h"
+#include "game/minigames/node_wish_wheel_win_panel.h"
 #include "game/puzzle/layer_rate_prompt.h"
 #include "game/puzzle/level_bar_counters.h"
 #include "game/puzzle/level_win_panels.h"
@@ -48,10 +50,11 @@ void registerEventHooks() {
     registerTreasureWheelDelivery();
     registerMagicalSaleDelivery();
     registerDreamDashDelivery();
+    registerWishWheelDelivery();
 
-    // The level-complete screen's event panels: no event's panel is built yet, so each event keeps
-    // its pending count.
+    // The level-complete screen's event panels; an event without one keeps its pending count.
     clearLevelWinPanels();
+    registerWishWheelWinPanel();
 
     // The main map's icons, layers and auto-popups.
     clearMapIcons();

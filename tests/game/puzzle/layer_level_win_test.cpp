@@ -570,7 +570,6 @@ TEST_F(LevelWinTest, TheEventPanelsRunOncePerWonLevelInNameOrderWithThreeStars) 
 }
 
 TEST_F(LevelWinTest, WithNoPanelBuiltAnEventKeepsItsPendingCount) {
-    EXPECT_TRUE(levelWinPanels().empty()) << "no event's panel is built yet";
     store().setDouble(SceneMerge::kEndTimeKey, static_cast<double>(secondsNow()) + 3600);
     const std::vector<SavedTile> tiles = {{0, 0, 0, kTileNormal, 4}, {3, 0, 0, kTileNormal, 4}};
     closePiggyBank();
