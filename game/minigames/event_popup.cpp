@@ -69,6 +69,8 @@ void EventPopup::buyTicketPackByTag(engine::Widget* sender, engine::TouchEventTy
         playSoundEffect("aad_abs_ghost");
         return;
     }
+    if (buyLocked_) return;
+    buyLocked_ = true;
     playSoundEffect("aad_far_if");
     // The pack's game is stored with the purchase, so its delivery goes to the game that sold it.
     LayerMonkeyRunBuyComplete::buyTicketPack(kTicketPackSlotBase + tag, LayerMonkeyRunBuyComplete::kMagicPair);

@@ -17,7 +17,8 @@ public:
     // Tag 0 closes with "aad_abs_ghost"; any other tag only shows the press.
     void closePopupOnTagZero(engine::Widget* sender, engine::TouchEventType type);
     // Tag 0 closes (timeline frames 163 to 183); tag t sends the purchase of store slot 25 + t for the
-    // magic pair ("aad_far_if", message 75 + t).
+    // magic pair ("aad_far_if", message 75 + t), once: the buy buttons stay locked until the popup is
+    // made again, so a second press never pays twice.
     void buyTicketPackByTag(engine::Widget* sender, engine::TouchEventType type);
     // Every tag closes, then "aad_abs_ghost".
     void closePopupAlways(engine::Widget* sender, engine::TouchEventType type);
@@ -50,5 +51,6 @@ protected:
     engine::Node* panel_ = nullptr;
     engine::Ref<engine::Timeline> timeline_;
     bool closing_ = false;
+    bool buyLocked_ = false;
     std::string what_ = "event popup";
 };

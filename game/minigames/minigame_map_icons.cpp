@@ -26,17 +26,16 @@ const MapEventIconStyle kMagicPairIcon{
     .badgeCount = [] { return LayerMagicPairStart::hasTicketsForLevel() ? LayerMagicPairStart::playsAffordable() : 0; },
 };
 
-// The wheel's screens add the badge (LayerWishWheel::ticketCount() / 10, the spins to hand) and the
-// open function when they land; until then the icon only counts down.
+// The badge counts the spins to hand; a tap opens the wheel on the map (never a second one).
 const MapEventIconStyle kWishWheelIcon{
     .eventName = "wish wheel",
     .nodeName = "WishWheelIcon",
     .secondsLeft = &LayerWishWheel::secondsLeft,
     .timelineLayoutId = kWishWheelIconLayoutId,
-    .badgeCount = nullptr,
+    .badgeCount = [] { return LayerWishWheel::ticketCount() / LayerWishWheel::kSpinCost; },
     .loopFrom = 1,
     .loopTo = 120,
-    .open = nullptr,
+    .open = [](engine::Node* map) { LayerWishWheel::openOnMap(map); },
     .titleTable = "exciting_sales.csv",
     .titleRow = 13,
 };

@@ -194,8 +194,8 @@ TEST_F(EventKitTest, TheFourStandardHandlersByTag) {
         EXPECT_TRUE(playedSince(sounds).empty()) << c.name;
 
         director.tap(at);
-        // A second press, on either button, while it closes does nothing.
-        if (c.closes) director.tap(popup->other->worldPosition());
+        // A second press, on either button, while it closes does nothing; a second buy press buys nothing.
+        director.tap(c.closes ? popup->other->worldPosition() : at);
         EXPECT_FLOAT_EQ(button->getScaleX(), 1.0f) << c.name;
         EXPECT_EQ(popup->isClosing(), c.closes) << c.name;
         const std::string cue = c.cue;
