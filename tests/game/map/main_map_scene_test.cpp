@@ -22,6 +22,7 @@
 #include "game/map/play_scene.h"
 #include "game/map/quest_icon.h"
 #include "game/merge/scene_merge.h"
+#include "game/minigames/layer_magic_pair_start.h"
 #include "game/minigames/layer_wish_wheel.h"
 #include "game/map/layer_guide.h"
 #include "game/puzzle/layer_level_start.h"
@@ -246,14 +247,35 @@ TEST_F(MainMapTest, TheMergeIconShowsFromLevel23WhileItsWindowRuns) {
 }
 
 TEST_F(MainMapTest, AnEventIconWithoutAScreenOnlySaysSo) {
-    LevelStore::setCurrentLevel(30);
-    store().setDouble(LayerWishWheel::kEndTimeKey, static_cast<double>(secondsNow()) + 3600);
+    LevelStore::setCurrentLevel(31);
+    store().setDouble(LayerMagicPairStart::kEndTimeKey, static_cast<double>(secondsNow()) + 3600);
     MainMapScene* map = readyMap();
     const std::size_t children = map->getChildrenCount();
-    engine::Director::instance().tap(leftIcon(map, 2949)->worldPosition());
-    EXPECT_TRUE(engine::Log::contains("the wish wheel screen is not built yet"));
+    engine::Node* icon = leftIcon(map, 2944);
+    ASSERT_TRUE(icon->isVisible());
+    engine::Director::instance().tap(icon->worldPosition());
+    EXPECT_TRUE(engine::Log::contains("the magic pair screen is not built yet"));
     EXPECT_EQ(map->getChildrenCount(), children);
     EXPECT_EQ(nextScene(), "");
+}
+
+TEST_F(MainMapTest, TheWishWheelIconShowsTheSpinsAndOpensTheWheelOnce) {
+    LevelStore::setCurrentLevel(31);
+    store().setDouble(LayerWishWheel::kEndTimeKey, static_cast<double>(secondsNow()) + 3600);
+    LayerWishWheel::addTickets(15);  // 25 tickets: two spins
+    MainMapScene* map = readyMap();
+    engine::Node* icon = leftIcon(map, 2949);
+    ASSERT_TRUE(icon->isVisible());
+    auto* controller = dynamic_cast<MapEventIcon*>(map->getChildByName("WishWheelIcon"));
+    ASSERT_NE(controller, nullptr);
+    ASSERT_NE(controller->badgeLabel(), nullptr);
+    EXPECT_EQ(controller->badgeLabel()->getString(), "2");
+    engine::Director::instance().tap(icon->worldPosition());
+    auto* wheel = map->getChildByName<LayerWishWheel>(nameOf(LayerWishWheel::kNodeNameId));
+    ASSERT_NE(wheel, nullptr);
+    const std::size_t children = map->getChildrenCount();
+    engine::Director::instance().tap(icon->worldPosition());
+    EXPECT_EQ(map->getChildrenCount(), children) << "never a second wheel";
 }
 
 TEST_F(MainMapTest, ThePiggyIconOpensTheBankOnce) {
