@@ -6,14 +6,12 @@
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/widgets.h"
-#include "game/inventory/layer_lives_refill.h"
-#include "game/map/main_map_scene.h"
-#include "game/map/play_scene.h"
 #include "game/inventory/item_booster_button.h"
+#include "game/inventory/item_inventory.h"
 #include "game/inventory/layer_chest_open.h"
+#include "game/inventory/layer_lives_refill.h"
 #include "game/inventory/level_chest_icon.h"
 #include "game/inventory/star_chest_icon.h"
-#include "game/inventory/item_inventory.h"
 #include "game/map/flying_reward_popup.h"
 #include "game/map/layer_confire_quit_level.h"
 #include "game/map/layer_daily_reward.h"
@@ -21,21 +19,31 @@
 #include "game/map/layer_free_coins.h"
 #include "game/map/layer_free_coins_reward.h"
 #include "game/map/layer_inbox.h"
-#include "game/map/node_free_coins_icon.h"
 #include "game/map/layer_watch_video_x2_complete.h"
+#include "game/map/main_map_scene.h"
+#include "game/map/map_event_icon.h"
+#include "game/map/node_free_coins_icon.h"
+#include "game/map/play_scene.h"
+#include "game/minigames/layer_wish_wheel.h"
+#include "game/minigames/layer_wish_wheel_complete.h"
+#include "game/minigames/layer_wish_wheel_ticket_offer.h"
+#include "game/minigames/minigame_map_icons.h"
 #include "game/puzzle/layer_level_lose.h"
 #include "game/puzzle/layer_level_start.h"
+#include "game/puzzle/layer_mahjong_game.h"
 #include "game/puzzle/layer_quit_level.h"
 #include "game/puzzle/layer_rate_prompt.h"
-#include "game/shop/piggy_bank_layer.h"
-#include "game/services/rewarded_video_bridge.h"
-#include "game/services/settings_popup.h"
-#include "game/puzzle/layer_mahjong_game.h"
 #include "game/services/coin_store_popup.h"
 #include "game/services/message_popup_layer.h"
+#include "game/services/rewarded_video_bridge.h"
+#include "game/services/settings_popup.h"
 #include "game/services/text_service.h"
+#include "game/shop/piggy_bank_layer.h"
 
 namespace {
+
+// Taps on the wish wheel's icon a map visit at most (a popup may lie over it).
+constexpr int kWheelTries = 3;
 
 // Name ids of what the player presses.
 constexpr int kPlayButtonId = 1794;
@@ -123,6 +131,8 @@ void GamePlayer::step() {
             freeCoinsWatched_ = false;
             wantsMail_ = chance(options_.mailPercent);
             mailRead_ = false;
+            wheelSeen_ = false;
+            wheelTries_ = 0;
         }
         startDecided_ = false;
         if (dynamic_cast<PlayScene*>(scene)) {
@@ -165,6 +175,17 @@ bool GamePlayer::onPopups(engine::Scene& scene) {
         }
     }
     if (onRefill(&scene)) return true;
+    // The wish wheel's bundle is shown after its delivery, then the keep-spinning note.
+    if (auto* done = dynamic_cast<LayerWishWheelComplete*>(scene.getChildByName(LayerWishWheelComplete::kNodeName))) {
+        if (!done->isClosing() && tapNode(done->button())) TC_INFO("player: takes the wish wheel's bundle");
+        wait(30);
+        return true;
+    }
+    if (auto* note = dynamic_cast<LayerWishWheelTicketOffer*>(scene.getChildByName(LayerWishWheelTicketOffer::kNodeName))) {
+        if (!note->isClosing()) tapNode(note->closeButton());
+        wait(30);
+        return true;
+    }
     // The quest's reward: collected with its button once it shows.
     for (engine::Node* child : scene.getChildren()) {
         if (auto* reward = dynamic_cast<FlyingRewardPopup*>(child)) {
@@ -241,6 +262,17 @@ void GamePlayer::onMap(engine::Scene& map) {
         if (tapNode(chest->chestButton())) TC_INFO("player: taps the full %s", chest->typeName());
         wait(30);
         return;
+    }
+    // The wish wheel is opened from its icon once a visit when a spin is to hand.
+    if (!wheelSeen_ && wheelTries_ < kWheelTries && static_cast<MainMapScene&>(map).isTouchable() &&
+        LayerWishWheel::ticketCount() >= LayerWishWheel::kSpinCost) {
+        auto* icon = dynamic_cast<MapEventIcon*>(map.getChildByName(wishWheelIconStyle().nodeName));
+        if (icon && icon->iconNode() && icon->iconNode()->isVisible()) {
+            ++wheelTries_;
+            tapNode(icon->button());
+            wait(40);
+            return;
+        }
     }
     // The blocker swallows the press until the won stars have landed; the player just tries again.
     tapNode(findVisible(&map, nameOf(kPlayButtonId)));
@@ -347,6 +379,21 @@ bool GamePlayer::onMapPopups(engine::Scene& map) {
                 tapNode(calendar->closeButton());
         }
         wait(30);
+        return true;
+    }
+    // The wish wheel: spun while the tickets pay for a spin, then closed.
+    if (auto* wheel = dynamic_cast<LayerWishWheel*>(map.getChildByName(nameOf(LayerWishWheel::kNodeNameId)))) {
+        if (wheel->isClosing() || wheel->isSpinning()) return true;
+        if (!wheelSeen_) TC_INFO("player: opens the wish wheel");
+        wheelSeen_ = true;
+        if (LayerWishWheel::ticketCount() >= LayerWishWheel::kSpinCost && isShown(wheel->spinButton()) &&
+            wheel->spinButton()->isEnabled()) {
+            if (tapNode(wheel->spinButton())) TC_INFO("player: spins the wish wheel");
+            wait(60);
+            return true;
+        }
+        if (wheel->closeButton() && wheel->closeButton()->isEnabled()) tapNode(wheel->closeButton());
+        wait(40);
         return true;
     }
     // The piggy bank and the rate prompt are looked at and closed ("later" for the prompt).

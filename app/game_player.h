@@ -81,6 +81,8 @@ private:
     bool wantsPack_ = false;
     bool bought_ = false;
     bool guideFollowed_ = false;
+    bool wheelSeen_ = false;
+    int wheelTries_ = 0;
     // The level-start popup seen last, held so that a new popup never takes its address.
     engine::Ref<engine::Node> levelStartSeen_;
     int levelsQuit_ = 0;
