@@ -17,12 +17,15 @@
 #include "game/services/text_service.h"
 #include "tests/game/inventory/reward_test_support.h"
 #include "tests/support/fixture.h"
+#include "tests/support/test_doubles.h"
 
 using tilecore::testing::EngineTest;
 using tilecore::testing::killAndRestart;
 using tilecore::testing::timesPlayed;
 
 namespace {
+
+using tilecore::testing::PostCounter;
 
 std::string nameOf(int id) { return getNameTableString(id); }
 
@@ -47,18 +50,6 @@ public:
 
 private:
     engine::Node* screen_;
-};
-
-// Counts the posts of one notification.
-class PostCounter {
-public:
-    explicit PostCounter(const std::string& name) {
-        engine::NotificationCenter::instance().addObserver(this, name, [this](engine::Object*) { ++count; });
-    }
-    ~PostCounter() { engine::NotificationCenter::instance().removeAllObservers(this); }
-    PostCounter(const PostCounter&) = delete;
-    PostCounter& operator=(const PostCounter&) = delete;
-    int count = 0;
 };
 
 class ChestOpenTest : public EngineTest {

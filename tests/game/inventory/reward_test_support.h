@@ -12,6 +12,7 @@
 #include "engine/sqlite_backend.h"
 #include "game/services/reward_journal.h"
 #include "tests/game/inventory/inventory_test_support.h"
+#include "tests/support/test_doubles.h"
 
 namespace tilecore::testing {
 
@@ -42,20 +43,6 @@ private:
                     landings.push_back(icon->getPosition());
     }
     engine::Node* screen_;
-};
-
-// A store that starts from the values a killed process left on disk.
-class DiskCopy : public engine::SettingsBackend {
-public:
-    explicit DiskCopy(std::map<std::string, engine::SettingValue> values) : values_(std::move(values)) {}
-    bool load(std::map<std::string, engine::SettingValue>& values) override {
-        values = values_;
-        return true;
-    }
-    bool commit(const std::vector<Change>&) override { return true; }
-
-private:
-    std::map<std::string, engine::SettingValue> values_;
 };
 
 // The database at path as the next start finds it.

@@ -22,11 +22,14 @@
 #include "game/services/text_service.h"
 #include "tests/game/inventory/inventory_test_support.h"
 #include "tests/support/fixture.h"
+#include "tests/support/test_doubles.h"
 
 using tilecore::testing::EngineTest;
 using tilecore::testing::playedFiles;
 
 namespace {
+
+using tilecore::testing::PostCounter;
 
 std::string nameOf(int id) { return getNameTableString(id); }
 
@@ -37,17 +40,6 @@ int timesPlayed(const std::string& cue) {
     file += ".ogg";
     return static_cast<int>(std::count(files.begin(), files.end(), file));
 }
-
-class PostCounter {
-public:
-    explicit PostCounter(const std::string& name) {
-        engine::NotificationCenter::instance().addObserver(this, name, [this](engine::Object*) { ++count; });
-    }
-    ~PostCounter() { engine::NotificationCenter::instance().removeAllObservers(this); }
-    PostCounter(const PostCounter&) = delete;
-    PostCounter& operator=(const PostCounter&) = delete;
-    int count = 0;
-};
 
 class FlyingRewardPopupTest : public EngineTest {
 protected:

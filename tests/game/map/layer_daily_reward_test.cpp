@@ -20,6 +20,7 @@
 #include "game/services/text_service.h"
 #include "tests/game/inventory/reward_test_support.h"
 #include "tests/support/fixture.h"
+#include "tests/support/test_doubles.h"
 
 using tilecore::testing::DiskCopy;
 using tilecore::testing::EngineTest;
@@ -28,21 +29,11 @@ using tilecore::testing::timesPlayed;
 
 namespace {
 
+using tilecore::testing::PostCounter;
+
 engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
 // The calendar's title as it shows a text: on three lines.
 std::string titleText(int id) { return breakLongString(getStringById(id), 3); }
-
-// Counts the posts of one notification.
-class PostCounter {
-public:
-    explicit PostCounter(const std::string& name) {
-        engine::NotificationCenter::instance().addObserver(this, name, [this](engine::Object*) { ++count; });
-    }
-    ~PostCounter() { engine::NotificationCenter::instance().removeAllObservers(this); }
-    PostCounter(const PostCounter&) = delete;
-    PostCounter& operator=(const PostCounter&) = delete;
-    int count = 0;
-};
 
 // The boosters a claim can give (items 3 and 4), together.
 int boosters() { return ItemInventory::count(kItemLightning) + ItemInventory::count(kItemPreLevel4); }

@@ -22,26 +22,18 @@
 #include "platform/device.h"
 #include "tests/game/inventory/reward_test_support.h"
 #include "tests/support/fixture.h"
+#include "tests/support/test_doubles.h"
 
 using tilecore::testing::EngineTest;
 using tilecore::testing::timesPlayed;
 
 namespace {
 
+using tilecore::testing::PostCounter;
+
 engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
 platform::Device& device() { return platform::Device::instance(); }
 std::string offerName() { return getNameTableString(LayerDoubleRewardVideo::kNameId); }
-
-class PostCounter {
-public:
-    explicit PostCounter(const std::string& name) {
-        engine::NotificationCenter::instance().addObserver(this, name, [this](engine::Object*) { ++count; });
-    }
-    ~PostCounter() { engine::NotificationCenter::instance().removeAllObservers(this); }
-    PostCounter(const PostCounter&) = delete;
-    PostCounter& operator=(const PostCounter&) = delete;
-    int count = 0;
-};
 
 int countOf(const std::vector<int>& v, int value) { return static_cast<int>(std::count(v.begin(), v.end(), value)); }
 

@@ -37,26 +37,17 @@
 #include "game/shop/piggy_bank_layer.h"
 #include "tests/game/inventory/inventory_test_support.h"
 #include "tests/support/fixture.h"
+#include "tests/support/test_doubles.h"
 
 using tilecore::testing::EngineTest;
 using tilecore::testing::playedFiles;
 
 namespace {
 
+using tilecore::testing::PostCounter;
+
 engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
 std::string nameOf(int id) { return getNameTableString(id); }
-
-// Counts the posts of one notification.
-class PostCounter {
-public:
-    explicit PostCounter(const std::string& name) {
-        engine::NotificationCenter::instance().addObserver(this, name, [this](engine::Object*) { ++count; });
-    }
-    ~PostCounter() { engine::NotificationCenter::instance().removeAllObservers(this); }
-    PostCounter(const PostCounter&) = delete;
-    PostCounter& operator=(const PostCounter&) = delete;
-    int count = 0;
-};
 
 int timesPlayed(const std::string& cue) {
     const auto files = playedFiles();

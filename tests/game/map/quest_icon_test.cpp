@@ -31,10 +31,15 @@
 #include "tests/game/inventory/inventory_test_support.h"
 #include "tests/game/puzzle/puzzle_test_support.h"
 #include "tests/support/fixture.h"
+#include "tests/support/test_doubles.h"
 
 using tilecore::testing::EngineTest;
 
 namespace {
+
+using tilecore::testing::PostCounter;
+using tilecore::testing::DiskCopy;
+using tilecore::testing::readDisk;
 
 engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
 
@@ -129,39 +134,6 @@ using tilecore::testing::PuzzleTest;
 using tilecore::testing::Spots;
 
 std::string nameOf(int id) { return getNameTableString(id); }
-
-// The settings as a killed run left them on disk.
-class DiskCopy : public engine::SettingsBackend {
-public:
-    explicit DiskCopy(std::map<std::string, engine::SettingValue> values) : values_(std::move(values)) {}
-    bool load(std::map<std::string, engine::SettingValue>& values) override {
-        values = values_;
-        return true;
-    }
-    bool commit(const std::vector<Change>&) override { return true; }
-
-private:
-    std::map<std::string, engine::SettingValue> values_;
-};
-
-std::map<std::string, engine::SettingValue> readDisk(const std::string& path) {
-    std::map<std::string, engine::SettingValue> disk;
-    engine::SqliteBackend reader;
-    EXPECT_TRUE(reader.open(path));
-    EXPECT_TRUE(reader.load(disk));
-    return disk;
-}
-
-class PostCounter {
-public:
-    explicit PostCounter(const std::string& name) {
-        engine::NotificationCenter::instance().addObserver(this, name, [this](engine::Object*) { ++count; });
-    }
-    ~PostCounter() { engine::NotificationCenter::instance().removeAllObservers(this); }
-    PostCounter(const PostCounter&) = delete;
-    PostCounter& operator=(const PostCounter&) = delete;
-    int count = 0;
-};
 
 class TestApplication : public GameApplication {};
 

@@ -32,27 +32,19 @@
 #include "tests/game/inventory/inventory_test_support.h"
 #include "tests/game/minigames/ticket_counter_test_support.h"
 #include "tests/support/fixture.h"
+#include "tests/support/test_doubles.h"
 
 using namespace tilecore::testing;
 
 namespace {
+
+using tilecore::testing::PostCounter;
 
 // The sound files played after the first `from` ones.
 std::vector<std::string> playedSince(std::size_t from) {
     const auto files = playedFiles();
     return std::vector<std::string>(files.begin() + static_cast<std::ptrdiff_t>(std::min(from, files.size())), files.end());
 }
-
-class PostCounter {
-public:
-    explicit PostCounter(const std::string& name) {
-        engine::NotificationCenter::instance().addObserver(this, name, [this](engine::Object*) { ++count; });
-    }
-    ~PostCounter() { engine::NotificationCenter::instance().removeAllObservers(this); }
-    PostCounter(const PostCounter&) = delete;
-    PostCounter& operator=(const PostCounter&) = delete;
-    int count = 0;
-};
 
 class EventKitTest : public EngineTest {};
 

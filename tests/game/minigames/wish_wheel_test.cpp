@@ -26,8 +26,12 @@
 #include "game/services/text_service.h"
 #include "platform/device.h"
 #include "tests/support/fixture.h"
+#include "tests/support/test_doubles.h"
 
 namespace {
+
+using tilecore::testing::DiskCopy;
+using tilecore::testing::readDisk;
 
 using tilecore::testing::EngineTest;
 
@@ -38,27 +42,6 @@ bool press(engine::Widget* button) { return button && engine::Director::instance
 int messages(int id) {
     const std::vector<int> m = platform::Device::instance().messages();
     return static_cast<int>(std::count(m.begin(), m.end(), id));
-}
-
-// A store that starts from the values a killed process left on disk.
-class DiskCopy : public engine::SettingsBackend {
-public:
-    explicit DiskCopy(std::map<std::string, engine::SettingValue> values) : values_(std::move(values)) {}
-    bool load(std::map<std::string, engine::SettingValue>& values) override {
-        values = values_;
-        return true;
-    }
-    bool commit(const std::vector<Change>&) override { return true; }
-
-private:
-    std::map<std::string, engine::SettingValue> values_;
-};
-
-std::map<std::string, engine::SettingValue> readDisk(const std::string& path) {
-    engine::SqliteBackend reader;
-    std::map<std::string, engine::SettingValue> disk;
-    if (reader.open(path)) reader.load(disk);
-    return disk;
 }
 
 // A seed after which the wheel's next draw with earlierSpins spins made is the sector.

@@ -37,8 +37,11 @@
 #include "platform/device.h"
 #include "tests/game/inventory/inventory_test_support.h"
 #include "tests/game/puzzle/puzzle_test_support.h"
+#include "tests/support/test_doubles.h"
 
 namespace {
+
+using tilecore::testing::DiskCopy;
 
 using tilecore::testing::playedFiles;
 using tilecore::testing::PuzzleTest;
@@ -75,20 +78,6 @@ public:
     GoToLevelCounter(const GoToLevelCounter&) = delete;
     GoToLevelCounter& operator=(const GoToLevelCounter&) = delete;
     int posts = 0;
-};
-
-// A store that starts from the values a killed process left on disk, as the next start reads them.
-class DiskCopy : public engine::SettingsBackend {
-public:
-    explicit DiskCopy(std::map<std::string, engine::SettingValue> values) : values_(std::move(values)) {}
-    bool load(std::map<std::string, engine::SettingValue>& values) override {
-        values = values_;
-        return true;
-    }
-    bool commit(const std::vector<Change>&) override { return true; }
-
-private:
-    std::map<std::string, engine::SettingValue> values_;
 };
 
 class LevelWinTest : public PuzzleTest {

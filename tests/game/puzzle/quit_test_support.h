@@ -15,20 +15,9 @@
 #include "game/puzzle/layer_mahjong_game.h"
 #include "platform/device.h"
 #include "tests/game/puzzle/puzzle_test_support.h"
+#include "tests/support/test_doubles.h"
 
 namespace tilecore::testing {
-
-// Counts the posts of one notification.
-class PostCounter {
-public:
-    explicit PostCounter(const std::string& name) {
-        engine::NotificationCenter::instance().addObserver(this, name, [this](engine::Object*) { ++count; });
-    }
-    ~PostCounter() { engine::NotificationCenter::instance().removeAllObservers(this); }
-    PostCounter(const PostCounter&) = delete;
-    PostCounter& operator=(const PostCounter&) = delete;
-    int count = 0;
-};
 
 inline bool press(engine::Widget* button) {
     return button && engine::Director::instance().tap(button->worldPosition());

@@ -1,0 +1,52 @@
+#pragma once
+// Small stand-ins that many tests share: a counter of one notification's posts, and a store that
+// starts from what a killed process left on disk.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/notification_center.h"
+#include "engine/settings_store.h"
+#include "engine/sqlite_backend.h"
+
+namespace tilecore::testing {
+
+// Counts the posts of one notification while it lives.
+class PostCounter {
+public:
+    explicit PostCounter(const std::string& name) {
+        engine::NotificationCenter::instance().addObserver(this, name, [this](engine::Object*) { ++count; });
+    }
+    ~PostCounter() { engine::NotificationCenter::instance().removeAllObservers(this); }
+    PostCounter(const PostCounter&) = delete;
+    PostCounter& operator=(const PostCounter&) = delete;
+    int count = 0;
+};
+
+// The settings as a killed run left them on disk: loads them, and commits nothing.
+class DiskCopy : public engine::SettingsBackend {
+public:
+    explicit DiskCopy(std::map<std::string, engine::SettingValue> values) : values_(std::move(values)) {}
+    bool load(std::map<std::string, engine::SettingValue>& values) override {
+        values = values_;
+        return true;
+    }
+    bool commit(const std::vector<Change>&) override { return true; }
+
+private:
+    std::map<std::string, engine::SettingValue> values_;
+};
+
+// What the database at path holds.
+inline std::map<std::string, engine::SettingValue> readDisk(const std::string& path) {
+    std::map<std::string, engine::SettingValue> disk;
+    engine::SqliteBackend reader;
+    EXPECT_TRUE(reader.open(path));
+    EXPECT_TRUE(reader.load(disk));
+    return disk;
+}
+
+}  // namespace tilecore::testing
