@@ -148,14 +148,15 @@ void GamePlayer::step() {
         --wait_;
         return;
     }
-    // A guide takes every tap until its own tap zone is tapped.
+    // The popups over the scene (a store, a message) lie above any guide and are seen to first; then a
+    // guide takes every tap until its own tap zone is tapped.
+    if (onPopups(*scene)) return;
     if (tiles_.followGuide()) {
         if (!guideFollowed_) TC_INFO("player: follows the guide");
         guideFollowed_ = true;
         return;
     }
     guideFollowed_ = false;
-    if (onPopups(*scene)) return;
     if (auto* play = dynamic_cast<PlayScene*>(scene)) onPlay(*play);
     else if (auto* map = dynamic_cast<MainMapScene*>(scene)) onMap(*map);
 }
