@@ -48,11 +48,11 @@ engine::Button* EventPopup::bindPanelButton(int nameId, int tag, Handler handler
     return button;
 }
 
-void EventPopup::closePopup(int from, int to) {
+void EventPopup::closePopup(int from, int to, float seconds) {
     if (closing_) return;
     closing_ = true;
     if (timeline_) timeline_->gotoFrameAndPlay(from, to, false);
-    closeChainPopupAfter(this, kCloseSeconds);
+    closeChainPopupAfter(this, seconds);
 }
 
 void EventPopup::closePopupOnTagZero(engine::Widget* sender, engine::TouchEventType type) {

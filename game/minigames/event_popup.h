@@ -30,9 +30,10 @@ public:
     engine::Node* panel() const { return panel_; }
     engine::Timeline* timeline() const { return timeline_.get(); }
 
-    // The close of every event popup: the timeline plays from..to once, and a third of a second later
-    // the popup posts "check_show_layer" (so a chain that opened it goes on) and goes. Once only.
-    void closePopup(int from = kCloseFrom, int to = kCloseTo);
+    // The close of every event popup: the timeline plays from..to once, and seconds later (a third of a
+    // second unless the popup says otherwise) the popup posts "check_show_layer" (so a chain that
+    // opened it goes on) and goes. Once only.
+    void closePopup(int from = kCloseFrom, int to = kCloseTo, float seconds = kCloseSeconds);
 
     static constexpr int kCloseFrom = 80;
     static constexpr int kCloseTo = 100;

@@ -39,12 +39,6 @@ constexpr float kGlowSeconds = 2.0f;
 constexpr int kDrawBound = 64;
 constexpr const char* kAltLightPrefix = "NodeWheelLight2";
 
-std::string withSlash10(int n) {
-    std::string text = std::to_string(n);
-    text += "/10";
-    return text;
-}
-
 }  // namespace
 
 // --- the rules
@@ -81,6 +75,12 @@ int LayerWishWheel::bundleCount(int entry, int percent) {
     int64_t n = static_cast<int64_t>(p + 100) * bundle()[static_cast<std::size_t>(entry)].base / 100;
     if (n > 1000) n -= n % 1000;
     return static_cast<int>(n);
+}
+
+std::string LayerWishWheel::outOfTen(int n) {
+    std::string text = std::to_string(n);
+    text += "/10";
+    return text;
 }
 
 int LayerWishWheel::secondsLeft() { return windowSecondsLeft(endTime, kEndTimeKey, kWindowSeconds); }
@@ -162,6 +162,26 @@ int LayerWishWheel::offeredPercent() {
 
 // --- the layer
 
+void WishWheelBundleLabels::find(engine::Node* panel) {
+    coins = engine::Layout::child<engine::Text>(panel, name(LayerWishWheel::kCoinLabelId));
+    for (int i = 0; i < 4; ++i) {
+        std::string slot = name(LayerWishWheel::kItemSlotId);
+        slot += std::to_string(i);
+        engine::Node* box = engine::Layout::child(panel, slot);
+        items[i] = box ? engine::Layout::child<engine::Text>(box, name(LayerWishWheel::kItemLabelId)) : nullptr;
+    }
+}
+
+void WishWheelBundleLabels::show(int percent) const {
+    if (coins) setLabelText(coins, TextFormatter::formatNumber(LayerWishWheel::bundleCount(0, percent)));
+    for (int i = 0; i < 4; ++i) {
+        if (!items[i]) continue;
+        std::string text = "X";
+        text += TextFormatter::formatNumber(LayerWishWheel::bundleCount(i + 1, percent));
+        setLabelText(items[i], text);
+    }
+}
+
 LayerWishWheel* LayerWishWheel::openOnMap(engine::Node* parent) {
     if (!parent) return nullptr;
     const std::string nodeName = name(kNodeNameId);
@@ -189,13 +209,7 @@ bool LayerWishWheel::init() {
     lightGroup_ = engine::Layout::child(p, name(kLightGroupId));
     percentLabel_ = engine::Layout::child<engine::Text>(p, name(kPercentLabelId));
     ticketLabel_ = engine::Layout::child<engine::Text>(p, name(kTicketLabelId));
-    coinLabel_ = engine::Layout::child<engine::Text>(p, name(kCoinLabelId));
-    for (int i = 0; i < 4; ++i) {
-        std::string slot = name(kItemSlotId);
-        slot += std::to_string(i);
-        engine::Node* box = engine::Layout::child(p, slot);
-        itemLabels_[i] = box ? engine::Layout::child<engine::Text>(box, name(kItemLabelId)) : nullptr;
-    }
+    bundleLabels_.find(p);
 
     if (prizePointer_) prizePointer_->setRotation(static_cast<float>(prizeAngle()));
     if (resultMarker_) {
@@ -256,14 +270,8 @@ void LayerWishWheel::refresh() {
         text += "%";
         setLabelText(percentLabel_, text);
     }
-    if (ticketLabel_) setLabelText(ticketLabel_, withSlash10(shownTickets_));
-    if (coinLabel_) setLabelText(coinLabel_, TextFormatter::formatNumber(bundleCount(0, shownPercent_)));
-    for (int i = 0; i < 4; ++i) {
-        if (!itemLabels_[i]) continue;
-        std::string text = "X";
-        text += TextFormatter::formatNumber(bundleCount(i + 1, shownPercent_));
-        setLabelText(itemLabels_[i], text);
-    }
+    if (ticketLabel_) setLabelText(ticketLabel_, outOfTen(shownTickets_));
+    bundleLabels_.show(shownPercent_);
     if (prizePointer_ && !spinning_) prizePointer_->setRotation(static_cast<float>(prizeAngle()));
     const bool canSpin = shownTickets_ >= kSpinCost;
     if (spinButton_) spinButton_->setVisible(canSpin);
@@ -309,10 +317,8 @@ void LayerWishWheel::onButton(engine::Widget* sender, engine::TouchEventType typ
 }
 
 void LayerWishWheel::close() {
-    closing_ = true;
     if (resultMarker_) resultMarker_->setVisible(false);
-    if (timeline_) timeline_->gotoFrameAndPlay(kWheelCloseFrom, kWheelCloseTo, false);
-    closeChainPopupAfter(this, kCloseSeconds);
+    closePopup(kWheelCloseFrom, kWheelCloseTo, kWheelCloseSeconds);
     playSoundEffect("aad_abs_ghost");
 }
 
@@ -353,7 +359,7 @@ void LayerWishWheel::onWheelStopped() {
     if (lastSpin_.raised && percentArrow_) percentArrow_->runAction(engine::RotateTo::create(kArrowSeconds, 90));
     // The spent tickets were stored at the press; the label shows them now.
     shownTickets_ = ticketCount();
-    if (ticketLabel_) setLabelText(ticketLabel_, withSlash10(shownTickets_));
+    if (ticketLabel_) setLabelText(ticketLabel_, outOfTen(shownTickets_));
     runAfterDelay(this, [this] { afterStop(); }, kAfterStopSeconds);
 }
 

@@ -9,11 +9,23 @@
 // a process killed while the wheel turns keeps the spin spent once and its raise.
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "engine/node.h"
 #include "engine/widgets.h"
 #include "game/inventory/game_item.h"
 #include "game/minigames/event_popup.h"
+
+// The reward bundle's labels on a wheel panel: the coins and the four item boxes.
+struct WishWheelBundleLabels {
+    engine::Text* coins = nullptr;
+    engine::Text* items[4] = {};
+    // Finds them on panel; one that is missing stays null.
+    void find(engine::Node* panel);
+    // The bundle at percent: the coins, and "X" and each item's count.
+    void show(int percent) const;
+    engine::Text* item(int i) const { return i >= 0 && i < 4 ? items[i] : nullptr; }
+};
 
 class LayerWishWheel : public EventPopup {
 public:
@@ -62,7 +74,7 @@ public:
 
     static constexpr float kTurnSeconds = 6.0f;
     static constexpr int kTurnExtraDegrees = 4320;
-    static constexpr float kCloseSeconds = 0.5167f;
+    static constexpr float kWheelCloseSeconds = 0.5167f;
     static constexpr float kBurstSeconds = 2.0f;
 
     struct Sector {
@@ -79,6 +91,8 @@ public:
     // Coins first, then the four items.
     static const std::array<BundleEntry, 5>& bundle();
     // The count of a bundle entry at percent: (percent / 100 + 1) x base, whole thousands above 1000.
+    // A ticket count as its labels show it: n followed by "/10".
+    static std::string outOfTen(int n);
     static int bundleCount(int entry, int percent);
 
     // Seconds until the stored end, or -1 when it has passed or lies more than one window ahead.
@@ -144,8 +158,8 @@ public:
     engine::Node* resultMarker() const { return resultMarker_; }
     engine::Text* percentLabel() const { return percentLabel_; }
     engine::Text* ticketLabel() const { return ticketLabel_; }
-    engine::Text* coinLabel() const { return coinLabel_; }
-    engine::Text* itemLabel(int i) const { return i >= 0 && i < 4 ? itemLabels_[i] : nullptr; }
+    engine::Text* coinLabel() const { return bundleLabels_.coins; }
+    engine::Text* itemLabel(int i) const { return bundleLabels_.item(i); }
     engine::Button* spinButton() const { return spinButton_; }
     engine::Button* buyButton() const { return buyButton_; }
     engine::Button* closeButton() const { return closeButton_; }
@@ -171,14 +185,12 @@ private:
     engine::Node* lightGroup_ = nullptr;
     engine::Text* percentLabel_ = nullptr;
     engine::Text* ticketLabel_ = nullptr;
-    engine::Text* coinLabel_ = nullptr;
-    engine::Text* itemLabels_[4] = {};
+    WishWheelBundleLabels bundleLabels_;
     engine::Button* spinButton_ = nullptr;
     engine::Button* buyButton_ = nullptr;
     engine::Button* closeButton_ = nullptr;
     engine::Ref<engine::Timeline> resultTimeline_;
     bool spinning_ = false;
-    bool buyLocked_ = false;
     // What the labels show while a decided spin is still being shown.
     int shownTickets_ = 0;
     int shownPercent_ = kLowestPercent;

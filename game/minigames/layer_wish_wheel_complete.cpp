@@ -31,18 +31,8 @@ bool LayerWishWheelComplete::init(int percent) {
         other->setVisible(!first);
         setLabelTextById(other, kOtherTitleTextId);
     }
-    if ((coinLabel_ = engine::Layout::child<engine::Text>(panel_, name(LayerWishWheel::kCoinLabelId))))
-        setLabelText(coinLabel_, TextFormatter::formatNumber(LayerWishWheel::bundleCount(0, percent)));
-    for (int i = 0; i < 4; ++i) {
-        std::string slot = name(LayerWishWheel::kItemSlotId);
-        slot += std::to_string(i);
-        engine::Node* box = engine::Layout::child(panel_, slot);
-        itemLabels_[i] = box ? engine::Layout::child<engine::Text>(box, name(LayerWishWheel::kItemLabelId)) : nullptr;
-        if (!itemLabels_[i]) continue;
-        std::string text = "X";
-        text += TextFormatter::formatNumber(LayerWishWheel::bundleCount(i + 1, percent));
-        setLabelText(itemLabels_[i], text);
-    }
+    bundleLabels_.find(panel_);
+    bundleLabels_.show(percent);
     return true;
 }
 

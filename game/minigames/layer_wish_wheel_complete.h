@@ -3,6 +3,7 @@
 // that the delivery granted; it grants nothing itself. Closing it opens the keep-spinning popup on the
 // same parent.
 #include "game/minigames/event_popup.h"
+#include "game/minigames/layer_wish_wheel.h"
 
 class LayerWishWheelComplete : public EventPopup {
 public:
@@ -21,16 +22,15 @@ public:
 
     int percent() const { return percent_; }
     engine::Button* button() const { return button_; }
-    engine::Text* coinLabel() const { return coinLabel_; }
-    engine::Text* itemLabel(int i) const { return i >= 0 && i < 4 ? itemLabels_[i] : nullptr; }
+    engine::Text* coinLabel() const { return bundleLabels_.coins; }
+    engine::Text* itemLabel(int i) const { return bundleLabels_.item(i); }
 
 private:
     void onButton(engine::Widget* sender, engine::TouchEventType type);
 
     int percent_ = 0;
     engine::Button* button_ = nullptr;
-    engine::Text* coinLabel_ = nullptr;
-    engine::Text* itemLabels_[4] = {};
+    WishWheelBundleLabels bundleLabels_;
 };
 
 // The bundle's entry in the purchase delivery: grants the bundle at the percent on offer, shows the

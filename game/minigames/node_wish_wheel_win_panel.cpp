@@ -11,7 +11,6 @@
 #include "game/minigames/node_wish_wheel_ticket.h"
 #include "game/puzzle/layer_level_win.h"
 #include "game/puzzle/level_win_panels.h"
-#include "game/services/display_helpers.h"
 #include "game/services/label_setters.h"
 #include "game/services/text_formatter.h"
 #include "game/services/text_service.h"
@@ -20,19 +19,9 @@ namespace {
 
 std::string name(int id) { return getNameTableString(id); }
 
-std::string countText(int n) {
-    std::string text = std::to_string(n);
-    text += "/10";
-    return text;
-}
-
 // The bar's percent of a ticket count: the tickets towards the next spin, ten each.
 int percentOf(int tickets) { return (tickets % 10) * 10; }
 
-constexpr float kPanelX = 360;
-constexpr float kFirstPanelY = 1201;
-constexpr float kPanelSpacing = 110;
-constexpr float kTallScreenShift = 160;
 constexpr int kTimelineTo = 275;
 
 }  // namespace
@@ -66,7 +55,7 @@ bool NodeWishWheelWinPanel::init(int oldTickets, int newTickets) {
     const int v = percentOf(new_);
     if (badge_) badge_->setVisible(old_ >= 10);
     if (badgeLabel_) setLabelText(badgeLabel_, std::to_string(old_ / 10));
-    if (count_) setLabelText(count_, countText(old_ % 10));
+    if (count_) setLabelText(count_, LayerWishWheel::outOfTen(old_ % 10));
     if (bar_) bar_->setPercent(static_cast<float>(t));
     const float markerY = marker_ ? marker_->getPositionY() : 0;
     if (marker_) marker_->setPositionX(static_cast<float>(t) / 100 * kBarWidth);
@@ -139,7 +128,7 @@ void NodeWishWheelWinPanel::countLabelTo(int fromPercent, int toPercent) {
                                        // Tenths of the bar as whole tickets, in integers so that 7 reads 7.
                                        const int shown = (fromPercent * kCountSteps + (toPercent - fromPercent) * k) /
                                                          (10 * kCountSteps);
-                                       setLabelText(count_, countText(shown));
+                                       setLabelText(count_, LayerWishWheel::outOfTen(shown));
                                    }),
                                }),
                                kCountSteps),
@@ -151,7 +140,7 @@ void NodeWishWheelWinPanel::finish() {
     if (badgeLabel_) setLabelText(badgeLabel_, std::to_string(new_ / 10));
     if (count_) {
         count_->stopAllActions();
-        setLabelText(count_, countText(new_ % 10));
+        setLabelText(count_, LayerWishWheel::outOfTen(new_ % 10));
     }
     const int v = percentOf(new_);
     if (bar_) {
@@ -174,19 +163,9 @@ void NodeWishWheelWinPanel::showOn(LayerLevelWin& screen, int) {
         NodeWishWheelTicket::setPendingCount(0);
         TC_INFO("wish wheel: %d tickets banked, %d now", pending, LayerWishWheel::ticketCount());
     }
-    const std::string nodeName = name(kNodeNameId);
-    if (engine::Node* earlier = screen.getChildByName(nodeName)) earlier->removeFromParent();
     NodeWishWheelWinPanel* panel = create(before, LayerWishWheel::ticketCount());
-    if (!panel) {
-        TC_WARN("wish wheel panel could not be made; the tickets are banked");
-        return;
-    }
-    int placed = 0;
-    for (const LevelWinPanel& entry : levelWinPanels())
-        if (entry.nameId < kNodeNameId && screen.getChildByName(name(entry.nameId))) ++placed;
-    const float y = kFirstPanelY - kPanelSpacing * static_cast<float>(placed) + (isTallScreen() ? kTallScreenShift : 0);
-    panel->setPosition({kPanelX, y});
-    screen.addChild(panel, kZOrder, nodeName);
+    if (!panel) TC_WARN("wish wheel panel could not be made; the tickets are banked");
+    placeLevelWinPanel(screen, panel, kNodeNameId, kZOrder);
 }
 
 void registerWishWheelWinPanel() { addLevelWinPanel({NodeWishWheelWinPanel::kNodeNameId, &NodeWishWheelWinPanel::showOn}); }

@@ -6,6 +6,9 @@
 #include <vector>
 
 class LayerLevelWin;
+namespace engine {
+class Node;
+}  // namespace engine
 
 struct LevelWinPanel {
     // The name id of the panel's node; orders the panels.
@@ -19,3 +22,8 @@ struct LevelWinPanel {
 void addLevelWinPanel(const LevelWinPanel& panel);
 const std::vector<LevelWinPanel>& levelWinPanels();
 void clearLevelWinPanels();
+
+// Puts an event's panel on the screen under the name of its name id, in place of an earlier one of
+// that name: at (360, 1201 - 110 x b), raised by 160 on a tall screen, b counting the panels of lower
+// name ids already there, so the panels stack in the order of their name ids.
+void placeLevelWinPanel(LayerLevelWin& screen, engine::Node* panel, int nameId, int z);
