@@ -1,6 +1,6 @@
 #pragma once
-// Small stand-ins that many tests share: a counter of one notification's posts, and a store that
-// starts from what a killed process left on disk.
+// Small stand-ins that many tests share: a counter of one notification's posts, a count of warning
+// lines, and a store that starts from what a killed process left on disk.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/log.h"
 #include "engine/notification_center.h"
 #include "engine/settings_store.h"
 #include "engine/sqlite_backend.h"
@@ -25,6 +26,14 @@ public:
     PostCounter& operator=(const PostCounter&) = delete;
     int count = 0;
 };
+
+// The warning (or worse) lines logged so far that contain fragment.
+inline int warningsAbout(const std::string& fragment) {
+    int n = 0;
+    for (const engine::LogLine& line : engine::Log::history())
+        n += line.level >= engine::LogLevel::Warning && line.text.find(fragment) != std::string::npos;
+    return n;
+}
 
 // The settings as a killed run left them on disk: loads them, and commits nothing.
 class DiskCopy : public engine::SettingsBackend {

@@ -25,12 +25,15 @@
 #include "game/services/text_service.h"
 #include "tests/game/inventory/reward_test_support.h"
 #include "tests/support/fixture.h"
+#include "tests/support/test_doubles.h"
 
 using tilecore::testing::EngineTest;
 using tilecore::testing::killAndRestart;
 using tilecore::testing::timesPlayed;
 
 namespace {
+
+using tilecore::testing::PostCounter;
 
 engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
 bool tap(engine::Node* node) { return node && engine::Director::instance().tap(node->worldPosition()); }
@@ -54,17 +57,6 @@ std::string storedForm(const std::vector<Mail>& mails) {
     for (const Mail& m : mails) list.push_back({m.place, m.coins, m.claimed, secondsNow() - m.days * kDay - 60});
     return MailInbox::formatMails(list);
 }
-
-class MailChanges {
-public:
-    MailChanges() {
-        engine::NotificationCenter::instance().addObserver(this, "mail_changed", [this](engine::Object*) { ++count; });
-    }
-    ~MailChanges() { engine::NotificationCenter::instance().removeAllObservers(this); }
-    MailChanges(const MailChanges&) = delete;
-    MailChanges& operator=(const MailChanges&) = delete;
-    int count = 0;
-};
 
 class LayerInboxTest : public EngineTest {
 protected:
@@ -229,7 +221,7 @@ TEST_F(LayerInboxTest, AClaimPaysTheMailsCoinsOnceAndTheUnreadCountFollows) {
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->unreadLabel()->getString(), "2");
     const int balance = CoinWallet::balance();
-    MailChanges changes;
+    PostCounter changes("mail_changed");
 
     ASSERT_TRUE(tap(inbox->claimButton()));
     EXPECT_EQ(changes.count, 1) << "one \"mail_changed\" for one claim";
@@ -317,7 +309,7 @@ TEST_F(LayerInboxTest, DeletingAClaimedMailSelectsTheLastOneLeft) {
     LayerInbox* inbox = openInbox(map);
     ASSERT_NE(inbox, nullptr);
     ASSERT_TRUE(tap(inbox->rows()[1]->button()));
-    MailChanges changes;
+    PostCounter changes("mail_changed");
     ASSERT_TRUE(tap(inbox->deleteButton()));
     EXPECT_EQ(changes.count, 1);
     EXPECT_EQ(inbox->selectedIndex(), 0);

@@ -9,10 +9,14 @@
 #include "game/services/game_clock.h"
 #include "game/services/game_statics.h"
 #include "tests/support/fixture.h"
+#include "tests/support/test_doubles.h"
 
 using tilecore::testing::EngineTest;
 
 namespace {
+
+using tilecore::testing::warningsAbout;
+using tilecore::testing::PostCounter;
 
 engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
 std::string stored() { return store().getString(MailInbox::kStoreKey, ""); }
@@ -34,28 +38,10 @@ std::string join(const std::vector<long long>& fields) {
     return text;
 }
 
-int warningsAbout(const std::string& fragment) {
-    int n = 0;
-    for (const engine::LogLine& line : engine::Log::history())
-        n += line.level >= engine::LogLevel::Warning && line.text.find(fragment) != std::string::npos;
-    return n;
-}
-
-class MailChanges {
-public:
-    MailChanges() {
-        engine::NotificationCenter::instance().addObserver(this, "mail_changed", [this](engine::Object*) { ++count; });
-    }
-    ~MailChanges() { engine::NotificationCenter::instance().removeAllObservers(this); }
-    MailChanges(const MailChanges&) = delete;
-    MailChanges& operator=(const MailChanges&) = delete;
-    int count = 0;
-};
-
 class MailInboxTest : public EngineTest {};
 
 TEST_F(MailInboxTest, MailsAreStoredAsTheirFourFieldsJoinedByStars) {
-    MailChanges changes;
+    PostCounter changes("mail_changed");
     MailInbox::addMail(3, 20000, 100);
     EXPECT_EQ(changes.count, 1);
     MailInbox::addMail(1, 50000, 200);
@@ -147,7 +133,7 @@ TEST_F(MailInboxTest, DeletingRemovesTheFirstOfIdenticalTwinsAndSaves) {
     MailInbox::addMail(3, 20000, 100);
     MailInbox::addMail(1, 50000, 200);
     MailInbox::addMail(3, 20000, 100);
-    MailChanges changes;
+    PostCounter changes("mail_changed");
     ASSERT_TRUE(MailInbox::deleteMail(2));
     EXPECT_EQ(changes.count, 1);
     // The earlier twin went; what is left reads the same.
@@ -164,7 +150,7 @@ TEST_F(MailInboxTest, DeletingRemovesTheFirstOfIdenticalTwinsAndSaves) {
 
 TEST_F(MailInboxTest, DeletingAMailThatIsNotThereChangesNothing) {
     MailInbox::addMail(3, 20000, 100);
-    MailChanges changes;
+    PostCounter changes("mail_changed");
     for (int index : {-1, 1, 5}) {
         EXPECT_FALSE(MailInbox::deleteMail(index)) << index;
     }

@@ -16,10 +16,14 @@
 #include "game/services/game_clock.h"
 #include "game/services/utility_helpers.h"
 #include "tests/support/fixture.h"
+#include "tests/support/test_doubles.h"
 
 using namespace tilecore::testing;
 
 namespace {
+
+using tilecore::testing::warningsAbout;
+using tilecore::testing::PostCounter;
 
 engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
 
@@ -50,24 +54,6 @@ std::vector<std::string> memberNames() {
     for (int i = 0; i < LayerTournament::kMemberCount; ++i) names.push_back(memberName(i));
     return names;
 }
-
-int warnings(const std::string& fragment) {
-    int n = 0;
-    for (const auto& line : engine::Log::history())
-        n += line.level >= engine::LogLevel::Warning && line.text.find(fragment) != std::string::npos;
-    return n;
-}
-
-class MailChanges {
-public:
-    MailChanges() {
-        engine::NotificationCenter::instance().addObserver(this, "mail_changed", [this](engine::Object*) { ++count; });
-    }
-    ~MailChanges() { engine::NotificationCenter::instance().removeAllObservers(this); }
-    MailChanges(const MailChanges&) = delete;
-    MailChanges& operator=(const MailChanges&) = delete;
-    int count = 0;
-};
 
 bool inAlphabet(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '#';
@@ -177,7 +163,7 @@ TEST_F(TournamentTest, TheNextStartMailsTheRankAndCoinsOnceAndClearsTheStars) {
         store().setInt(LayerTournament::kIndexKey, c.idx);
         const int end = secondsNow() - LayerTournament::kWindowSeconds;
         store().setDouble(LayerTournament::kEndTimeKey, static_cast<double>(end));
-        MailChanges changes;
+        PostCounter changes("mail_changed");
 
         ASSERT_TRUE(LayerTournament::needsNew()) << c.name;
         EXPECT_EQ(LayerTournament::playerStars(), 0) << c.name;
@@ -310,7 +296,7 @@ TEST_F(TournamentTest, BrokenStoredMemberStarsDrawNewFinalCountsAndNoRowReadsPas
         store().setString(LayerTournament::kNamesKey, "a*b");
         ASSERT_EQ(LayerTournament::playerRank(), 0) << c.name;
         expectDrawnFinals(LayerTournament::vectorStars, c.name);
-        EXPECT_EQ(warnings("stored member stars") > 0, c.logged) << c.name;
+        EXPECT_EQ(warningsAbout("stored member stars") > 0, c.logged) << c.name;
         // The new counts are stored and read back as they are.
         const std::vector<int32_t> drawn = LayerTournament::vectorStars;
         LayerTournament::loadMemberStars(false);
@@ -320,7 +306,7 @@ TEST_F(TournamentTest, BrokenStoredMemberStarsDrawNewFinalCountsAndNoRowReadsPas
             if (row == 0) continue;
             EXPECT_EQ(LayerTournament::getName(row).size(), 9u) << c.name << " row " << row;
         }
-        EXPECT_EQ(warnings("stored names"), 1) << c.name;
+        EXPECT_EQ(warningsAbout("stored names"), 1) << c.name;
     }
     // A whole stored list of huge counts is read as it stands.
     std::string huge;

@@ -20,11 +20,14 @@
 #include "game/services/game_clock.h"
 #include "game/services/game_statics.h"
 #include "tests/support/fixture.h"
+#include "tests/support/test_doubles.h"
 
 using namespace tilecore::testing;
 using A = EActivitiesType;
 
 namespace {
+
+using tilecore::testing::warningsAbout;
 
 engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
 
@@ -44,13 +47,6 @@ std::string label(const char* what, int n) {
     text += ' ';
     text += std::to_string(n);
     return text;
-}
-
-int warnings(const std::string& fragment) {
-    int n = 0;
-    for (const auto& line : engine::Log::history())
-        n += line.level >= engine::LogLevel::Warning && line.text.find(fragment) != std::string::npos;
-    return n;
 }
 
 bool logged(const std::string& text) {
@@ -190,7 +186,7 @@ TEST_F(ActivityScheduleTest, CountStartRewritesAllFifteenCounts) {
         store().setString(ActivityScheduleLoader::kCountsKey, c.stored);
         ActivityScheduleLoader::countStart(static_cast<A>(c.type));
         EXPECT_EQ(store().getString(ActivityScheduleLoader::kCountsKey, ""), c.written) << c.stored;
-        EXPECT_EQ(warnings("do not parse"), c.warns) << c.stored;
+        EXPECT_EQ(warningsAbout("do not parse"), c.warns) << c.stored;
     }
     store().setString(ActivityScheduleLoader::kCountsKey, "4*7");
     EXPECT_EQ(ActivityScheduleLoader::startCount(A::TicketRun), 7);
