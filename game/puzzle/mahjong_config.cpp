@@ -1,13 +1,13 @@
 #include "game/puzzle/mahjong_config.h"
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <cstdint>
 
 #include "engine/log.h"
 #include "game/puzzle/level_store.h"
 #include "game/puzzle/mahjong_tile.h"
+#include "game/services/stored_int_list.h"
 
 namespace {
 
@@ -47,10 +47,10 @@ private:
 // small numbers. The value is kind + 100 * type; a booster tile's kind is kept as the value's rest.
 bool readTile(std::string_view layerText, std::string_view xText, std::string_view yText, std::string_view value,
               SavedTile& out) {
-    const int layer = readLeadingInt(layerText);
-    const int x2 = readLeadingInt(xText);
-    const int y2 = readLeadingInt(yText);
-    const int v = readLeadingInt(value);
+    const int layer = atoiSaturating(layerText);
+    const int x2 = atoiSaturating(xText);
+    const int y2 = atoiSaturating(yText);
+    const int v = atoiSaturating(value);
     const int limit = static_cast<int>(2 * LevelStore::kMaxCoordinate);
     if (layer < 0 || layer > LevelStore::kMaxLayer || x2 < -limit || x2 > limit || y2 < -limit || y2 > limit ||
         v < 0)
@@ -65,22 +65,6 @@ bool readTile(std::string_view layerText, std::string_view xText, std::string_vi
 }
 
 }  // namespace
-
-int readLeadingInt(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    int64_t v = 0;
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
-        v = v * 10 + (text[i] - '0');
-        if (v > static_cast<int64_t>(INT_MAX) + 1) v = static_cast<int64_t>(INT_MAX) + 1;
-    }
-    if (negative) v = -v;
-    if (v > INT_MAX) return INT_MAX;
-    if (v < INT_MIN) return INT_MIN;
-    return static_cast<int>(v);
-}
 
 std::string encodeSavedBoard(const SavedBoard& board) {
     std::string out;
@@ -104,10 +88,10 @@ SavedBoardRead decodeSavedBoard(const std::string& text, int currentLevel) {
     if (pieceCount < 5) return read;
     Pieces pieces(text);
     read.hasHeader = true;
-    read.board.level = readLeadingInt(pieces.next());
-    const int n = readLeadingInt(pieces.next());
-    const int coins = readLeadingInt(pieces.next());
-    const int quest = readLeadingInt(pieces.next());
+    read.board.level = atoiSaturating(pieces.next());
+    const int n = atoiSaturating(pieces.next());
+    const int coins = atoiSaturating(pieces.next());
+    const int quest = atoiSaturating(pieces.next());
     // Counts: never negative, and never more than a level of the largest board could hold.
     read.board.coins = std::clamp(coins, 0, kMaxLevelCoins);
     read.board.questCount = std::clamp(quest, 0, LevelStore::kMaxTiles);
@@ -135,7 +119,7 @@ std::vector<int> decodeConfigs(const std::string& text) {
     std::vector<int> configs;
     if (text.find('*') != std::string::npos) {
         Pieces pieces(text);
-        while (!pieces.done() && configs.size() < kMaxConfigSlots) configs.push_back(readLeadingInt(pieces.next()));
+        while (!pieces.done() && configs.size() < kMaxConfigSlots) configs.push_back(atoiSaturating(pieces.next()));
         if (!pieces.done())
             TC_WARN("puzzle settings: more than %zu slots stored; the rest are dropped", kMaxConfigSlots);
     }

@@ -55,6 +55,3 @@ SavedBoardRead decodeSavedBoard(const std::string& text, int currentLevel);
 std::vector<int> decodeConfigs(const std::string& text);
 std::string encodeConfigs(const std::vector<int>& configs);
 
-// atoi without its undefined overflow: leading blanks, a sign, digits; clamped to the int range; 0 when
-// no digit follows.
-int readLeadingInt(std::string_view text);

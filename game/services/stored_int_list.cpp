@@ -8,7 +8,7 @@
 #include "engine/settings_store.h"
 #include "game/services/utility_helpers.h"
 
-int atoiSaturating(const std::string& text) {
+int atoiSaturating(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
     bool negative = false;

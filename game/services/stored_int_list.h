@@ -2,11 +2,12 @@
 // Event states kept as one text of ints: decimal fields joined by "*".
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // As the C library's atoi reads a field (leading blanks, a sign, the leading digits; 0 without
 // digits), but saturating at the int range instead of overflowing.
-int atoiSaturating(const std::string& text);
+int atoiSaturating(std::string_view text);
 
 // The fields of the text under key, each read by atoiSaturating, when it has at least two (a text of
 // one field or none gives no entries); then padded with zeros to minSize. A longer list stays whole.
