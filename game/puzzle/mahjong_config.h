@@ -3,7 +3,6 @@
 // the puzzle's small settings ("mahjong_config"), with their text forms. Both are read back from the
 // settings store, so their readers treat them as outside input.
 #include <string>
-#include <string_view>
 #include <vector>
 
 // Slots of the settings vector.
