@@ -54,24 +54,64 @@ bool SettingsStore::getBool(const std::string& key, bool def) const {
     return def;
 }
 
+void SettingsStore::warnReplaced(const std::string& key, const SettingValue& stored, const std::string& readAs) const {
+    if (!replacedWarned_.insert(key).second) return;
+    TC_WARN("settings: \"%s\" holds %s, which is not a valid value; it reads as %s (the stored value is kept)",
+            printable(key).c_str(), printable(storedText(stored)).c_str(), readAs.c_str());
+}
+
 int SettingsStore::getInt(const std::string& key, int def) const {
     const SettingValue* v = find(values_, key);
     if (!v) return def;
     if (auto* b = std::get_if<bool>(v)) return *b ? 1 : 0;
     // A stored value may be wider than int (another writer, an older build): clamp, never wrap.
     if (auto* i = std::get_if<int64_t>(v)) {
-        if (*i > INT_MAX) return INT_MAX;
-        if (*i < INT_MIN) return INT_MIN;
-        return static_cast<int>(*i);
+        if (*i >= INT_MIN && *i <= INT_MAX) return static_cast<int>(*i);
+        const int read = *i > INT_MAX ? INT_MAX : INT_MIN;
+        warnReplaced(key, *v, std::to_string(read));
+        return read;
     }
     if (auto* d = std::get_if<double>(v)) {
-        if (std::isnan(*d)) return def;
-        if (*d >= static_cast<double>(INT_MAX)) return INT_MAX;
-        if (*d <= static_cast<double>(INT_MIN)) return INT_MIN;
-        return static_cast<int>(*d);  // truncates toward zero
+        if (std::isnan(*d)) {
+            warnReplaced(key, *v, std::to_string(def));
+            return def;
+        }
+        int read;
+        if (*d >= static_cast<double>(INT_MAX))
+            read = INT_MAX;
+        else if (*d <= static_cast<double>(INT_MIN))
+            read = INT_MIN;
+        else
+            read = static_cast<int>(*d);  // truncates toward zero
+        if (static_cast<double>(read) != *d) warnReplaced(key, *v, std::to_string(read));
+        return read;
     }
     warnWrongType(key, *v, "an int");
     return def;
+}
+
+int SettingsStore::getIntInRange(const std::string& key, int def, int lo, int hi) const {
+    const SettingValue* v = find(values_, key);
+    if (!v) return def;
+    const int read = getInt(key, def);
+    if (read >= lo && read <= hi) return read;
+    const int kept = read < lo ? lo : hi;
+    warnReplaced(key, *v, std::to_string(kept));
+    return kept;
+}
+
+double SettingsStore::getDoubleInRange(const std::string& key, double def, double lo, double hi) const {
+    const SettingValue* v = find(values_, key);
+    if (!v) return def;
+    const double read = getDouble(key, def);
+    if (std::isnan(read)) {
+        warnReplaced(key, *v, formatText("%.17g", def));
+        return def;
+    }
+    if (read >= lo && read <= hi) return read;
+    const double kept = read < lo ? lo : hi;
+    warnReplaced(key, *v, formatText("%.17g", kept));
+    return kept;
 }
 
 double SettingsStore::getDouble(const std::string& key, double def) const {
@@ -152,6 +192,7 @@ void SettingsStore::useMemory() {
     pending_.clear();
     failedCommits_ = 0;
     wrongTypeWarned_.clear();
+    replacedWarned_.clear();
 }
 
 void SettingsStore::useBackend(std::unique_ptr<SettingsBackend> backend) {

@@ -2,7 +2,8 @@
 // The typed settings store (bool, int, double, string) with a default per read.
 //
 // Numeric types read each other by conversion: a bool is the number 0 or 1, an int reads as a double
-// and back, a double read as an int is truncated toward zero and clamped to the int range. A string
+// and back, a double read as an int is truncated toward zero and clamped to the int range (a value
+// changed so is logged once per key). A string
 // read as a number, or a number read as a string, gives the default and a warning (once per key): the
 // stored row is left as it is until the game sets that key again. A set changes the map at once;
 // the backend receives each frame's changes in one commit at the end of the frame, and a commit that
@@ -43,6 +44,11 @@ public:
     int getInt(const std::string& key, int def = 0) const;
     double getDouble(const std::string& key, double def = 0.0) const;
     std::string getString(const std::string& key, const std::string& def = "") const;
+    // A stored count, level, index or step kept within lo..hi: a value outside reads as the nearest
+    // bound, with a warning once per key (the stored row is left as it is). A missing key reads def.
+    int getIntInRange(const std::string& key, int def, int lo, int hi) const;
+    // As getIntInRange for a double (an end time, a fraction); a NaN reads def.
+    double getDoubleInRange(const std::string& key, double def, double lo, double hi) const;
     void setBool(const std::string& key, bool v);
     void setInt(const std::string& key, int v);
     // A NaN is refused with a log line (it has no stored form and would come back as nothing).
@@ -80,8 +86,11 @@ private:
     int failedCommits_ = 0;  // in a row
     // Keys already warned about for a read of the wrong type; reads happen every frame.
     mutable std::set<std::string> wrongTypeWarned_;
+    // Keys already warned about for a value the read had to replace (out of range, not whole).
+    mutable std::set<std::string> replacedWarned_;
 
     void warnWrongType(const std::string& key, const SettingValue& stored, const char* readAs) const;
+    void warnReplaced(const std::string& key, const SettingValue& stored, const std::string& readAs) const;
 };
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 
 #include "engine/sqlite_backend.h"
 #include "tests/support/fixture.h"
+#include "tests/support/test_doubles.h"
 
 using namespace engine;
 using tilecore::testing::EngineTest;
@@ -190,6 +191,42 @@ TEST_F(SettingsStoreTest, NumbersConvertAndStringsDoNot) {
         put(store(), "k", c.stored);
         EXPECT_EQ(read(store(), "k", c.readAsWithDefault), c.expected);
     }
+}
+
+// A damaged number reads as something usable, and says so once per key, not on every read.
+TEST_F(SettingsStoreTest, ReplacedValuesAreLoggedOncePerKey) {
+    struct Case {
+        const char* name;
+        SettingValue stored;
+        int lo, hi;
+        int expected;
+        bool logged;
+    };
+    const std::vector<Case> cases = {
+        {"whole double", 7.0, INT_MIN, INT_MAX, 7, false},
+        {"fraction truncated", 7.9, INT_MIN, INT_MAX, 7, true},
+        {"int past the int range", int64_t{5000000000}, INT_MIN, INT_MAX, INT_MAX, true},
+        {"double past the int range", 5e9, INT_MIN, INT_MAX, INT_MAX, true},
+        {"inside the range", int64_t{3}, 0, 4, 3, false},
+        {"above the range", int64_t{9}, 0, 4, 4, true},
+        {"below the range", int64_t{-2}, 0, 4, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log::clearHistory();
+        // As found on disk: a row can hold what no set of this build would write.
+        store().useBackend(std::make_unique<tilecore::testing::DiskCopy>(
+            std::map<std::string, SettingValue>{{"count", c.stored}}));
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(store().getIntInRange("count", -1, c.lo, c.hi), c.expected);
+        EXPECT_EQ(countLines(LogLevel::Warning, "\"count\""), c.logged ? 1 : 0);
+        EXPECT_EQ(store().pendingChangeCount(), 0u);  // a read writes nothing back
+    }
+    store().useMemory();
+    EXPECT_EQ(store().getIntInRange("missing", -1, 0, 4), -1);
+    store().setDouble("end", 1e12);
+    EXPECT_EQ(store().getDoubleInRange("end", 0, 0, 86400), 86400);
+    EXPECT_EQ(store().getDoubleInRange("end", 0, 0, 86400), 86400);
+    EXPECT_EQ(countLines(LogLevel::Warning, "\"end\""), 1);
 }
 
 TEST_F(SettingsStoreTest, NotANumberIsRefusedAndTheOldValueStays) {
