@@ -139,14 +139,17 @@ std::string SqliteBackend::readAll(int& code) {
             continue;
         }
         std::string key = columnText(select_, 0);
-        sqlite3_int64 type = -1;
-        if (sqlite3_column_type(select_, 1) == SQLITE_INTEGER) type = sqlite3_column_int64(select_, 1);
+        const int typeKind = sqlite3_column_type(select_, 1);
+        const sqlite3_int64 type = typeKind == SQLITE_INTEGER ? sqlite3_column_int64(select_, 1) : -1;
         int stored = sqlite3_column_type(select_, 2);
-        if (type < kBool || type > kString) {
-            // Not a value this build can make sense of: the file is not ours to keep writing into.
-            code = SQLITE_CORRUPT;
-            why = "has a value of an unknown type (key \"" + key + "\")";
-            break;
+        if (typeKind != SQLITE_INTEGER || type < kBool || type > kString) {
+            // Perhaps written by a newer build. The row stays in the file until the game sets the key.
+            const std::string shown =
+                typeKind == SQLITE_INTEGER ? std::to_string(type) : printable(columnText(select_, 1), 40);
+            TC_WARN("settings: \"%s\" is stored with a type this build does not know (%s); skipped, the row "
+                    "is kept",
+                    printable(key).c_str(), shown.c_str());
+            continue;
         }
         sqlite3_int64 i = sqlite3_column_int64(select_, 2);
         if (type == kBool && stored == SQLITE_INTEGER && (i == 0 || i == 1))

@@ -4,7 +4,8 @@
 //   file:    the rest is the database file itself (and, in one mode, its -wal file as well).
 // The store then opens it and every key is read back as every type. Whatever the file held, the store
 // opens something it can write to, a damaged file is moved aside as it was found, and what the store
-// writes after that survives closing and opening again.
+// writes after that survives closing and opening again. Rows the store writes itself are never a damaged
+// file: a row of a type the store does not know is skipped, and left in the file as it was.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <sqlite3.h>
 
@@ -104,6 +105,30 @@ std::vector<std::string> writeRows(FuzzedDataProvider& in, bool foreignTable) {
     return keys;
 }
 
+// The rows whose type the store does not know (not an integer, or outside 0..3), as SQLite quotes them.
+std::vector<std::string> unknownRows(const std::string& path) {
+    std::vector<std::string> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        const char* sql = "SELECT quote(key), quote(type), quote(value) FROM settings WHERE typeof(key) = 'text' "
+                          "AND NOT (typeof(type) = 'integer' AND type BETWEEN 0 AND 3) ORDER BY key";
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+                std::string row;
+                for (int col = 0; col < 3; ++col) {
+                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+                    row.append(text ? text : "").push_back('|');
+                }
+                rows.push_back(std::move(row));
+            }
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
 // What the store reads for key, by every type.
 struct Reading {
     bool present;
@@ -142,8 +167,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = databasePath();
     std::vector<std::string> keys = {kProbeKey, "goldCount", ""};
     std::string fileBytes;
+    std::vector<std::string> unknown;
     if (mode == Mode::Rows || mode == Mode::ForeignTable) {
         for (std::string& key : writeRows(in, mode == Mode::ForeignTable)) keys.push_back(std::move(key));
+        if (mode == Mode::Rows) unknown = unknownRows(path);
     } else {
         fileBytes =
             mode == Mode::FileAndJournal ? in.ConsumeRandomLengthString(size) : in.ConsumeRemainingBytesAsString();
@@ -159,6 +186,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A file that could not be used is kept, byte for byte, beside the fresh one.
     const std::string aside = path + ".corrupt-1";
     FUZZ_TRAP_IF(mode == Mode::File && fs::exists(aside) && readWhole(aside) != fileBytes);
+    // Our own table with any rows at all is never refused as a whole.
+    FUZZ_TRAP_IF(mode == Mode::Rows && (!opened || fs::exists(aside)));
 
     if (opened) {
         // What a finished frame wrote is there when the database is opened again, and so is every value
@@ -173,6 +202,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FUZZ_TRAP_IF(keys[i] != kProbeKey && !(readBack(keys[i]) == first[i]));
     }
     store.close();
+    if (mode == Mode::Rows) {
+        // The rows it skipped are still there as they were, but for the probe's, which it set itself.
+        const std::string probe = std::string("'") + kProbeKey + "'|";
+        std::vector<std::string> before, after;
+        for (const auto& row : unknown)
+            if (row.rfind(probe, 0) != 0) before.push_back(row);
+        for (const auto& row : unknownRows(path))
+            if (row.rfind(probe, 0) != 0) after.push_back(row);
+        FUZZ_TRAP_IF(before != after);
+    }
     clearScratch();
     fuzzing::finishRun();
     return 0;

@@ -552,12 +552,6 @@ TEST_F(SettingsStoreTest, AnUnreadableDatabaseIsMovedAsideAndAFreshOneWorks) {
                               "INSERT INTO settings VALUES ('coins', 1, 5)"});
          },
          1},
-        {"value of an unknown type",
-         [](const std::string& p) {
-             makeDatabase(p, {kTable, "INSERT INTO settings VALUES ('coins', 1, 5)",
-                              "INSERT INTO settings VALUES ('future', 9, x'00')"});
-         },
-         1},
         {"damaged pages", damagedPages, 1},
     };
     for (const auto& c : cases) {
@@ -647,6 +641,62 @@ TEST_F(SettingsStoreTest, RowsThatDoNotMatchTheirTypeAreSkippedAndTheRestLoads) 
     restart();
     EXPECT_EQ(store().getInt("int text", 0), 8);
     EXPECT_FALSE(Log::contains("\"int text\""));
+}
+
+// A row written by a newer build (or by hand) costs that key only, never the save.
+TEST_F(SettingsStoreTest, ARowOfAnUnknownTypeIsSkippedAndEveryOtherKeyIsKept) {
+    const std::vector<const char*> unknown = {"future", "below", "wide type", "text type", "real type", "blob type"};
+    makeDatabase(path_, {
+                            kTable,
+                            "INSERT INTO settings VALUES ('goldCount', 1, 23000000)",
+                            "INSERT INTO settings VALUES ('level', 1, 170)",
+                            "INSERT INTO settings VALUES ('name', 3, 'ann')",
+                            "INSERT INTO settings VALUES ('future', 9, x'00')",
+                            "INSERT INTO settings VALUES ('below', -1, 1)",
+                            "INSERT INTO settings VALUES ('wide type', 4294967297, 1)",  // 1 if cut to 32 bits
+                            "INSERT INTO settings VALUES ('text type', 'int', 5)",
+                            "INSERT INTO settings VALUES ('real type', 1.5, 5)",
+                            "INSERT INTO settings VALUES ('blob type', x'01', 5)",
+                        });
+    ASSERT_TRUE(store().openDatabase(path_));
+    EXPECT_FALSE(fs::exists(path_ + ".corrupt-1"));
+    EXPECT_EQ(store().getInt("goldCount", 0), 23000000);
+    EXPECT_EQ(store().getInt("level", 0), 170);
+    EXPECT_EQ(store().getString("name", ""), "ann");
+    EXPECT_EQ(store().size(), 3u);
+    for (const char* key : unknown) {
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(store().has(key));
+        EXPECT_EQ(countLines(LogLevel::Warning, std::string("\"") + key + "\" is stored with a type"), 1);
+    }
+    EXPECT_EQ(countLines(LogLevel::Warning, ""), static_cast<int>(unknown.size()));
+
+    // The rows stay in the file as they were; a set of the key by the game replaces its row.
+    auto rows = [&](const std::string& where) {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* stmt = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, ("SELECT count(*) FROM settings WHERE " + where).c_str(), -1, &stmt, nullptr),
+                  SQLITE_OK);
+        int n = -1;
+        if (sqlite3_step(stmt) == SQLITE_ROW) n = sqlite3_column_int(stmt, 0);
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        return n;
+    };
+    store().setInt("goldCount", 23000100);
+    store().setInt("future", 4);
+    frame();
+    EXPECT_EQ(rows("1"), 9);
+    EXPECT_EQ(rows("key = 'below' AND type = -1 AND value = 1"), 1);
+    EXPECT_EQ(rows("key = 'blob type' AND type = x'01'"), 1);
+    Log::clearHistory();
+    restart();
+    EXPECT_EQ(store().getInt("goldCount", 0), 23000100);
+    EXPECT_EQ(store().getInt("future", 0), 4);
+    EXPECT_EQ(store().size(), 4u);
+    EXPECT_EQ(countLines(LogLevel::Warning, "\"future\""), 0);
+    EXPECT_EQ(countLines(LogLevel::Warning, "is stored with a type"), static_cast<int>(unknown.size()) - 1);
 }
 
 TEST_F(SettingsStoreTest, ASkippedRowIsNamedEscaped) {
