@@ -78,12 +78,14 @@ bool openStore(const std::string& path, bool audit) {
     auto& store = engine::SettingsStore::instance();
     if (!audit) return store.openDatabase(path);
     auto db = std::make_unique<engine::SqliteBackend>();
-    if (!db->open(path)) {
+    const bool opened = db->open(path);
+    // A file left untouched after an I/O error still gives what was read, as openDatabase does.
+    if (!opened && !db->keptInMemory()) {
         store.useMemory();
         return false;
     }
     store.useBackend(std::make_unique<AuditBackend>(std::move(db)));
-    return true;
+    return opened;
 }
 
 // Names the popups and screens as they appear on the running scene or over the play layer.

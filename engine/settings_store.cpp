@@ -209,13 +209,20 @@ void SettingsStore::useBackend(std::unique_ptr<SettingsBackend> backend) {
 bool SettingsStore::openDatabase(const std::string& path) {
     close();
     auto db = std::make_unique<SqliteBackend>();
-    if (!db->open(path)) {
-        // The backend has logged why; the game goes on with what it sets from now on.
-        useMemory();
-        return false;
+    if (db->open(path)) {
+        useBackend(std::move(db));
+        return true;
     }
-    useBackend(std::move(db));
-    return true;
+    // The backend has logged why.
+    if (db->keptInMemory()) {
+        // The file is fine but cannot be used in this run: play on what was read, with every commit
+        // failing, so that nothing of this run counts as saved.
+        useBackend(std::move(db));
+    } else {
+        // No file to keep: the game goes on with what it sets from now on.
+        useMemory();
+    }
+    return false;
 }
 
 void SettingsStore::commitFrame() {

@@ -68,9 +68,11 @@ public:
     // Commits what is pending to the current backend, then takes values from backend (null: an
     // empty store in memory). The store owns the backend from then on.
     void useBackend(std::unique_ptr<SettingsBackend> backend);
-    // Opens (or creates) the SQLite database at path; a database that cannot be opened or read is
-    // moved aside with a log line and a fresh one is started. Returns false only when even a fresh
-    // database cannot be made (the store then keeps working in memory).
+    // Opens (or creates) the SQLite database at path. A damaged database is moved aside with a log
+    // line and a fresh one is started. On any other error (I/O, a full disk, a busy file) the file
+    // is left as it is: the store plays on the values read before the error (if the read itself
+    // failed, on none), writes nothing to the file in this run and keeps every change pending.
+    // Returns false then, and when no database can be made at all (the store works in memory).
     bool openDatabase(const std::string& path);
     // Hands this frame's changes to the backend in one commit (called at the end of every frame).
     void commitFrame();

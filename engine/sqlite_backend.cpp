@@ -37,6 +37,19 @@ std::string columnText(sqlite3_stmt* stmt, int col) {
     return p && n > 0 ? std::string(p, static_cast<size_t>(n)) : std::string();
 }
 
+// Only these say the file itself is bad. Anything else (I/O, a full disk, a lock, memory, permissions)
+// is about the disk or the moment and may be gone at the next start.
+bool fileIsBad(int code) {
+    code &= 0xff;
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+}
+
+// The message of the last failure, with its extended code.
+std::string failure(sqlite3* db, int code) {
+    const char* msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    return std::string(msg ? msg : "unknown error") + " (code " + std::to_string(code) + ")";
+}
+
 bool exists(const std::string& path) {
     std::error_code ec;
     return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
@@ -67,49 +80,72 @@ bool SqliteBackend::run(sqlite3_stmt* stmt) {
     return rc == SQLITE_DONE;
 }
 
-std::string SqliteBackend::tryOpen(const std::string& path, int& code) {
-    code = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (code != SQLITE_OK) return std::string("cannot be opened: ") + sqlite3_errstr(code);
+std::string SqliteBackend::tryOpen(const std::string& path, bool& damaged) {
+    damaged = false;
+    int code = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (db_) sqlite3_extended_result_codes(db_, 1);
+    if (code != SQLITE_OK) {
+        damaged = fileIsBad(code);
+        return std::string("cannot be opened: ") + failure(db_, code);
+    }
 
-    // Everything is checked before anything is written, so a file moved aside is the file as found.
+    // Everything is checked before anything is written, so a file moved aside (or left alone) is the
+    // file as found.
     std::string check;
     code = runOnce(db_, "PRAGMA quick_check", &check);
-    if (code != SQLITE_DONE) return std::string("cannot be read: ") + sqlite3_errmsg(db_);
+    if (code != SQLITE_DONE) {
+        damaged = fileIsBad(code);
+        return std::string("cannot be read: ") + failure(db_, code);
+    }
     if (check != "ok") {
         for (char& ch : check)
             if (ch == '\n') ch = ' ';  // one log line
-        code = SQLITE_CORRUPT;
+        damaged = true;
         return "is damaged: " + check;
     }
     std::string tables;
     code = runOnce(db_, "SELECT count(*) FROM sqlite_schema WHERE name = 'settings'", &tables);
-    if (code != SQLITE_DONE) return std::string("cannot be read: ") + sqlite3_errmsg(db_);
+    if (code != SQLITE_DONE) {
+        damaged = fileIsBad(code);
+        return std::string("cannot be read: ") + failure(db_, code);
+    }
     const bool fresh = tables == "0";
     if (!fresh) {
-        std::string why = prepareAll(code);
-        if (why.empty()) why = readAll(code);
+        std::string why = prepareAll(damaged);
+        if (why.empty()) why = readAll(damaged);
         if (!why.empty()) return why;
     }
 
+    // From here on a failure keeps what was read: the file was readable, it is the disk (full, read
+    // only, locked) that refuses the set-up.
     std::string mode;
     code = runOnce(db_, "PRAGMA journal_mode=WAL", &mode);
-    if (code != SQLITE_DONE) return std::string("cannot be set up: ") + sqlite3_errmsg(db_);
+    if (code != SQLITE_DONE) {
+        damaged = fileIsBad(code);
+        return std::string("cannot be set up: ") + failure(db_, code);
+    }
     if (mode != "wal")
         TC_WARN("settings: %s keeps journal mode %s (no WAL here)", path.c_str(), mode.c_str());
     // NORMAL: with WAL a committed frame survives a crash of the process, and a power cut can only
     // lose the last frames, never damage the file. FULL would sync the disk on every frame that
     // changed something, which costs frame time and flash wear on a phone for little gain.
     code = runOnce(db_, "PRAGMA synchronous=NORMAL");
-    if (code != SQLITE_DONE) return std::string("cannot be set up: ") + sqlite3_errmsg(db_);
+    if (code != SQLITE_DONE) {
+        damaged = fileIsBad(code);
+        return std::string("cannot be set up: ") + failure(db_, code);
+    }
     if (fresh) {
         code = runOnce(db_, "CREATE TABLE settings (key TEXT PRIMARY KEY, type INTEGER NOT NULL, value)");
-        if (code != SQLITE_DONE) return std::string("cannot be set up: ") + sqlite3_errmsg(db_);
-        return prepareAll(code);
+        if (code != SQLITE_DONE) {
+            damaged = fileIsBad(code);
+            return std::string("cannot be set up: ") + failure(db_, code);
+        }
+        return prepareAll(damaged);
     }
     return "";
 }
 
-std::string SqliteBackend::prepareAll(int& code) {
+std::string SqliteBackend::prepareAll(bool& damaged) {
     // An older or foreign table of the same name fails here (missing columns, no key to upsert on).
     if (!prepare("SELECT key, type, value FROM settings", &select_) ||
         !prepare("INSERT INTO settings (key, type, value) VALUES (?1, ?2, ?3) "
@@ -117,21 +153,24 @@ std::string SqliteBackend::prepareAll(int& code) {
                  &upsert_) ||
         !prepare("DELETE FROM settings WHERE key = ?1", &erase_) || !prepare("BEGIN IMMEDIATE", &begin_) ||
         !prepare("COMMIT", &commit_) || !prepare("ROLLBACK", &rollback_)) {
-        code = sqlite3_errcode(db_);
-        return std::string("has the wrong table layout: ") + sqlite3_errmsg(db_);
+        const int code = sqlite3_extended_errcode(db_);
+        // A plain SQL error is the schema not matching; anything else is reading it.
+        damaged = (code & 0xff) == SQLITE_ERROR || fileIsBad(code);
+        return std::string(damaged ? "has the wrong table layout: " : "cannot be read: ") + failure(db_, code);
     }
-    code = SQLITE_OK;
+    damaged = false;
     return "";
 }
 
-std::string SqliteBackend::readAll(int& code) {
+std::string SqliteBackend::readAll(bool& damaged) {
     loaded_.clear();
     std::string why;
     for (;;) {
-        code = sqlite3_step(select_);
+        const int code = sqlite3_step(select_);
         if (code == SQLITE_DONE) break;
         if (code != SQLITE_ROW) {
-            why = std::string("cannot be read: ") + sqlite3_errmsg(db_);
+            damaged = fileIsBad(code);
+            why = std::string("cannot be read: ") + failure(db_, code);
             break;
         }
         if (sqlite3_column_type(select_, 0) != SQLITE_TEXT) {
@@ -165,29 +204,49 @@ std::string SqliteBackend::readAll(int& code) {
                     static_cast<int>(type));
     }
     sqlite3_reset(select_);
+    // Half a save is not a save: the game would run with a level but no coins.
     if (!why.empty()) loaded_.clear();
     return why;
+}
+
+void SqliteBackend::closeUntouched() {
+    if (db_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    closeDb();
 }
 
 bool SqliteBackend::open(const std::string& path) {
     closeDb();
     loaded_.clear();
+    keptInMemory_ = false;
+    failing_ = false;
     if (path.empty()) {
         TC_ERROR("settings: no database path given; keeping the settings in memory");
         return false;
     }
-    int code = SQLITE_OK;
-    std::string why = tryOpen(path, code);
+    const bool existed = exists(path);
+    bool damaged = false;
+    std::string why = tryOpen(path, damaged);
     if (why.empty()) return true;
-    closeDb();
+    closeUntouched();
     // Why a file was refused may quote what it holds (a key, the text of its schema).
     why = printable(why, 240);
-    // Another connection holding the file is no reason to throw its data away.
-    if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
-        TC_ERROR("settings: database %s is in use (%s); keeping the settings in memory", path.c_str(),
-                 why.c_str());
+    if (!damaged) {
+        // A full disk, a lock held by another program, a missing permission: the save is fine and
+        // the next start reads it again, so nothing here may rename or write it. A file this open
+        // made itself (a first start on a full disk) is kept the same way: what the run sets must
+        // not count as saved.
+        if (existed || exists(path)) {
+            keptInMemory_ = true;
+            TC_ERROR("settings: database %s %s; the file is left as it is and nothing is written to it in "
+                     "this run (%zu values read are kept in memory)",
+                     path.c_str(), why.c_str(), loaded_.size());
+        } else {
+            loaded_.clear();
+            TC_ERROR("settings: database %s %s; keeping the settings in memory", path.c_str(), why.c_str());
+        }
         return false;
     }
+    loaded_.clear();
     if (!exists(path)) {
         TC_ERROR("settings: database %s %s; keeping the settings in memory", path.c_str(), why.c_str());
         return false;
@@ -215,22 +274,29 @@ bool SqliteBackend::open(const std::string& path) {
     TC_WARN("settings: database %s %s; moved it to %s and started a fresh one", path.c_str(), why.c_str(),
             aside.c_str());
 
-    why = tryOpen(path, code);
+    why = tryOpen(path, damaged);
     if (why.empty()) return true;
-    closeDb();
+    closeUntouched();
+    loaded_.clear();
     why = printable(why, 240);
     TC_ERROR("settings: fresh database %s %s; keeping the settings in memory", path.c_str(), why.c_str());
     return false;
 }
 
 bool SqliteBackend::load(std::map<std::string, SettingValue>& values) {
-    if (!db_) return false;
+    if (!db_ && !keptInMemory_) return false;
     values = std::move(loaded_);
     loaded_.clear();
     return true;
 }
 
 bool SqliteBackend::commit(const std::vector<Change>& changes) {
+    if (keptInMemory_) {
+        // Nothing of this run counts as saved; the file is read again at the next start.
+        if (!failing_) TC_WARN("settings: the database was left untouched at start-up; changes stay in memory");
+        failing_ = true;
+        return false;
+    }
     if (!db_) return false;
     if (changes.empty()) return true;
     auto fail = [&](const char* step) {
