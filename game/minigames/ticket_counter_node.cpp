@@ -27,10 +27,7 @@ bool TicketCounterNode::init(const TicketCounterStyle& style) {
 bool TicketCounterNode::isOpen(const TicketCounterStyle& style) { return style.secondsLeft && style.secondsLeft() > 0; }
 
 int TicketCounterNode::pendingCount(const TicketCounterStyle& style) {
-    const int stored = store().getInt(style.pendingKey, 0);
-    const int n = std::clamp(stored, 0, kMaxPending);
-    if (n != stored) TC_WARN("%s counter: stored count %d read as %d", style.eventName, stored, n);
-    return n;
+    return store().getIntInRange(style.pendingKey, 0, 0, kMaxPending);
 }
 
 void TicketCounterNode::setPendingCount(const TicketCounterStyle& style, int n) {

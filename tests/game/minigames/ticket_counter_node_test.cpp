@@ -7,6 +7,7 @@
 #include "game/minigames/ticket_counter_node.h"
 #include "tests/game/minigames/ticket_counter_test_support.h"
 #include "tests/support/fixture.h"
+#include "tests/support/test_doubles.h"
 
 using namespace tilecore::testing;
 
@@ -182,6 +183,13 @@ TEST_F(TicketCounterTest, AStoredCountIsReadWithinItsRange) {
     store().setInt(c.pendingKey, 2147483000);
     fly(c, host, engine::Vec2(0, 0), 6);
     EXPECT_EQ(c.pendingCount(), TicketCounterNode::kMaxPending);
+    // A damaged count is reported once, however often the label reads it.
+    store().setInt(c.pendingKey, -3);
+    const int before = warningsAbout("");
+    for (int i = 0; i < 5; ++i) TicketCounterNode::of(host.node)->refresh();
+    EXPECT_EQ(host.labelText(), "x0");
+    EXPECT_LE(warningsAbout("") - before, 1);
+    EXPECT_GE(warningsAbout(c.pendingKey), 1);
 }
 
 TEST_F(TicketCounterTest, TicketsForACounterThatIsNotThereAreStillTaken) {
