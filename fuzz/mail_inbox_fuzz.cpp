@@ -1,5 +1,7 @@
-// Stores raw bytes as the inbox's mail list and loads them: what was read must survive a save and a
-// load, a mail added or deleted must count, and no log line may carry the raw bytes.
+// Stores raw bytes as the inbox's mail list and loads them: every mail is read on its own (a bad field
+// or mail never costs the others), no mail carries more than the largest prize, what was read must
+// survive a save and a load, a mail added or deleted must count, and no log line may carry the raw
+// bytes.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -22,6 +24,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int unread = MailInbox::unreadCount();
     const std::vector<InboxMail> loaded = MailInbox::mails;
     FUZZ_TRAP_IF(unread < 0 || static_cast<std::size_t>(unread) > loaded.size());
+    for (const InboxMail& mail : loaded) FUZZ_TRAP_IF(mail.coins < 0 || mail.coins > MailInbox::kMostCoins);
+
+    // The same text read again tells what it mended; each group of four fields is a mail, left out
+    // only when none of its fields reads or it is claimed and old.
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    MailInbox::LoadReport report;
+    FUZZ_TRAP_IF(MailInbox::parseMails(text, secondsNow(), &report) != loaded);
+    std::size_t fields = text.empty() ? 0 : 1;
+    for (char c : text) fields += c == '*';
+    std::size_t claimed = 0;
+    for (const InboxMail& mail : loaded) claimed += mail.claimed ? 1 : 0;
+    FUZZ_TRAP_IF(loaded.size() + static_cast<std::size_t>(report.skippedMails) > fields / 4);
+    FUZZ_TRAP_IF(loaded.size() - claimed != static_cast<std::size_t>(unread));
 
     MailInbox::saveMails();
     MailInbox::resetStatics();

@@ -32,15 +32,17 @@ constexpr const char* kTipTimerKey = "chest_tip_hide";
 
 }  // namespace
 
-int ChestIcon::readProgress(const char* key, int target) {
-    const int stored = engine::SettingsStore::instance().getInt(key, 0);
-    const int progress = std::clamp(stored, 0, std::max(0, target));
-    if (stored < 0) TC_WARN("chest: stored progress %d of \"%s\" read as %d", stored, key, progress);
-    return progress;
+int ChestIcon::readProgress(const char* key) {
+    return engine::SettingsStore::instance().getIntInRange(key, 0, 0, kMostProgress);
 }
 
-void ChestIcon::storeProgress(const char* key, int target, long long value) {
-    engine::SettingsStore::instance().setInt(key, static_cast<int>(std::clamp<long long>(value, 0, std::max(0, target))));
+void ChestIcon::addProgress(const char* key, int target, int n) {
+    const long long progress = readProgress(key);
+    storeProgress(key, std::min(std::max<long long>(target, progress), progress + n));
+}
+
+void ChestIcon::storeProgress(const char* key, long long value) {
+    engine::SettingsStore::instance().setInt(key, static_cast<int>(std::clamp<long long>(value, 0, kMostProgress)));
 }
 
 ChestIcon::~ChestIcon() {
@@ -133,7 +135,7 @@ void ChestIcon::refresh() {
     discountMark_->setVisible(discount > 0);
     if (discount > 0) applyDiscount(discount);
     const int goal = target();
-    const int progress = readProgress(kind_.progressKey, goal);
+    const int progress = readProgress(kind_.progressKey);
 
     std::string text = std::to_string(progress);
     text += "/";
@@ -177,7 +179,7 @@ void ChestIcon::onButton(engine::Widget* sender, engine::TouchEventType type) {
     if (!sender || !buttonReleased(sender, type)) return;
     playSoundEffect("aad_far_if");
     const int goal = target();
-    if (readProgress(kind_.progressKey, goal) >= goal) {
+    if (readProgress(kind_.progressKey) >= goal) {
         open();
     } else if (tipShown_) {
         hideTip();
@@ -206,8 +208,8 @@ void ChestIcon::open() {
     host->addChild(popup, 0, LayerChestOpen::kNodeName);
     // The chest is opened now, whatever the popup's animation shows later.
     const int goal = target();
-    const int before = readProgress(kind_.progressKey, goal);
-    storeProgress(kind_.progressKey, goal, progressAfterOpening(before));
+    const int before = readProgress(kind_.progressKey);
+    storeProgress(kind_.progressKey, progressAfterOpening(before));
     TC_INFO("%s: opened at %d of %d", kind_.what, before, goal);
     refresh();
 }

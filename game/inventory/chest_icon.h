@@ -1,8 +1,8 @@
 #pragma once
 // What the two progress chests of the main map share: the icon bound to its layout node (the chest
 // skeleton, the bar, the labels, the marks and the tip), its redraw, the tap that opens a full chest or
-// shows the tip, and the stored progress kept within 0..target. LevelChestIcon and StarChestIcon say
-// only what differs: their keys, their target and what opening takes.
+// shows the tip, and the stored progress. LevelChestIcon and StarChestIcon say only what differs: their
+// keys, their target and what opening takes.
 #include <string>
 
 #include "engine/effects.h"
@@ -38,6 +38,9 @@ public:
     static constexpr const char* kGuideName = "guide";
     static constexpr const char* kGuideSkeleton = "los_land/los_transitive/dq_doily_beenies.skel";
     static constexpr const char* kGuideAtlas = "los_land/los_transitive/dq_doily_beenies.atlas";
+    // Progress may lie beyond the target (a discount lowers the target under it) and opening keeps what
+    // went beyond; no target is above 20, so a stored value above this is damage.
+    static constexpr int kMostProgress = 1000;
 
     ~ChestIcon() override;
     void onEnter() override;
@@ -79,9 +82,11 @@ protected:
     };
     explicit ChestIcon(const Kind& kind) : kind_(kind) {}
 
-    // The stored progress read within 0..target, and its store clamped to that range.
-    static int readProgress(const char* key, int target);
-    static void storeProgress(const char* key, int target, long long value);
+    // The stored progress, read within 0..kMostProgress.
+    static int readProgress(const char* key);
+    // Adds n: the chest fills up to its target, and what already went beyond it stays.
+    static void addProgress(const char* key, int target, int n);
+    static void storeProgress(const char* key, long long value);
 
     virtual std::string nodeName() const = 0;
     // The chest's target now; recomputed from a discount of at least 1 percent.

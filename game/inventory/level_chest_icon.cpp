@@ -6,10 +6,10 @@
 #include "game/services/text_service.h"
 
 void LevelChestIcon::addLevels(int n) {
-    storeProgress(kProgressKey, levelNeeded, static_cast<long long>(count()) + n);
+    addProgress(kProgressKey, levelNeeded, n);
 }
 
-int LevelChestIcon::count() { return readProgress(kProgressKey, levelNeeded); }
+int LevelChestIcon::count() { return readProgress(kProgressKey); }
 
 int LevelChestIcon::targetFor(int percent, int versions) {
     // Older installs had a chest of 10 levels.

@@ -17,9 +17,9 @@ public:
     // by the chest discount when an icon redraws.
     static inline int levelNeeded = 20;
 
-    // Stores min(levelNeeded, max(0, progress + n)).
+    // Stores min(levelNeeded, max(0, progress + n)), keeping progress that already went beyond the target.
     static void addLevels(int n);
-    // The stored progress, read within 0..levelNeeded.
+    // The stored progress, which may lie beyond levelNeeded once a discount lowered it.
     static int count();
     // The target with a discount of percent (at least 1): in single precision, truncated, never below 1;
     // the base is 10 for installs of "versions" 2 or less, else 20.

@@ -9,10 +9,10 @@
 #include "game/services/text_service.h"
 
 void StarChestIcon::addStars(int n) {
-    storeProgress(kProgressKey, starNeeded, static_cast<long long>(count()) + n);
+    addProgress(kProgressKey, starNeeded, n);
 }
 
-int StarChestIcon::count() { return readProgress(kProgressKey, starNeeded); }
+int StarChestIcon::count() { return readProgress(kProgressKey); }
 
 void StarChestIcon::addOneStar() {
     StarChestIcon* icon = attached_;

@@ -20,9 +20,9 @@ public:
     // 20 from the start of the process and whenever an icon is made, lowered by the discount.
     static inline int starNeeded = 20;
 
-    // Stores min(starNeeded, max(0, stars + n)).
+    // Stores min(starNeeded, max(0, stars + n)), keeping progress that already went beyond the target.
     static void addStars(int n);
-    // The stored progress, read within 0..starNeeded.
+    // The stored progress, which may lie beyond starNeeded once a discount lowered it.
     static int count();
     // One star flown into the chest: counted always; the icon attached last (if any) shows it
     // arriving and redraws.

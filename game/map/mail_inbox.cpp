@@ -1,8 +1,10 @@
 #include "game/map/mail_inbox.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <system_error>
 
 #include "engine/log.h"
@@ -15,14 +17,23 @@ namespace {
 
 constexpr std::size_t kFieldsPerMail = 4;
 
-// A field as the list writes it: an optional minus and decimal digits that fit an int.
+// A field as the list writes it: an optional minus and decimal digits. A number beyond the int range
+// reads as the nearest bound; anything else is not a number (false).
 bool readField(const std::string& piece, int& out) {
-    if (piece.empty()) return false;
-    const char* first = piece.data();
-    const char* last = first + piece.size();
-    const auto [end, ec] = std::from_chars(first, last, out);
-    return ec == std::errc() && end == last;
+    const bool negative = !piece.empty() && piece[0] == '-';
+    const std::size_t digits = negative ? 1 : 0;
+    if (digits == piece.size()) return false;
+    for (std::size_t k = digits; k < piece.size(); ++k)
+        if (piece[k] < '0' || piece[k] > '9') return false;
+    using Limits = std::numeric_limits<int>;
+    long long value = 0;
+    const std::from_chars_result parsed = std::from_chars(piece.data(), piece.data() + piece.size(), value);
+    if (parsed.ec == std::errc::result_out_of_range) value = negative ? Limits::min() : Limits::max();
+    out = static_cast<int>(std::clamp<long long>(value, Limits::min(), Limits::max()));
+    return true;
 }
+
+int cappedCoins(int coins) { return std::clamp(coins, 0, MailInbox::kMostCoins); }
 
 void loadIfEmpty() {
     if (MailInbox::mails.empty() && !MailInbox::loaded) MailInbox::loadMails();
@@ -32,23 +43,39 @@ void postChanged() { engine::NotificationCenter::instance().post(MailInbox::kCha
 
 }  // namespace
 
-std::vector<InboxMail> MailInbox::parseMails(const std::string& text, int now, StoredForm* form) {
-    if (form) *form = StoredForm::Clean;
+std::vector<InboxMail> MailInbox::parseMails(const std::string& text, int now, LoadReport* report) {
+    LoadReport local;
+    LoadReport& r = report ? *report : local;
+    r = LoadReport{};
     std::vector<InboxMail> list;
     if (text.empty()) return list;
     const std::vector<std::string> pieces = splitString(text, "*", false);
     // A last group of fewer than four fields is left out.
     const std::size_t groups = pieces.size() / kFieldsPerMail;
-    if (form && pieces.size() % kFieldsPerMail != 0) *form = StoredForm::IncompleteTail;
+    r.incompleteTail = pieces.size() % kFieldsPerMail != 0;
     for (std::size_t g = 0; g < groups; ++g) {
         int fields[kFieldsPerMail] = {};
+        int unread = 0;
         for (std::size_t f = 0; f < kFieldsPerMail; ++f) {
             if (!readField(pieces[g * kFieldsPerMail + f], fields[f])) {
-                if (form) *form = StoredForm::Unreadable;
-                return {};
+                fields[f] = 0;
+                ++unread;
             }
         }
-        InboxMail mail{fields[0], fields[1], fields[2] != 0, fields[3]};
+        if (unread == static_cast<int>(kFieldsPerMail)) {
+            // Nothing of this mail can be read: there is no prize to keep.
+            if (r.skippedMails++ == 0) r.firstSkipped = g;
+            continue;
+        }
+        if (unread > 0 && r.unreadFields == 0) r.firstUnread = g;
+        r.unreadFields += unread;
+        InboxMail mail{fields[0], cappedCoins(fields[1]), fields[2] != 0, fields[3]};
+        if (mail.coins != fields[1]) {
+            if (r.cappedCoins++ == 0) {
+                r.firstCapped = g;
+                r.firstCappedCoins = fields[1];
+            }
+        }
         // Only claimed mails grow old; an unclaimed prize waits however long it takes.
         if (mail.claimed && static_cast<int64_t>(now) - mail.time > kClaimedKeepSeconds) continue;
         list.push_back(mail);
@@ -71,13 +98,20 @@ std::string MailInbox::formatMails(const std::vector<InboxMail>& list) {
 
 void MailInbox::loadMails() {
     const std::string text = engine::SettingsStore::instance().getString(kStoreKey, "");
-    StoredForm form = StoredForm::Clean;
-    mails = parseMails(text, secondsNow(), &form);
+    LoadReport report;
+    mails = parseMails(text, secondsNow(), &report);
     loaded = true;
-    if (form == StoredForm::Unreadable)
-        TC_WARN("mail inbox: the stored \"%s\" does not parse (\"%s\"); it reads as no mail", kStoreKey,
-                engine::printable(text).c_str());
-    else if (form == StoredForm::IncompleteTail)
+    if (report.unreadFields > 0)
+        TC_WARN("mail inbox: %d fields of the stored \"%s\" are not numbers and read as 0, their mails kept (first in "
+                "mail %zu of \"%s\")",
+                report.unreadFields, kStoreKey, report.firstUnread, engine::printable(text).c_str());
+    if (report.skippedMails > 0)
+        TC_WARN("mail inbox: %d stored mails have no field that reads and are left out (first: mail %zu)",
+                report.skippedMails, report.firstSkipped);
+    if (report.cappedCoins > 0)
+        TC_WARN("mail inbox: %d stored mails carry coins outside 0..%d and are capped (first: mail %zu with %d coins)",
+                report.cappedCoins, kMostCoins, report.firstCapped, report.firstCappedCoins);
+    if (report.incompleteTail)
         TC_WARN("mail inbox: the stored \"%s\" ends in an incomplete mail (\"%s\"), which is left out", kStoreKey,
                 engine::printable(text).c_str());
 }
@@ -86,7 +120,9 @@ void MailInbox::saveMails() { engine::SettingsStore::instance().setString(kStore
 
 void MailInbox::addMail(int place, int coins, int time) {
     loadIfEmpty();
-    mails.push_back({place, coins, false, time});
+    if (cappedCoins(coins) != coins)
+        TC_WARN("mail inbox: a mail of %d coins is capped to %d", coins, cappedCoins(coins));
+    mails.push_back({place, cappedCoins(coins), false, time});
     saveMails();
     postChanged();
 }

@@ -8,7 +8,6 @@
 #include "engine/layout.h"
 #include "engine/log.h"
 #include "engine/settings_store.h"
-#include "game/puzzle/layer_level_bar.h"
 #include "engine/widgets.h"
 #include "game/inventory/item_inventory.h"
 #include "game/services/label_setters.h"
@@ -28,17 +27,14 @@ bool TicketCounterNode::init(const TicketCounterStyle& style) {
 bool TicketCounterNode::isOpen(const TicketCounterStyle& style) { return style.secondsLeft && style.secondsLeft() > 0; }
 
 int TicketCounterNode::pendingCount(const TicketCounterStyle& style) {
-    const int stored = store().getInt(style.pendingKey, 0);
-    const int n = std::clamp(stored, 0, kMaxPending);
-    if (n != stored) TC_WARN("%s counter: stored count %d read as %d", style.eventName, stored, n);
-    return n;
+    return store().getIntInRange(style.pendingKey, 0, 0, kMaxPending);
 }
 
 void TicketCounterNode::setPendingCount(const TicketCounterStyle& style, int n) {
     store().setInt(style.pendingKey, std::clamp(n, 0, kMaxPending));
 }
 
-bool TicketCounterNode::bind(engine::Node* counterNode, bool keepCount) {
+bool TicketCounterNode::bind(engine::Node* counterNode) {
     if (!counterNode) return false;
     const std::string file = getNameTableString(style_.counterLayoutId);
     engine::Node* body = engine::Layout::loadNode(file);
@@ -56,7 +52,6 @@ bool TicketCounterNode::bind(engine::Node* counterNode, bool keepCount) {
     timeline->gotoFrameAndPause(0);
     counterNode->addChild(this);
     updateVisible();
-    if (!keepCount) setPendingCount(style_, 0);
     refresh();
     return true;
 }
@@ -121,8 +116,8 @@ TicketCounterNode* TicketCounterNode::of(engine::Node* counterNode) {
     return counterNode ? counterNode->getChildByName<TicketCounterNode>(kControllerName) : nullptr;
 }
 
-engine::Node* TicketCounterNode::attachNew(TicketCounterNode* counter, engine::Node* counterNode, const LayerLevelBar& bar) {
-    if (!counter || !counter->bind(counterNode, bar.resumesSavedBoard())) return nullptr;
+engine::Node* TicketCounterNode::attachNew(TicketCounterNode* counter, engine::Node* counterNode, const LayerLevelBar&) {
+    if (!counter || !counter->bind(counterNode)) return nullptr;
     return counterNode;
 }
 

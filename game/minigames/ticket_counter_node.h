@@ -1,9 +1,9 @@
 #pragma once
 // The in-level ticket counter that the timed events share. A controller node lives on the level bar's
 // counter node: it shows the counter only while its event runs, labels it "x" and the tickets collected
-// in this level, and flies tickets from a matched tile into it. The collected count is written to the
-// settings store the moment the tickets are taken, so a flight cut short or a crash loses nothing; the
-// level-complete screen banks it into the event's own tickets.
+// and not yet banked, and flies tickets from a matched tile into it. The collected count is written to
+// the settings store the moment the tickets are taken, so a flight cut short or a crash loses nothing;
+// the event's panel on the level-complete screen banks it into the event's own tickets.
 #include <string>
 
 #include "engine/geometry.h"
@@ -40,10 +40,11 @@ public:
     bool init(const TicketCounterStyle& style);
     const char* typeName() const override { return "TicketCounterNode"; }
 
-    // Builds the counter on the bar's node: its layout goes inside it, the timeline holds frame 0, the
-    // collected count starts again at 0 (a resumed board keeps what it had collected). False (logged)
-    // when the counter's layout is not there.
-    bool bind(engine::Node* counterNode, bool keepCount = false);
+    // Builds the counter on the bar's node: its layout goes inside it, the timeline holds frame 0. The
+    // collected count is left as it is: only the event's level-complete panel banks and clears it, so
+    // tickets that no panel has taken yet wait across levels and restarts. False (logged) when the
+    // counter's layout is not there.
+    bool bind(engine::Node* counterNode);
     // The label shows "x" and the collected count.
     void refresh();
     // Shows the counter only while its event runs.

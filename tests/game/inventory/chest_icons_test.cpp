@@ -111,15 +111,21 @@ protected:
 
 // --- the progress and the targets
 
-TEST_F(ChestIconTest, ProgressStaysWithinZeroAndTheTarget) {
+TEST_F(ChestIconTest, AnAddFillsUpToTheTargetAndKeepsWhatWentBeyondIt) {
     struct Case {
         const char* what;
         int stored;
         int added;
         int result;
     } cases[] = {
-        {"18 of 20 and 5 more", 18, 5, 20}, {"nothing yet", 0, 1, 1},       {"taken below 0", 3, -10, 0},
-        {"a broken negative value", -7, 1, 1}, {"a value past the target", 999, 0, 20},
+        {"18 of 20 and 5 more", 18, 5, 20},
+        {"nothing yet", 0, 1, 1},
+        {"taken below 0", 3, -10, 0},
+        {"a broken negative value", -7, 1, 1},
+        {"beyond the target, as a lowered target leaves it", 25, 1, 25},
+        {"beyond the target, less 10", 25, -10, 15},
+        {"damaged beyond any chest", 999999, 0, ChestIcon::kMostProgress},
+        {"the largest int and one more", 2147483647, 1, ChestIcon::kMostProgress},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -273,6 +279,50 @@ TEST_F(ChestIconTest, OpeningAFullChestShowsItsPopupAndTakesTheTarget) {
     map = readyMap();
     EXPECT_TRUE(levelIcon(map)->fullMarks()->isVisible());
     EXPECT_EQ(levelIcon(map)->chestButton()->getChildByName(ChestIcon::kGuideName), nullptr);
+}
+
+TEST_F(ChestIconTest, OpeningAChestBeyondItsTargetKeepsWhatWentBeyond) {
+    // A discount bought while the chests were filling lowers both targets to 15 under the progress.
+    struct Case {
+        const char* what;
+        int levels;
+        int stars;
+        int levelsLeft;
+        int starsLeft;  // the star chest takes 20 whatever its target
+    } cases[] = {
+        {"18 of 15", 18, 18, 3, 0},
+        {"23 of 15", 23, 23, 8, 3},
+        {"40 of 15", 40, 40, 15, 15},
+    };
+    store().setInt("versions", 100);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store().setInt(LevelChestIcon::kProgressKey, c.levels);
+        store().setInt(StarChestIcon::kProgressKey, c.stars);
+        setDiscount(kItemLevelChestDiscount, 25);
+        setDiscount(kItemStarChestDiscount, 20);
+        MainMapScene* map = readyMap();
+        LevelChestIcon* level = levelIcon(map);
+        StarChestIcon* star = starIcon(map);
+        ASSERT_NE(level, nullptr);
+        ASSERT_NE(star, nullptr);
+        EXPECT_EQ(label(level), of(c.levels, 15));
+        EXPECT_EQ(label(star), of(c.stars, 15));
+        // A won level and a star on a full chest take nothing from it.
+        LevelChestIcon::addLevels(1);
+        StarChestIcon::addStars(1);
+        EXPECT_EQ(LevelChestIcon::count(), c.levels);
+        EXPECT_EQ(StarChestIcon::count(), c.stars);
+
+        ASSERT_TRUE(tapChest(level));
+        EXPECT_EQ(store().getInt(LevelChestIcon::kProgressKey, -1), c.levelsLeft);
+        EXPECT_EQ(label(level), of(c.levelsLeft, 15));
+        map->removeChildByName(LayerChestOpen::kNodeName);
+        ASSERT_TRUE(tapChest(star));
+        EXPECT_EQ(store().getInt(StarChestIcon::kProgressKey, -1), c.starsLeft);
+        EXPECT_EQ(label(star), of(c.starsLeft, 15));
+        leaveMap();
+    }
 }
 
 TEST_F(ChestIconTest, ADoubleTapOnAFullChestOpensOnePopupAndTakesTheTargetOnce) {

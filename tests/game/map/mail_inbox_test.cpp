@@ -112,21 +112,73 @@ TEST_F(MailInboxTest, FieldsAfterTheLastWholeMailAreLeftOutWithALogLine) {
     }
 }
 
-TEST_F(MailInboxTest, ABrokenStoredListReadsAsNoMailWithALogLine) {
-    const std::string broken[] = {"1*abc*0*100",
-                                  "1*5000*0*1e3",
-                                  "1*5000**100",
-                                  "1* 5000*0*100",
-                                  "1*5000*0*100*2*3000*0*99999999999",
-                                  std::string("1*5\0" "00*0*1", 10)};
-    for (const std::string& text : broken) {
-        const int before = warningsAbout("does not parse");
-        EXPECT_TRUE(loadedFrom(text).empty()) << engine::printable(text);
-        EXPECT_EQ(MailInbox::unreadCount(), 0);
-        EXPECT_EQ(warningsAbout("does not parse"), before + 1) << engine::printable(text);
+TEST_F(MailInboxTest, AFieldThatIsNotANumberReadsZeroAndEveryOtherMailIsKept) {
+    constexpr int kBig = 2147483647;
+    struct Case {
+        std::string text;
+        std::vector<InboxMail> mails;
+        const char* warning;  // null: read without a word
+    } cases[] = {
+        {"1*abc*0*100*2*3000*0*200", {{1, 0, false, 100}, {2, 3000, false, 200}}, "are not numbers"},
+        {"1*5000*0*1e3", {{1, 5000, false, 0}}, "are not numbers"},
+        {"1*5000**100", {{1, 5000, false, 100}}, "are not numbers"},
+        {"1* 5000*0*100*4*7000*1*x", {{1, 0, false, 100}}, "are not numbers"},
+        {std::string("1*5\0" "00*0*1", 10), {{1, 0, false, 1}}, "are not numbers"},
+        {"1*5000*0*100*2*3000*0*99999999999", {{1, 5000, false, 100}, {2, 3000, false, kBig}}, nullptr},
+        // A mail of which nothing reads carries no prize; the ones around it stay.
+        {"x*y*z*w*3*20000*0*100", {{3, 20000, false, 100}}, "no field that reads"},
+        {"***", {}, "no field that reads"},
+    };
+    for (const Case& c : cases) {
+        const int before = warningsAbout("mail inbox");
+        const int beforeThis = c.warning ? warningsAbout(c.warning) : 0;
+        EXPECT_EQ(loadedFrom(c.text), c.mails) << engine::printable(c.text);
+        EXPECT_EQ(warningsAbout("mail inbox"), before + (c.warning ? 1 : 0)) << engine::printable(c.text);
+        if (c.warning) {
+            EXPECT_EQ(warningsAbout(c.warning), beforeThis + 1) << engine::printable(c.text);
+        }
         // Reading it changes nothing stored.
-        EXPECT_EQ(stored(), text);
+        EXPECT_EQ(stored(), c.text) << engine::printable(c.text);
     }
+}
+
+TEST_F(MailInboxTest, AMailAddedAfterABadFieldKeepsEveryStoredPrize) {
+    const int now = secondsNow();
+    store().setString(MailInbox::kStoreKey, "2*45000*0*100*5*zz*0*200*1*90000*1*" + std::to_string(now));
+    MailInbox::resetStatics();
+    MailInbox::addMail(4, 24000, now);
+    EXPECT_EQ(stored(), "2*45000*0*100*5*0*0*200*1*90000*1*" + std::to_string(now) + "*4*24000*0*" + std::to_string(now));
+    // The next process finds them all.
+    MailInbox::resetStatics();
+    EXPECT_EQ(MailInbox::unreadCount(), 3);
+    ASSERT_EQ(MailInbox::mails.size(), 4u);
+    EXPECT_EQ(MailInbox::mails[0], (InboxMail{2, 45000, false, 100}));
+}
+
+TEST_F(MailInboxTest, CoinsBeyondTheFirstPrizeAreCappedWithALogLine) {
+    // No mail carries more than the tournament's first prize, nor less than nothing.
+    struct Case {
+        std::string text;
+        std::vector<InboxMail> mails;
+        int warnings;
+    } cases[] = {
+        {"1*90000*0*100", {{1, 90000, false, 100}}, 0},
+        {"1*90001*0*100*2*45000*0*100", {{1, 90000, false, 100}, {2, 45000, false, 100}}, 1},
+        {"1*2000000000*0*100*3*-5*0*100", {{1, 90000, false, 100}, {3, 0, false, 100}}, 1},
+        {"1*99999999999*0*100", {{1, 90000, false, 100}}, 1},
+    };
+    for (const Case& c : cases) {
+        const int before = warningsAbout("capped");
+        EXPECT_EQ(loadedFrom(c.text), c.mails) << c.text;
+        EXPECT_EQ(warningsAbout("capped"), before + c.warnings) << c.text;
+    }
+
+    store().setString(MailInbox::kStoreKey, "");
+    MailInbox::resetStatics();
+    const int before = warningsAbout("capped");
+    MailInbox::addMail(1, 2000000, 100);
+    EXPECT_EQ(warningsAbout("capped"), before + 1);
+    EXPECT_EQ(stored(), "1*90000*0*100");
 }
 
 TEST_F(MailInboxTest, DeletingRemovesTheFirstOfIdenticalTwinsAndSaves) {

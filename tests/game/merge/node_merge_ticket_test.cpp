@@ -37,7 +37,7 @@ TEST_F(MergeTicketTest, CountsOnlyWhileTheMergeWindowIsOpen) {
 
         tableEntry(kCounterId)->flyIn(host.node, engine::Vec2(20, 20), 3);
         EXPECT_EQ(NodeMergeTicket::count(), c.open ? 3 : 0) << c.what;
-        EXPECT_EQ(store().getInt("merge_pending_ticket", -1), c.open ? 3 : 0) << c.what;
+        EXPECT_EQ(store().getInt("merge_pending_ticket", 0), c.open ? 3 : 0) << c.what;
         if (c.level < SceneMerge::kMinimumLevel) {
             EXPECT_FALSE(store().has(SceneMerge::kEndTimeKey)) << c.what;
         }

@@ -7,6 +7,7 @@
 #include "game/minigames/ticket_counter_node.h"
 #include "tests/game/minigames/ticket_counter_test_support.h"
 #include "tests/support/fixture.h"
+#include "tests/support/test_doubles.h"
 
 using namespace tilecore::testing;
 
@@ -80,18 +81,20 @@ TEST_F(TicketCounterTest, AnEndFurtherAwayThanOneWindowCountsAsClosed) {
     }
 }
 
-TEST_F(TicketCounterTest, AFlightLandsAndShowsTheCount) {
+TEST_F(TicketCounterTest, ACounterStartsFromTheCountNoPanelHasBankedAndAFlightAddsToIt) {
     for (const CounterCase& c : counterCases()) {
         store().useMemory();
         c.endIn(1000);
-        store().setInt(c.pendingKey, 9);  // a lost level's tickets are not carried into the next
+        // Tickets of an earlier level that no panel has banked yet: binding leaves them be.
+        store().setInt(c.pendingKey, 9);
         CounterHost host(scene(), c.nodeNameId);
         ASSERT_NE(host.attach(*tableEntry(c.nodeNameId)), nullptr) << c.name;
-        EXPECT_EQ(c.pendingCount(), 0) << c.name;
+        EXPECT_EQ(c.pendingCount(), 9) << c.name;
+        EXPECT_EQ(host.labelText(), "x9") << c.name;
 
         fly(c, host, engine::Vec2(100, 100), 3);
-        EXPECT_EQ(c.pendingCount(), 3) << c.name;
-        EXPECT_EQ(host.labelText(), "x0") << c.name;
+        EXPECT_EQ(c.pendingCount(), 12) << c.name;
+        EXPECT_EQ(host.labelText(), "x9") << c.name;
         ASSERT_EQ(host.flyingTickets(), 1) << c.name;
         const engine::Node* ticket = host.node->getChildByName("flyingTicket");
         EXPECT_FLOAT_EQ(ticket->getPositionX(), -500) << c.name;
@@ -100,20 +103,20 @@ TEST_F(TicketCounterTest, AFlightLandsAndShowsTheCount) {
         // Landed and hidden at 1 s; the label follows a third of a second later.
         advance(1.05);
         EXPECT_FALSE(ticket->isVisible()) << c.name;
-        EXPECT_EQ(host.labelText(), "x0") << c.name;
+        EXPECT_EQ(host.labelText(), "x9") << c.name;
         fly(c, host, engine::Vec2(100, 100), 4);
-        EXPECT_EQ(c.pendingCount(), 7) << c.name;
+        EXPECT_EQ(c.pendingCount(), 16) << c.name;
         // The arrival plays the counter's frames 0 to 40: its icon swells to 1.3 at frame 20.
         advance(1.0 / 6 - 0.05);
         const engine::Node* icon = engine::Layout::childByPath(host.node, "ticketCounter/icon");
         ASSERT_NE(icon, nullptr) << c.name;
         EXPECT_NEAR(icon->getScaleX(), 1.15f, 0.02f) << c.name;
         advance(0.3 - (1.0 / 6 - 0.05));
-        EXPECT_EQ(host.labelText(), "x7") << c.name;
+        EXPECT_EQ(host.labelText(), "x16") << c.name;
         advance(1.1);
-        EXPECT_EQ(host.labelText(), "x7") << c.name;
+        EXPECT_EQ(host.labelText(), "x16") << c.name;
         EXPECT_EQ(host.flyingTickets(), 0) << c.name;
-        EXPECT_EQ(c.pendingCount(), 7) << c.name;
+        EXPECT_EQ(c.pendingCount(), 16) << c.name;
     }
 }
 
@@ -180,6 +183,13 @@ TEST_F(TicketCounterTest, AStoredCountIsReadWithinItsRange) {
     store().setInt(c.pendingKey, 2147483000);
     fly(c, host, engine::Vec2(0, 0), 6);
     EXPECT_EQ(c.pendingCount(), TicketCounterNode::kMaxPending);
+    // A damaged count is reported once, however often the label reads it.
+    store().setInt(c.pendingKey, -3);
+    const int before = warningsAbout("");
+    for (int i = 0; i < 5; ++i) TicketCounterNode::of(host.node)->refresh();
+    EXPECT_EQ(host.labelText(), "x0");
+    EXPECT_LE(warningsAbout("") - before, 1);
+    EXPECT_GE(warningsAbout(c.pendingKey), 1);
 }
 
 TEST_F(TicketCounterTest, TicketsForACounterThatIsNotThereAreStillTaken) {

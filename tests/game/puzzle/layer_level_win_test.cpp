@@ -23,9 +23,14 @@
 #include "game/map/play_scene.h"
 #include "game/merge/node_merge_ticket.h"
 #include "game/merge/scene_merge.h"
+#include "game/minigames/layer_magic_pair_start.h"
+#include "game/minigames/layer_monkey_run_start.h"
 #include "game/minigames/layer_tournament.h"
+#include "game/minigames/node_magic_pair_ticket.h"
+#include "game/minigames/node_monkey_run_ticket.h"
 #include "game/puzzle/layer_level_bar.h"
 #include "game/puzzle/layer_level_win.h"
+#include "game/puzzle/mahjong_config.h"
 #include "game/puzzle/level_win_panels.h"
 #include "game/services/display_helpers.h"
 #include "game/services/game_clock.h"
@@ -572,6 +577,75 @@ TEST_F(LevelWinTest, WithNoPanelBuiltAnEventKeepsItsPendingCount) {
     advance(8.0);
     ASSERT_NE(screenOf(game), nullptr);
     EXPECT_EQ(NodeMergeTicket::pendingCount(), 3) << "kept for the merge event's own panel";
+}
+
+// Tickets of events whose level-complete panel is not built yet wait in their stored counts: the next
+// level's counters start from them, and the next start of the game finds them.
+TEST_F(LevelWinTest, TicketsThatNoPanelBankedWaitAcrossTheNextLevelAndARestart) {
+    const std::string path = (assetFolder() / "tickets.db").string();
+    ASSERT_TRUE(store().openDatabase(path));
+    const double end = static_cast<double>(secondsNow()) + 3600;
+    store().setDouble(LayerMagicPairStart::kEndTimeKey, end);
+    store().setDouble(LayerMonkeyRunStart::kEndTimeKey, end);
+    store().setDouble(SceneMerge::kEndTimeKey, end);
+    LayerMagicPairStart::endTime = -1;
+    LayerMonkeyRunStart::endTime = -1;
+    // No tile carries run tickets; they come from a level before.
+    NodeMonkeyRunTicket::setPendingCount(4);
+    PlayScene* play = runPlayScene(40);
+    ASSERT_NE(play, nullptr);
+    frame();
+    ASSERT_NE(play->game(), nullptr);
+    ASSERT_EQ(play->game()->tiles().size(), 2u);
+    for (const auto& tile : play->game()->tiles()) {
+        auto* normal = dynamic_cast<NodeNormalTile*>(tile.get());
+        ASSERT_NE(normal, nullptr);
+        for (int kind = 0; kind < kTileTicketKinds; ++kind) normal->setTickets(static_cast<TileTicket>(kind), 0);
+    }
+    static_cast<NodeNormalTile*>(play->game()->tiles()[0].get())->setTickets(TileTicket::MagicPair, 2);
+    static_cast<NodeNormalTile*>(play->game()->tiles()[1].get())->setTickets(TileTicket::Merge, 3);
+    EXPECT_EQ(NodeMonkeyRunTicket::pendingCount(), 4) << "the level kept what it found";
+    LayerLevelWin* screen = playToTheScreen(play);
+    ASSERT_NE(screen, nullptr);
+    advance(1.0);
+    EXPECT_EQ(NodeMagicPairTicket::pendingCount(), 2);
+    EXPECT_EQ(NodeMergeTicket::pendingCount(), 3);
+
+    // On to the map, and from there into the next level.
+    ASSERT_TRUE(press(screen->nextButton()));
+    EXPECT_EQ(LevelStore::currentLevel(), 41);
+    advance(0.1);
+    engine::Director::instance().reset();
+    PlayScene* next = runPlayScene(41);
+    ASSERT_NE(next, nullptr);
+    frame();
+    ASSERT_NE(next->game(), nullptr);
+    for (auto [ticket, count] : {std::pair{TileTicket::MagicPair, 2}, {TileTicket::Merge, 3}}) {
+        engine::Node* counter = next->game()->levelBar()->counterForTicket(static_cast<int>(ticket));
+        ASSERT_NE(counter, nullptr);
+        ASSERT_NE(TicketCounterNode::of(counter), nullptr);
+        ASSERT_NE(TicketCounterNode::of(counter)->label(), nullptr);
+        EXPECT_EQ(TicketCounterNode::of(counter)->label()->getString(), "x" + std::to_string(count));
+    }
+    EXPECT_EQ(NodeMagicPairTicket::pendingCount(), 2);
+    EXPECT_EQ(NodeMergeTicket::pendingCount(), 3);
+    EXPECT_EQ(NodeMonkeyRunTicket::pendingCount(), 4);
+    frame();
+    engine::Director::instance().reset();
+
+    // The next start reads what the database holds, and its first level keeps it too.
+    store().useBackend(std::make_unique<DiskCopy>(tilecore::testing::readDisk(path)));
+    EXPECT_EQ(NodeMagicPairTicket::pendingCount(), 2);
+    EXPECT_EQ(NodeMergeTicket::pendingCount(), 3);
+    EXPECT_EQ(NodeMonkeyRunTicket::pendingCount(), 4);
+    store().remove(kSavedBoardKey);  // a fresh level, not a resumed board
+    ASSERT_NE(runPlayScene(41), nullptr);
+    frame();
+    EXPECT_EQ(NodeMagicPairTicket::pendingCount(), 2);
+    EXPECT_EQ(NodeMergeTicket::pendingCount(), 3);
+    EXPECT_EQ(NodeMonkeyRunTicket::pendingCount(), 4);
+    engine::Director::instance().reset();
+    store().useMemory();
 }
 
 }  // namespace

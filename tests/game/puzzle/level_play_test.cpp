@@ -104,9 +104,9 @@ TEST_F(LevelPlayTest, AKillAfterAnyFrameLeavesTheBoardAndTheCoinsAgreeing) {
     engine::SettingsStore::instance().useMemory();
 }
 
-// Tickets collected in a level wait in their counters' stored counts for the level-complete screen; a
-// board resumed after leaving it (or a crash) keeps them, a fresh level starts the counters at 0.
-TEST_F(LevelPlayTest, AResumedBoardKeepsTheTicketsItsLevelCollected) {
+// Tickets collected in a level wait in their counters' stored counts until their event's panel banks
+// them; a resumed board and a fresh level both start from them.
+TEST_F(LevelPlayTest, ALevelKeepsTheTicketsThatNoPanelHasBanked) {
     writeStoredInt("game_stage", 40);
     engine::SettingsStore::instance().setDouble(SceneMerge::kEndTimeKey, static_cast<double>(secondsNow()) + 3600);
     for (const bool resumes : {true, false}) {
@@ -116,7 +116,7 @@ TEST_F(LevelPlayTest, AResumedBoardKeepsTheTicketsItsLevelCollected) {
         LayerMahjongGame* game = play(40);
         ASSERT_NE(game, nullptr);
         EXPECT_EQ(game->isRestored(), resumes);
-        EXPECT_EQ(NodeMergeTicket::pendingCount(), resumes ? 5 : 0) << (resumes ? "resumed" : "fresh");
+        EXPECT_EQ(NodeMergeTicket::pendingCount(), 5) << (resumes ? "resumed" : "fresh");
         scene()->removeAllChildren();
         advance(0.1);
     }
