@@ -37,9 +37,11 @@
 #include "platform/device.h"
 #include "tests/game/inventory/inventory_test_support.h"
 #include "tests/support/fixture.h"
+#include "tests/support/test_doubles.h"
 
 using tilecore::testing::EngineTest;
 using tilecore::testing::playedFiles;
+using tilecore::testing::PostCounter;
 
 namespace {
 
@@ -624,7 +626,11 @@ TEST_F(LevelStartTest, AWatchedVideoOfAnotherKindDoesNothingHere) {
     const int won = LayerLevelStart::videoFinalBooster;
     ASSERT_TRUE(LayerLevelStart::isPreLevelBooster(won));
     engine::Log::clearHistory();
-    videoWatched();
+    PostCounter reported(RewardedVideoBridge::kWatchedNotification);
+    device().reportVideoWatched();
+    device().waitIdle();
+    advance(1.1);
+    EXPECT_EQ(reported.count, 0);
     EXPECT_EQ(LayerLevelStart::videoFinalBooster, won);
     EXPECT_EQ(logLines("the video wins booster"), 0);
 }
