@@ -541,26 +541,43 @@ TEST_F(FreeCoinsTest, ALateOrUnaskedReportPaysNothing) {
     EXPECT_EQ(tilecore::testing::warningsAbout("no open request"), 2);
 }
 
-// The video is reported once the map has gone (the level was started meanwhile): the play scene shows
-// no free-coins reward, so the request's credit pays the offer at once, and once.
+// The video is reported once the map has gone. A new map shows the reward as the old one would have;
+// the play scene shows no free-coins reward, so the request's credit pays the offer at once. Either
+// pays once.
 TEST_F(FreeCoinsTest, AReportAfterTheMapWentPaysTheOfferOnce) {
-    MainMapScene* map = enterMap();
-    videoReady();
-    LayerFreeCoins* coins = openLayer(map);
-    ASSERT_NE(coins, nullptr);
-    const Holdings before = holdings();
-    ASSERT_TRUE(tap(coins->watchButton()));
-    const Holdings paid = afterOffer(before);
-    PlayScene::start();
-    advance(0.7);
-    ASSERT_NE(dynamic_cast<PlayScene*>(engine::Director::instance().getRunningScene()), nullptr);
-    videosWatched(1);
-    EXPECT_EQ(holdings(), paid);
-    EXPECT_EQ(w(), 3);
-    EXPECT_TRUE(engine::Log::contains("no screen took the watched video (reason 0)", engine::LogLevel::Warning));
-    advance(3);
-    EXPECT_EQ(holdings(), paid);
-    EXPECT_EQ(w(), 3);
+    for (const bool toLevel : {true, false}) {
+        SCOPED_TRACE(toLevel ? "a level started meanwhile" : "a new map");
+        engine::Log::clearHistory();
+        setChances(4, 0);
+        MainMapScene* map = enterMap();
+        videoReady();
+        LayerFreeCoins* coins = openLayer(map);
+        ASSERT_NE(coins, nullptr);
+        const Holdings before = holdings();
+        ASSERT_TRUE(tap(coins->watchButton()));
+        const Holdings paid = afterOffer(before);
+        MainMapScene* next = nullptr;
+        if (toLevel) {
+            PlayScene::start();
+        } else {
+            next = MainMapScene::create();
+            ASSERT_NE(next, nullptr);
+            engine::Director::instance().replaceScene(next, 0.6f);
+        }
+        advance(0.7);
+        ASSERT_NE(engine::Director::instance().getRunningScene(), map);
+        videosWatched(1);
+        EXPECT_EQ(w(), 3);
+        EXPECT_EQ(engine::Log::contains("no screen took the watched video (reason 0)", engine::LogLevel::Warning), toLevel);
+        if (next) {
+            EXPECT_EQ(rewards(next).size(), 1u);
+        }
+        advance(3);
+        EXPECT_EQ(holdings(), paid);
+        EXPECT_EQ(w(), 3);
+        EXPECT_EQ(RewardJournal::pendingEntries(), 0);
+        engine::Director::instance().reset();
+    }
 }
 
 TEST_F(FreeCoinsTest, TheLastChanceEmptiesTheLayerUntilAnHourHasPassed) {
