@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "engine/audio.h"
@@ -727,70 +729,96 @@ std::pair<std::size_t, long> boardShows(const LayerMahjongGame* game) {
 
 // A kill at any frame from the watched report through the roulette to the level that applies the won
 // booster: the next start applies it to its level exactly once (or resumes the board that has it), and
-// takes none of the player's own boosters.
+// takes none of the player's own boosters. Seeds are tried until both a lightning and a booster that
+// places tiles have been won.
 TEST_F(LevelStartTest, AKillDuringTheRouletteOrBeforeTheLevelKeepsTheWonBooster) {
-    const std::string path = (assetFolder() / "kill.db").string();
-    ASSERT_TRUE(store().openDatabase(path));
-    videoReady();
-    MainMapScene* map = mapWithPopup(120);
-    ASSERT_NE(map, nullptr);
-    LayerLevelStart* popup = popupOf(map);
-    ASSERT_NE(popup, nullptr);
-    const std::array<int, 4> counts = boosterCounts();
-    ASSERT_TRUE(tap(popup->videoButton()));
-    device().reportVideoWatched();
-    device().waitIdle();
-    // The report, the roulette, the fade to the level and its booster, a frame at a time.
-    std::vector<std::map<std::string, engine::SettingValue>> disks;
-    for (int f = 0; f < 60 * 8; ++f) {
-        frame();
-        disks.push_back(readDisk(path));
-    }
-    ASSERT_NE(playScene(), nullptr);
-    const std::pair<std::size_t, long> applied = boardShows(playScene()->game());
-    EXPECT_EQ(LayerLevelStart::wonVideoBooster(), -1);
-    EXPECT_EQ(boosterCounts(), counts);
-
-    // The frames in which the stored booster came and went.
-    const auto waits = [&](std::size_t i) { return disks[i].count(LayerLevelStart::kWonBoosterKey) > 0; };
-    std::size_t won = disks.size(), used = disks.size();
-    for (std::size_t i = 0; i < disks.size(); ++i) {
-        if (waits(i) && won == disks.size()) won = i;
-        if (!waits(i) && won < i && used == disks.size()) used = i;
-    }
-    ASSERT_LT(won, used) << "stored when won, cleared when applied";
-    ASSERT_LT(used, disks.size());
-    std::vector<std::size_t> kills = {won, used - 1, used, disks.size() - 1};
-    for (std::size_t i = won; i < disks.size(); i += 12) kills.push_back(i);
-
-    for (std::size_t i : kills) {
-        SCOPED_TRACE(testing::Message() << "kill after frame " << i << (waits(i) ? ", the booster waits" : ""));
+    // A new process: what the last one left in memory is gone.
+    const auto newProcess = [&] {
         store().useMemory();
         director().reset();
         engine::ReleasePool::instance().drain();
-        store().useBackend(std::make_unique<DiskCopy>(disks[i]));
+    };
+    const auto startUp = [] {
         resetGameStatics();
         registerNativeCallbacks();
         tilecore::testing::keepOnlyChainSteps();
-        // The player starts the level again: the popup, or straight into the board that was saved.
+    };
+    // The next start on the disk a killed run left; the player presses play on the map.
+    const auto restartAndPlay = [&](const std::map<std::string, engine::SettingValue>& disk) {
+        newProcess();
+        store().useBackend(std::make_unique<DiskCopy>(disk));
+        startUp();
         // Held: the map goes as soon as it resumes a saved board.
-        engine::Ref<MainMapScene> next(MainMapScene::create());
-        ASSERT_TRUE(next);
-        director().runWithScene(next.get());
+        engine::Ref<MainMapScene> map(MainMapScene::create());
+        ASSERT_TRUE(map);
+        director().runWithScene(map.get());
         advance(0.6);
-        ASSERT_TRUE(tap(next->playButton()));
+        ASSERT_TRUE(tap(map->playButton()));
         advance(0.5);
-        if (LayerLevelStart* again = popupOf(next.get())) {
+        // The popup, or straight into the board that was saved.
+        if (LayerLevelStart* again = popupOf(map.get())) {
             EXPECT_FALSE(again->videoPanel()->isVisible());
             ASSERT_TRUE(tap(again->playButton()));
         }
         advance(0.7);
         ASSERT_NE(playScene(), nullptr);
         advance(3.5);
-        EXPECT_EQ(boardShows(playScene()->game()), applied);
+    };
+
+    bool lightning = false, tiles = false;
+    for (uint32_t seed = 1; seed <= 8 && !(lightning && tiles); ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        newProcess();
+        const std::string path = (assetFolder() / ("kill" + std::to_string(seed) + ".db")).string();
+        ASSERT_TRUE(store().openDatabase(path));
+        startUp();
+        engine::Random::seed(seed);
+        videoReady();
+        MainMapScene* map = mapWithPopup(120);
+        ASSERT_NE(map, nullptr);
+        LayerLevelStart* popup = popupOf(map);
+        ASSERT_NE(popup, nullptr);
+        const std::array<int, 4> counts = boosterCounts();
+        ASSERT_TRUE(tap(popup->videoButton()));
+        device().reportVideoWatched();
+        device().waitIdle();
+        // The report, the roulette, the fade to the level and its booster, a frame at a time.
+        std::vector<std::map<std::string, engine::SettingValue>> disks;
+        for (int f = 0; f < 60 * 8; ++f) {
+            frame();
+            disks.push_back(readDisk(path));
+        }
+        ASSERT_NE(playScene(), nullptr);
+        const std::pair<std::size_t, long> applied = boardShows(playScene()->game());
         EXPECT_EQ(LayerLevelStart::wonVideoBooster(), -1);
         EXPECT_EQ(boosterCounts(), counts);
+
+        // The frames in which the stored booster came and went.
+        const auto waits = [&](std::size_t i) { return disks[i].count(LayerLevelStart::kWonBoosterKey) > 0; };
+        std::size_t won = disks.size(), used = disks.size();
+        for (std::size_t i = 0; i < disks.size(); ++i) {
+            if (waits(i) && won == disks.size()) won = i;
+            if (!waits(i) && won < i && used == disks.size()) used = i;
+        }
+        ASSERT_LT(won, used) << "stored when won, cleared when applied";
+        ASSERT_LT(used, disks.size());
+        const auto item = std::get<int64_t>(disks[won].at(LayerLevelStart::kWonBoosterKey));
+        (item == kItemLightning ? lightning : tiles) = true;
+        std::vector<std::size_t> kills = {won, used - 1, used, disks.size() - 1};
+        for (std::size_t i = won; i < disks.size(); i += 12) kills.push_back(i);
+
+        for (std::size_t i : kills) {
+            SCOPED_TRACE(testing::Message() << "booster " << item << ", kill after frame " << i
+                                            << (waits(i) ? ", the booster waits" : ""));
+            restartAndPlay(disks[i]);
+            ASSERT_NE(playScene(), nullptr);
+            EXPECT_EQ(boardShows(playScene()->game()), applied);
+            EXPECT_EQ(LayerLevelStart::wonVideoBooster(), -1);
+            EXPECT_EQ(boosterCounts(), counts);
+        }
     }
+    EXPECT_TRUE(lightning);
+    EXPECT_TRUE(tiles);
     store().useMemory();
 }
 
