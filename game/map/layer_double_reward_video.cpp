@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "engine/notification_center.h"
 #include "engine/settings_store.h"
+#include "game/map/layer_watch_video_x2_complete.h"
 #include "game/map/main_map_scene.h"
 #include "game/map/map_popups.h"
 #include "game/puzzle/level_store.h"
@@ -78,9 +79,11 @@ bool LayerDoubleRewardVideo::init() {
 void LayerDoubleRewardVideo::onTouch(engine::Widget* sender, engine::TouchEventType type) {
     if (!sender || !buttonReleased(sender, type) || closing_) return;
     if (sender->getTag() == kWatchTag) {
-        // The offer stays open; the map replaces it once the video is watched.
+        // The offer stays open; the map replaces it once the video is watched. It asks once.
+        if (videoAsked_) return;
+        videoAsked_ = true;
         playSoundEffect("aad_far_if");
-        RewardedVideoBridge::request(kVideoDoubleReward);
+        RewardedVideoBridge::request(kVideoDoubleReward, &LayerWatchVideoX2Complete::creditWithoutPopup);
     } else if (sender->getTag() == kCloseTag) {
         close();
     }

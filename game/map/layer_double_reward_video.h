@@ -46,6 +46,8 @@ public:
     engine::Button* closeButton() const { return closeButton_; }
     engine::Timeline* timeline() const { return timeline_.get(); }
     bool isClosing() const { return closing_; }
+    // The watch button has asked for its video; it asks no more while the offer lives.
+    bool isVideoAsked() const { return videoAsked_; }
 
 private:
     void close();
@@ -54,6 +56,7 @@ private:
     engine::Button* watchButton_ = nullptr;
     engine::Button* closeButton_ = nullptr;
     bool closing_ = false;
+    bool videoAsked_ = false;
 };
 
 // The offer's step of the main map's auto-popup chain.

@@ -11,6 +11,7 @@
 #include "engine/settings_store.h"
 #include "engine/sprites.h"
 #include "game/inventory/item_inventory.h"
+#include "game/map/layer_free_coins_reward.h"
 #include "game/services/display_helpers.h"
 #include "game/services/game_clock.h"
 #include "game/services/label_setters.h"
@@ -321,7 +322,7 @@ void LayerFreeCoins::watch() {
         return;
     }
     videoAsked_ = true;
-    RewardedVideoBridge::request(kVideoFreeCoins);
+    RewardedVideoBridge::request(kVideoFreeCoins, &LayerFreeCoinsReward::creditWithoutPopup);
 }
 
 void LayerFreeCoins::close() {

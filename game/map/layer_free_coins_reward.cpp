@@ -83,6 +83,18 @@ bool LayerFreeCoinsReward::init() {
     return true;
 }
 
+void LayerFreeCoinsReward::creditWithoutPopup() {
+    if (!LayerFreeCoins::takeChance()) TC_WARN("free coins reward: no chance was left to take");
+    for (int i = 0; i < LayerFreeCoins::kSlots; ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        ItemInventory::changeCount(LayerFreeCoins::items[index], LayerFreeCoins::counts[index]);
+    }
+    TC_INFO("free coins: a watched video pays %d of item %d, %d of item %d and %d of item %d without its popup",
+            LayerFreeCoins::counts[0], static_cast<int>(LayerFreeCoins::items[0]), LayerFreeCoins::counts[1],
+            static_cast<int>(LayerFreeCoins::items[1]), LayerFreeCoins::counts[2],
+            static_cast<int>(LayerFreeCoins::items[2]));
+}
+
 const LayerFreeCoinsReward::Prize& LayerFreeCoinsReward::prize(int i) const {
     return prizes_[static_cast<std::size_t>(std::clamp(i, 0, LayerFreeCoins::kSlots - 1))];
 }

@@ -31,6 +31,9 @@ public:
     static LayerFreeCoinsReward* create() { return engine::makeObject<LayerFreeCoinsReward>(); }
     bool init() override;
     const char* typeName() const override { return "LayerFreeCoinsReward"; }
+    // The prizes of a watched video that no map could show (its screen went with a scene change, or
+    // the popup could not be made): a chance is taken and the current offer credited at once.
+    static void creditWithoutPopup();
 
     struct Prize {
         GameItem item = kItemCoins;

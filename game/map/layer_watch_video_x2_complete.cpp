@@ -34,13 +34,18 @@ void LayerWatchVideoX2Complete::showAfterVideo(MainMapScene& map) {
     }
     LayerWatchVideoX2Complete* popup = create();
     if (!popup) {
-        // The video was watched: the coins are the player's even without the popup.
-        TC_WARN("video offer: the thank-you popup could not be made; %d coins credited at once", kCoins);
-        CoinWallet::add(kCoins);
+        TC_WARN("video offer: the thank-you popup could not be made");
+        creditWithoutPopup();
         engine::NotificationCenter::instance().post("check_show_layer");
         return;
     }
     map.addChild(popup, 1, kNodeName);
+}
+
+void LayerWatchVideoX2Complete::creditWithoutPopup() {
+    // The video was watched: the coins are the player's even without the popup.
+    TC_INFO("video offer: %d coins of a watched video credited without the thank-you popup", kCoins);
+    CoinWallet::add(kCoins);
 }
 
 bool LayerWatchVideoX2Complete::init() {

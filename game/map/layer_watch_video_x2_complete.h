@@ -30,6 +30,9 @@ public:
     // The map's answer to a watched video of the offer's kind: the open offer goes and this popup comes
     // at z 1 under kNodeName (not a second one while one is open).
     static void showAfterVideo(MainMapScene& map);
+    // The coins of a watched video that no map could show (its screen went with a scene change, or the
+    // popup could not be made): credited at once.
+    static void creditWithoutPopup();
 
     static LayerWatchVideoX2Complete* create() { return engine::makeObject<LayerWatchVideoX2Complete>(); }
     bool init() override;

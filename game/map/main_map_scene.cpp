@@ -614,13 +614,17 @@ void MainMapScene::onShowLayer() {
 }
 
 void MainMapScene::onVideoWatched() {
+    // A map that has been replaced shows nothing; the report goes to its request's credit.
+    if (!isRunning()) return;
     switch (RewardedVideoBridge::type) {
         case kVideoFreeCoins:
-            // The free-coins layer asks for no video while its reward shows, so a second one is a repeat.
+            // The free-coins layer asks for no video while its reward shows; a report then waits for
+            // its request's credit.
             if (getChildByName(LayerFreeCoinsReward::kNodeName)) {
                 TC_INFO("main map: the free-coins reward shows already");
                 break;
             }
+            if (!RewardedVideoBridge::takeWatched(kVideoFreeCoins)) break;
             // The popup claims the prizes of the offer shown, so the open layer rolls the next one after it.
             if (LayerFreeCoinsReward* reward = LayerFreeCoinsReward::create()) {
                 addChild(reward, 1, LayerFreeCoinsReward::kNodeName);
@@ -628,9 +632,17 @@ void MainMapScene::onVideoWatched() {
                     open->rollOffer(LayerFreeCoins::kRewardRollDelay);
             } else {
                 TC_WARN("main map: the free-coins reward popup could not be made");
+                LayerFreeCoinsReward::creditWithoutPopup();
             }
             break;
-        case kVideoDoubleReward: LayerWatchVideoX2Complete::showAfterVideo(*this); break;
+        case kVideoDoubleReward:
+            // One thank-you popup at a time; a report then waits for its request's credit.
+            if (getChildByName(LayerWatchVideoX2Complete::kNodeName)) {
+                TC_INFO("main map: the video thank-you popup is open already");
+                break;
+            }
+            if (RewardedVideoBridge::takeWatched(kVideoDoubleReward)) LayerWatchVideoX2Complete::showAfterVideo(*this);
+            break;
         default: break;  // their requesters answer themselves
     }
 }

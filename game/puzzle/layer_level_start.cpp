@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "engine/notification_center.h"
 #include "engine/seams.h"
+#include "engine/settings_store.h"
 #include "engine/sprites.h"
 #include "game/inventory/item_booster_button.h"
 #include "game/inventory/item_inventory.h"
@@ -56,6 +57,29 @@ constexpr int kParticleZOrder = 100;
 
 }  // namespace
 
+int LayerLevelStart::wonVideoBooster() {
+    return engine::SettingsStore::instance().getIntInRange(kWonBoosterKey, -1, kFirstBooster,
+                                                           kFirstBooster + kBoosterCount - 1);
+}
+
+void LayerLevelStart::storeWonVideoBooster(int item) {
+    if (!isPreLevelBooster(item)) return;
+    const int waiting = wonVideoBooster();
+    if (isPreLevelBooster(waiting)) {
+        TC_WARN("level start: booster %d won earlier still waits; it goes to the player's boosters", waiting);
+        ItemInventory::changeCount(static_cast<GameItem>(waiting), 1);
+    }
+    engine::SettingsStore::instance().setInt(kWonBoosterKey, item);
+}
+
+void LayerLevelStart::clearWonVideoBooster() { engine::SettingsStore::instance().remove(kWonBoosterKey); }
+
+void LayerLevelStart::creditVideoWithoutPopup() {
+    const int item = kFirstBooster + static_cast<int>(engine::Random::cRand() % kBoosterCount);
+    storeWonVideoBooster(item);
+    TC_INFO("level start: the video wins booster %d, which waits for the next level start", item);
+}
+
 bool LayerLevelStart::hasLife() { return LayerLives::isUnlimitedNow() || LayerLives::count() > 0; }
 
 std::string LayerLevelStart::boosterImageFor(int spin) {
@@ -88,7 +112,9 @@ bool LayerLevelStart::init() {
     bindButton(videoPlayButton_, kPlayTag);
     bindButton(videoButton_, kVideoTag);
 
-    const bool videoOffered = level_ >= kVideoLevel && RewardedVideoBridge::isReady;
+    // One won booster waits at a time: while one does, no video is offered.
+    const bool boosterWaits = isPreLevelBooster(wonVideoBooster());
+    const bool videoOffered = level_ >= kVideoLevel && RewardedVideoBridge::isReady && !boosterWaits;
     videoPanel_->setVisible(videoOffered);
     playButton_->setVisible(!videoOffered);
 
@@ -122,7 +148,8 @@ bool LayerLevelStart::init() {
             refresh();
         },
         1.0f, kTickKey);
-    TC_INFO("level start: the popup of level %d opens%s", level_, videoOffered ? " with the video" : "");
+    TC_INFO("level start: the popup of level %d opens%s%s", level_, videoOffered ? " with the video" : "",
+            boosterWaits ? "; a booster won by a video waits for the level" : "");
     return true;
 }
 
@@ -259,8 +286,11 @@ void LayerLevelStart::onTouch(engine::Widget* sender, engine::TouchEventType typ
                 openLivesRefill();
                 return;
             }
+            // One request per popup: a second press while the video is on asks for no second one.
+            if (videoAsked_) return;
+            videoAsked_ = true;
             playSoundEffect("aad_far_if");
-            RewardedVideoBridge::request(kVideoLevelStart);
+            RewardedVideoBridge::request(kVideoLevelStart, &LayerLevelStart::creditVideoWithoutPopup);
             return;
         case kPlayTag:
             playSoundEffect("aad_far_if");
@@ -306,6 +336,8 @@ void LayerLevelStart::close() {
     for (const auto& button : buttons_)
         if (button) button->setTouchable(false);
     clearChoices();
+    if (isPreLevelBooster(wonVideoBooster()))
+        TC_INFO("level start: the booster won by a video waits for the next level start");
     timeline_->gotoFrameAndPlay(80, 100, false);
     runAfterDelay(
         this,
@@ -325,13 +357,17 @@ void LayerLevelStart::close() {
 
 void LayerLevelStart::onVideoWatched() {
     if (RewardedVideoBridge::type != kVideoLevelStart) return;
-    if (closing_ || starting_ || rouletteRunning_) {
+    // A popup on its way out shows no roulette; the request's credit keeps the booster for the next
+    // level start.
+    if (closing_ || starting_ || rouletteRunning_ || !isRunning()) {
         TC_INFO("level start: a watched video finds the popup on its way out; no roulette");
         return;
     }
+    if (!RewardedVideoBridge::takeWatched(kVideoLevelStart)) return;
     // The pick is made and stored now; the roulette only shows it.
     videoPick_ = static_cast<int>(engine::Random::cRand() % kBoosterCount);
     videoFinalBooster = kFirstBooster + videoPick_;
+    storeWonVideoBooster(videoFinalBooster);
     TC_INFO("level start: the video wins booster %d", videoFinalBooster);
     showVideoRoulette();
 }

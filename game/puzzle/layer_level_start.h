@@ -3,7 +3,9 @@
 // shows a booster that runs in unlimited time, offers from level 101 on a rewarded video that wins one
 // booster at random, and starts the level or closes. What it chooses outlives it: the boosters chosen
 // for the next level and the booster won with the video, which the play layer applies (and clears) as
-// the level starts. A level costs no life here; the popup only checks that the player has one.
+// the level starts. The won booster is stored in the frame it is won, so that a kill during the roulette
+// or before the level applies it keeps it for the next level start. A level costs no life here; the
+// popup only checks that the player has one.
 #include <array>
 #include <string>
 
@@ -67,8 +69,22 @@ public:
 
     // The boosters chosen for the next level.
     static inline std::array<bool, kBoosterCount> isSelect = {};
-    // The booster won with the video (3..6), or -1 for none.
+    // The booster won with the video in this popup (3..6), or -1 for none. What the player is owed is
+    // the stored won booster below; this is what the roulette shows.
     static inline int videoFinalBooster = -1;
+
+    // The booster a video won, stored until a level start applies it; absent when none waits.
+    static constexpr const char* kWonBoosterKey = "level_start_video_booster";
+    // The stored won booster (3..6), or -1 when none waits.
+    static int wonVideoBooster();
+    // Stores a won booster in the frame it is won. One that still waited is not lost: it goes to the
+    // player's own boosters.
+    static void storeWonVideoBooster(int item);
+    // The level start has applied it.
+    static void clearWonVideoBooster();
+    // The credit of a level-start video whose popup could not take the report (closing, starting, or
+    // gone with its scene): the booster is drawn now and waits for the next level start.
+    static void creditVideoWithoutPopup();
 
     // Whether item is a pre-level booster, 3..6.
     static bool isPreLevelBooster(int item) { return item >= kFirstBooster && item < kFirstBooster + kBoosterCount; }
@@ -78,8 +94,9 @@ public:
     static void setSelected(int item, bool selected) {
         if (isPreLevelBooster(item)) isSelect[item - kFirstBooster] = selected;
     }
-    // No booster chosen and none won. The popup does this when it is made, and also when it closes
-    // without starting a level, so that a closed popup leaves no choice for a later level.
+    // No booster chosen and none won in this popup. The popup does this when it is made, and also when
+    // it closes without starting a level, so that a closed popup leaves no choice for a later level. A
+    // booster won by a video is the player's: the stored one stays for the next level start.
     static void clearChoices() {
         isSelect = {};
         videoFinalBooster = -1;
@@ -118,6 +135,8 @@ public:
     bool isClosing() const { return closing_; }
     bool isStarting() const { return starting_; }
     bool isRouletteRunning() const { return rouletteRunning_; }
+    // The video button has asked for its video; it asks no more while the popup lives.
+    bool isVideoAsked() const { return videoAsked_; }
     // The button of a pre-level booster, or null.
     ItemBoosterButton* boosterButton(int item) const;
     engine::Node* boosterSlot(int item) const;
@@ -174,4 +193,5 @@ private:
     bool closing_ = false;
     bool starting_ = false;
     bool rouletteRunning_ = false;
+    bool videoAsked_ = false;
 };

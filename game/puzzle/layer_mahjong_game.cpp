@@ -1410,11 +1410,14 @@ void LayerMahjongGame::nextPreLevelBooster() {
         bool& chosen = LayerLevelStart::isSelect[static_cast<std::size_t>(b.item - LayerLevelStart::kFirstBooster)];
         if (!chosen) continue;
         chosen = false;
-        // The booster won by the video costs the player none of their own.
-        if (videoBooster_ == b.item)
+        // The booster won by the video costs the player none of their own. It leaves the store in the
+        // frame that applies it and saves the board with it.
+        if (videoBooster_ == b.item) {
             videoBooster_ = -1;
-        else
+            LayerLevelStart::clearWonVideoBooster();
+        } else {
             ItemBoosterButton::useOne(b.item);
+        }
         switch (b.item) {
             case kItemPreLevel6: placeBucketTiles(); break;
             case kItemPreLevel5: placeRocketTiles(); break;
@@ -1424,7 +1427,8 @@ void LayerMahjongGame::nextPreLevelBooster() {
         applyPreLevelBoosters(b.pause);
         return;
     }
-    const int video = LayerLevelStart::videoFinalBooster;
+    // The stored one: a run killed since the video was won still applies it.
+    const int video = LayerLevelStart::wonVideoBooster();
     if (LayerLevelStart::isPreLevelBooster(video)) {
         LayerLevelStart::setSelected(video, true);
         LayerLevelStart::videoFinalBooster = -1;

@@ -6,7 +6,7 @@
 #include "game/services/rewarded_video_bridge.h"
 #include "platform/device.h"
 
-void sendVideoWatched() { RewardedVideoBridge::isWatchFinish = true; }
+void sendVideoWatched() { RewardedVideoBridge::reportWatched(); }
 
 void sendVideoStatus(int status) { RewardedVideoBridge::isReady = status == 1; }
 

@@ -15,6 +15,7 @@
 #include "game/map/layer_free_coins_reward.h"
 #include "game/map/main_map_scene.h"
 #include "game/map/node_free_coins_icon.h"
+#include "game/map/play_scene.h"
 #include "game/puzzle/level_store.h"
 #include "game/services/game_clock.h"
 #include "game/services/message_popup_layer.h"
@@ -24,6 +25,7 @@
 #include "game/services/text_service.h"
 #include "platform/device.h"
 #include "tests/game/inventory/reward_test_support.h"
+#include "tests/support/test_doubles.h"
 #include "tests/support/fixture.h"
 
 using tilecore::testing::EngineTest;
@@ -501,15 +503,81 @@ TEST_F(FreeCoinsTest, TwoWatchedReportsWithinASecondPayOnce) {
     // A repeated report while the reward still shows (the layer asks for no video then) pays nothing.
     ASSERT_TRUE(tap(coins->watchButton()));
     EXPECT_EQ(videoRequests(), 1) << "the first press's only";
-    device().reportVideoWatched();
-    device().waitIdle();
-    for (int f = 0; f < 70 && !engine::Log::contains("reward shows already"); ++f) frame();
-    EXPECT_TRUE(engine::Log::contains("reward shows already"));
+    videosWatched(1);
     EXPECT_EQ(rewards(map).size(), 1u);
     EXPECT_EQ(w(), 3);
     advance(5);
     EXPECT_EQ(holdings(), paid);
     EXPECT_EQ(w(), 3);
+}
+
+// A report pays only the request that is open, once: a late second report after the reward has been
+// paid, and a report that nobody asked for, pay nothing and take no chance.
+TEST_F(FreeCoinsTest, ALateOrUnaskedReportPaysNothing) {
+    MainMapScene* map = enterMap();
+    videoReady();
+    const Holdings before = holdings();
+    videosWatched(1);
+    EXPECT_TRUE(rewards(map).empty()) << "nobody asked";
+    EXPECT_EQ(w(), 4);
+    EXPECT_EQ(holdings(), before);
+
+    LayerFreeCoins* coins = openLayer(map);
+    ASSERT_NE(coins, nullptr);
+    ASSERT_TRUE(tap(coins->watchButton()));
+    const Holdings paid = afterOffer(before);
+    videosWatched(1);
+    ASSERT_EQ(rewards(map).size(), 1u);
+    advance(3);
+    ASSERT_TRUE(rewards(map).empty());
+    ASSERT_EQ(holdings(), paid);
+    // The same video reported again, once its reward has gone.
+    videosWatched(1);
+    advance(3);
+    EXPECT_TRUE(rewards(map).empty());
+    EXPECT_EQ(w(), 3);
+    EXPECT_EQ(holdings(), paid);
+    EXPECT_EQ(RewardJournal::pendingEntries(), 0);
+    EXPECT_EQ(tilecore::testing::warningsAbout("no open request"), 2);
+}
+
+// The video is reported once the map has gone. A new map shows the reward as the old one would have;
+// the play scene shows no free-coins reward, so the request's credit pays the offer at once. Either
+// pays once.
+TEST_F(FreeCoinsTest, AReportAfterTheMapWentPaysTheOfferOnce) {
+    for (const bool toLevel : {true, false}) {
+        SCOPED_TRACE(toLevel ? "a level started meanwhile" : "a new map");
+        engine::Log::clearHistory();
+        setChances(4, 0);
+        MainMapScene* map = enterMap();
+        videoReady();
+        LayerFreeCoins* coins = openLayer(map);
+        ASSERT_NE(coins, nullptr);
+        const Holdings before = holdings();
+        ASSERT_TRUE(tap(coins->watchButton()));
+        const Holdings paid = afterOffer(before);
+        MainMapScene* next = nullptr;
+        if (toLevel) {
+            PlayScene::start();
+        } else {
+            next = MainMapScene::create();
+            ASSERT_NE(next, nullptr);
+            engine::Director::instance().replaceScene(next, 0.6f);
+        }
+        advance(0.7);
+        ASSERT_NE(engine::Director::instance().getRunningScene(), map);
+        videosWatched(1);
+        EXPECT_EQ(w(), 3);
+        EXPECT_EQ(engine::Log::contains("no screen took the watched video (reason 0)", engine::LogLevel::Warning), toLevel);
+        if (next) {
+            EXPECT_EQ(rewards(next).size(), 1u);
+        }
+        advance(3);
+        EXPECT_EQ(holdings(), paid);
+        EXPECT_EQ(w(), 3);
+        EXPECT_EQ(RewardJournal::pendingEntries(), 0);
+        engine::Director::instance().reset();
+    }
 }
 
 TEST_F(FreeCoinsTest, TheLastChanceEmptiesTheLayerUntilAnHourHasPassed) {

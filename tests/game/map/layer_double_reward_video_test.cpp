@@ -13,6 +13,7 @@
 #include "game/map/layer_double_reward_video.h"
 #include "game/map/layer_watch_video_x2_complete.h"
 #include "game/map/main_map_scene.h"
+#include "game/map/play_scene.h"
 #include "game/puzzle/level_store.h"
 #include "game/services/native_callbacks.h"
 #include "game/services/reward_journal.h"
@@ -218,6 +219,28 @@ TEST_F(VideoOfferTest, AVideoOfTheOfferIsRewardedByTheMapOnlyForItsOwnKind) {
         device().clearRecords();
         freshStore();
     }
+}
+
+// The watch button asks once; the video reported after the map went (a level was started meanwhile)
+// pays its coins where no thank-you popup can show, once.
+TEST_F(VideoOfferTest, TheWatchButtonAsksOnceAndAReportAfterTheMapWentPaysOnce) {
+    MainMapScene* map = mapWithOffer();
+    const int gold = CoinWallet::balance();
+    ASSERT_TRUE(tap(offerOf(map)->watchButton()));
+    ASSERT_TRUE(tap(offerOf(map)->watchButton()));
+    device().waitIdle();
+    EXPECT_EQ(countOf(device().messages(), platform::Device::kRewardedVideoMessage), 1);
+    EXPECT_TRUE(offerOf(map)->isVideoAsked());
+    PlayScene::start();
+    advance(0.7);
+    ASSERT_NE(dynamic_cast<PlayScene*>(engine::Director::instance().getRunningScene()), nullptr);
+    reportWatched();
+    advance(1.1);
+    EXPECT_EQ(CoinWallet::balance(), gold + LayerWatchVideoX2Complete::kCoins);
+    EXPECT_TRUE(engine::Log::contains("no screen took the watched video (reason 6)", engine::LogLevel::Warning));
+    reportWatched();
+    advance(3.0);
+    EXPECT_EQ(CoinWallet::balance(), gold + LayerWatchVideoX2Complete::kCoins);
 }
 
 TEST_F(VideoOfferTest, TwoReportsWithinASecondGiveOneReward) {

@@ -5,7 +5,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "engine/audio.h"
@@ -13,6 +18,7 @@
 #include "engine/layout.h"
 #include "engine/log.h"
 #include "engine/notification_center.h"
+#include "engine/object.h"
 #include "engine/settings_store.h"
 #include "engine/sprites.h"
 #include "engine/widgets.h"
@@ -30,6 +36,7 @@
 #include "game/puzzle/mahjong_config.h"
 #include "game/services/display_helpers.h"
 #include "game/services/game_clock.h"
+#include "game/services/game_statics.h"
 #include "game/services/label_setters.h"
 #include "game/services/native_callbacks.h"
 #include "game/services/rewarded_video_bridge.h"
@@ -37,9 +44,13 @@
 #include "platform/device.h"
 #include "tests/game/inventory/inventory_test_support.h"
 #include "tests/support/fixture.h"
+#include "tests/support/test_doubles.h"
 
 using tilecore::testing::EngineTest;
 using tilecore::testing::playedFiles;
+using tilecore::testing::PostCounter;
+using tilecore::testing::DiskCopy;
+using tilecore::testing::readDisk;
 
 namespace {
 
@@ -624,9 +635,191 @@ TEST_F(LevelStartTest, AWatchedVideoOfAnotherKindDoesNothingHere) {
     const int won = LayerLevelStart::videoFinalBooster;
     ASSERT_TRUE(LayerLevelStart::isPreLevelBooster(won));
     engine::Log::clearHistory();
-    videoWatched();
+    PostCounter reported(RewardedVideoBridge::kWatchedNotification);
+    device().reportVideoWatched();
+    device().waitIdle();
+    advance(1.1);
+    EXPECT_EQ(reported.count, 0);
     EXPECT_EQ(LayerLevelStart::videoFinalBooster, won);
+    EXPECT_EQ(LayerLevelStart::wonVideoBooster(), won);
     EXPECT_EQ(logLines("the video wins booster"), 0);
+}
+
+// The video button acts once: a second press while the video is on sends no second request.
+TEST_F(LevelStartTest, TheVideoButtonAsksForOneVideo) {
+    videoReady();
+    LayerLevelStart* popup = open(150);
+    ASSERT_NE(popup, nullptr);
+    advance(0.5);
+    device().clearRecords();
+    engine::AudioEngine::clear();
+    EXPECT_TRUE(tap(popup->videoButton()));
+    EXPECT_TRUE(tap(popup->videoButton()));
+    device().waitIdle();
+    EXPECT_EQ(device().messages(), std::vector<int>{8});
+    EXPECT_EQ(timesPlayed("aad_far_if"), 1);
+    EXPECT_TRUE(popup->isVideoAsked());
+    videoWatched();
+    EXPECT_TRUE(popup->isRouletteRunning());
+}
+
+// A video reported once its popup has started the level (the player pressed play meanwhile) still
+// wins a booster, which the next level start applies without a further video. A popup closed without
+// a level keeps a won booster for the next one, and offers no second video while it waits.
+TEST_F(LevelStartTest, ABoosterWonWithoutItsPopupWaitsForTheNextLevelStart) {
+    videoReady();
+    MainMapScene* map = mapWithPopup(120);
+    ASSERT_NE(map, nullptr);
+    LayerLevelStart* popup = popupOf(map);
+    ASSERT_NE(popup, nullptr);
+    const std::array<int, 4> counts = boosterCounts();
+    ASSERT_TRUE(tap(popup->videoButton()));
+    ASSERT_TRUE(tap(popup->videoPlayButton()));
+    advance(0.7);
+    ASSERT_NE(playScene(), nullptr);
+    // The level is under way before the report arrives.
+    advance(5.0);
+    device().reportVideoWatched();
+    device().waitIdle();
+    advance(1.1);
+    const int won = LayerLevelStart::wonVideoBooster();
+    ASSERT_TRUE(LayerLevelStart::isPreLevelBooster(won));
+    EXPECT_TRUE(engine::Log::contains("no screen took the watched video (reason 4)", engine::LogLevel::Warning));
+
+    // Back on the map: the popup offers no video while the booster waits, and its close keeps it.
+    // The level given up (its board dropped), so that the map opens the popup again.
+    store().remove(kSavedBoardKey);
+    director().reset();
+    map = mapWithPopup(120);
+    ASSERT_NE(map, nullptr);
+    popup = popupOf(map);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(popup->videoPanel()->isVisible());
+    ASSERT_TRUE(tap(popup->closeButton()));
+    advance(0.5);
+    EXPECT_EQ(LayerLevelStart::videoFinalBooster, -1);
+    EXPECT_EQ(LayerLevelStart::wonVideoBooster(), won);
+
+    // The next level applies it, free, once.
+    ASSERT_TRUE(tap(map->playButton()));
+    advance(0.5);
+    popup = popupOf(map);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(tap(popup->playButton()));
+    advance(0.7);
+    ASSERT_NE(playScene(), nullptr);
+    LayerMahjongGame* game = playScene()->game();
+    ASSERT_NE(game, nullptr);
+    const char* shows = won == kItemLightning ? "LayerBubbleLightning" : "LayerBubbleAdd3Boosters";
+    bool applied = false;
+    for (int f = 0; f < 120 && !applied; ++f) {
+        frame();
+        applied = game->getChildByName(shows) != nullptr;
+    }
+    EXPECT_TRUE(applied);
+    EXPECT_EQ(LayerLevelStart::wonVideoBooster(), -1);
+    EXPECT_EQ(boosterCounts(), counts);
+}
+
+// What a level start's boosters left on the board: the tiles left and how many are special tiles.
+std::pair<std::size_t, long> boardShows(const LayerMahjongGame* game) {
+    const auto& tiles = game->tiles();
+    return {tiles.size(), std::count_if(tiles.begin(), tiles.end(), [](const auto& t) { return !t->isNormal(); })};
+}
+
+// A kill at any frame from the watched report through the roulette to the level that applies the won
+// booster: the next start applies it to its level exactly once (or resumes the board that has it), and
+// takes none of the player's own boosters. Seeds are tried until both a lightning and a booster that
+// places tiles have been won.
+TEST_F(LevelStartTest, AKillDuringTheRouletteOrBeforeTheLevelKeepsTheWonBooster) {
+    // A new process: what the last one left in memory is gone.
+    const auto newProcess = [&] {
+        store().useMemory();
+        director().reset();
+        engine::ReleasePool::instance().drain();
+    };
+    const auto startUp = [] {
+        resetGameStatics();
+        registerNativeCallbacks();
+        tilecore::testing::keepOnlyChainSteps();
+    };
+    // The next start on the disk a killed run left; the player presses play on the map.
+    const auto restartAndPlay = [&](const std::map<std::string, engine::SettingValue>& disk) {
+        newProcess();
+        store().useBackend(std::make_unique<DiskCopy>(disk));
+        startUp();
+        // Held: the map goes as soon as it resumes a saved board.
+        engine::Ref<MainMapScene> map(MainMapScene::create());
+        ASSERT_TRUE(map);
+        director().runWithScene(map.get());
+        advance(0.6);
+        ASSERT_TRUE(tap(map->playButton()));
+        advance(0.5);
+        // The popup, or straight into the board that was saved.
+        if (LayerLevelStart* again = popupOf(map.get())) {
+            EXPECT_FALSE(again->videoPanel()->isVisible());
+            ASSERT_TRUE(tap(again->playButton()));
+        }
+        advance(0.7);
+        ASSERT_NE(playScene(), nullptr);
+        advance(3.5);
+    };
+
+    bool lightning = false, tiles = false;
+    for (uint32_t seed = 1; seed <= 8 && !(lightning && tiles); ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        newProcess();
+        const std::string path = (assetFolder() / ("kill" + std::to_string(seed) + ".db")).string();
+        ASSERT_TRUE(store().openDatabase(path));
+        startUp();
+        engine::Random::seed(seed);
+        videoReady();
+        MainMapScene* map = mapWithPopup(120);
+        ASSERT_NE(map, nullptr);
+        LayerLevelStart* popup = popupOf(map);
+        ASSERT_NE(popup, nullptr);
+        const std::array<int, 4> counts = boosterCounts();
+        ASSERT_TRUE(tap(popup->videoButton()));
+        device().reportVideoWatched();
+        device().waitIdle();
+        // The report, the roulette, the fade to the level and its booster, a frame at a time.
+        std::vector<std::map<std::string, engine::SettingValue>> disks;
+        for (int f = 0; f < 60 * 8; ++f) {
+            frame();
+            disks.push_back(readDisk(path));
+        }
+        ASSERT_NE(playScene(), nullptr);
+        const std::pair<std::size_t, long> applied = boardShows(playScene()->game());
+        EXPECT_EQ(LayerLevelStart::wonVideoBooster(), -1);
+        EXPECT_EQ(boosterCounts(), counts);
+
+        // The frames in which the stored booster came and went.
+        const auto waits = [&](std::size_t i) { return disks[i].count(LayerLevelStart::kWonBoosterKey) > 0; };
+        std::size_t won = disks.size(), used = disks.size();
+        for (std::size_t i = 0; i < disks.size(); ++i) {
+            if (waits(i) && won == disks.size()) won = i;
+            if (!waits(i) && won < i && used == disks.size()) used = i;
+        }
+        ASSERT_LT(won, used) << "stored when won, cleared when applied";
+        ASSERT_LT(used, disks.size());
+        const auto item = std::get<int64_t>(disks[won].at(LayerLevelStart::kWonBoosterKey));
+        (item == kItemLightning ? lightning : tiles) = true;
+        std::vector<std::size_t> kills = {won, used - 1, used, disks.size() - 1};
+        for (std::size_t i = won; i < disks.size(); i += 12) kills.push_back(i);
+
+        for (std::size_t i : kills) {
+            SCOPED_TRACE(testing::Message() << "booster " << item << ", kill after frame " << i
+                                            << (waits(i) ? ", the booster waits" : ""));
+            restartAndPlay(disks[i]);
+            ASSERT_NE(playScene(), nullptr);
+            EXPECT_EQ(boardShows(playScene()->game()), applied);
+            EXPECT_EQ(LayerLevelStart::wonVideoBooster(), -1);
+            EXPECT_EQ(boosterCounts(), counts);
+        }
+    }
+    EXPECT_TRUE(lightning);
+    EXPECT_TRUE(tiles);
+    store().useMemory();
 }
 
 }  // namespace

@@ -302,12 +302,16 @@ TEST_F(LevelPlayTest, PreLevelBoostersApplyInTheOrderSixFiveFourThree) {
 TEST_F(LevelPlayTest, TheVideoBoosterIsAppliedWithoutSpendingOne) {
     ItemInventory::changeCount(kItemPreLevel5, 1);
     const int rockets = ItemInventory::count(kItemPreLevel5);
-    LayerLevelStart::videoFinalBooster = kItemPreLevel5;
+    LayerLevelStart::storeWonVideoBooster(kItemPreLevel5);
     LayerMahjongGame* game = play(741);
     ASSERT_NE(game, nullptr);
-    advance(1.0);
+    advance(0.85);
+    EXPECT_EQ(LayerLevelStart::wonVideoBooster(), kItemPreLevel5) << "kept until it is applied";
+    advance(0.15);
     EXPECT_NE(game->getChildByName("LayerBubbleAdd3Boosters"), nullptr);
     EXPECT_EQ(ItemInventory::count(kItemPreLevel5), rockets);
+    EXPECT_EQ(LayerLevelStart::wonVideoBooster(), -1);
+    EXPECT_FALSE(engine::SettingsStore::instance().has(LayerLevelStart::kWonBoosterKey));
     EXPECT_EQ(LayerLevelStart::videoFinalBooster, -1);
 }
 

@@ -11,6 +11,7 @@
 #include "game/services/rewarded_video_bridge.h"
 #include "platform/device.h"
 #include "tests/game/map/purchase_test_support.h"
+#include "tests/support/test_doubles.h"
 
 using tilecore::testing::PurchaseTest;
 
@@ -116,6 +117,7 @@ TEST_F(NativeCallbacksTest, ARequestRecordsItsReasonAndSendsMessageEight) {
 TEST_F(NativeCallbacksTest, AWatchedVideoIsPostedOnceByTheRunningScenesBridge) {
     runScene();
     advance(0.5);
+    RewardedVideoBridge::request(kVideoLevelStart);
     device().reportVideoWatched();
     handOff();
     EXPECT_EQ(watched, 0) << "posted by the bridge's poll, not by the callback";
@@ -125,6 +127,7 @@ TEST_F(NativeCallbacksTest, AWatchedVideoIsPostedOnceByTheRunningScenesBridge) {
     EXPECT_EQ(watched, 1);
 
     // Two reports between two polls.
+    RewardedVideoBridge::request(kVideoLevelStart);
     device().reportVideoWatched();
     handOff();
     advance(0.3);
@@ -142,6 +145,7 @@ TEST_F(NativeCallbacksTest, SeveralBridgesPostAReportOnce) {
     scene->addChild(RewardedVideoBridge::create());
     advance(0.3);
     scene->addChild(RewardedVideoBridge::create());
+    RewardedVideoBridge::request(kVideoLevelStart);
     device().reportVideoWatched();
     handOff();
     advance(1.5);
@@ -149,6 +153,7 @@ TEST_F(NativeCallbacksTest, SeveralBridgesPostAReportOnce) {
 }
 
 TEST_F(NativeCallbacksTest, AReportWithNoSceneWaitsForTheNextScenesBridge) {
+    RewardedVideoBridge::request(kVideoLevelStart);
     device().reportVideoWatched();
     handOff();
     advance(3.0);
@@ -158,6 +163,67 @@ TEST_F(NativeCallbacksTest, AReportWithNoSceneWaitsForTheNextScenesBridge) {
     advance(1.05);
     EXPECT_EQ(watched, 1);
     EXPECT_FALSE(RewardedVideoBridge::isWatchFinish);
+}
+
+// A report pays only an open request, once: a report with none open (never asked, or a second one
+// after the first settled the request) is logged and posts nothing.
+TEST_F(NativeCallbacksTest, AReportPaysOnlyAnOpenRequestAndOnlyOnce) {
+    runScene();
+    device().reportVideoWatched();
+    handOff();
+    advance(1.5);
+    EXPECT_EQ(watched, 0) << "nobody asked";
+    EXPECT_FALSE(RewardedVideoBridge::isWatchFinish);
+    EXPECT_EQ(tilecore::testing::warningsAbout("no open request"), 1);
+
+    RewardedVideoBridge::request(kVideoDoubleReward);
+    EXPECT_TRUE(RewardedVideoBridge::hasOpenRequest());
+    device().reportVideoWatched();
+    handOff();
+    advance(1.1);
+    EXPECT_EQ(watched, 1);
+    EXPECT_FALSE(RewardedVideoBridge::hasOpenRequest()) << "the report settled it";
+    // The late second report of the same video.
+    device().reportVideoWatched();
+    handOff();
+    advance(2.0);
+    EXPECT_EQ(watched, 1);
+    EXPECT_EQ(tilecore::testing::warningsAbout("no open request"), 2);
+}
+
+int credited = 0;
+void countCredit() { ++credited; }
+
+// The screen of the report's kind takes it while it is posted; a report that no screen takes is paid by
+// its request's credit in the same frame, and one that a screen took never is.
+TEST_F(NativeCallbacksTest, AReportNoScreenTakesIsCreditedOnce) {
+    runScene();
+    credited = 0;
+    bool taker = true;
+    int took = 0;
+    engine::NotificationCenter::instance().addObserver(this, RewardedVideoBridge::kWatchedNotification,
+                                                       [&](engine::Object*) {
+                                                           if (!taker) return;
+                                                           took += RewardedVideoBridge::takeWatched(kVideoFreeCoins);
+                                                           took += RewardedVideoBridge::takeWatched(kVideoFreeCoins);
+                                                       });
+    RewardedVideoBridge::request(kVideoFreeCoins, &countCredit);
+    device().reportVideoWatched();
+    handOff();
+    advance(1.1);
+    EXPECT_EQ(took, 1) << "taken once";
+    EXPECT_EQ(credited, 0);
+    EXPECT_FALSE(RewardedVideoBridge::takeWatched(kVideoFreeCoins)) << "nothing to take outside the post";
+
+    taker = false;
+    RewardedVideoBridge::request(kVideoFreeCoins, &countCredit);
+    device().reportVideoWatched();
+    handOff();
+    advance(1.1);
+    EXPECT_EQ(credited, 1);
+    EXPECT_TRUE(engine::Log::contains("no screen took the watched video (reason 0)", engine::LogLevel::Warning));
+    advance(3.0);
+    EXPECT_EQ(credited, 1);
 }
 
 }  // namespace
