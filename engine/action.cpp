@@ -65,30 +65,43 @@ void ActionManager::addAction(Action* action, Node* target) {
     e->addedAt = std::max(now_, Director::instance().totalTime());
     action->startWithTarget(target);
     entries_.push_back(std::move(e));
+    ++perTarget_[target];
 }
+
+void ActionManager::invalidate(Entry& e) {
+    e.valid = false;
+    dirty_ = true;
+    auto it = perTarget_.find(e.target.get());
+    if (it != perTarget_.end() && --it->second <= 0) perTarget_.erase(it);
+}
+
+bool ActionManager::hasActions(const Node* target) const { return perTarget_.count(target) != 0; }
 
 void ActionManager::removeAction(Action* action) {
     for (auto& e : entries_)
         if (e->valid && e->action.get() == action) {
-            e->valid = false;
+            invalidate(*e);
             e->action->stop();
         }
     if (depth_ == 0) sweep();
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
+    // Every node that leaves the tree asks; most have nothing running.
+    if (!hasActions(target)) return;
     for (auto& e : entries_)
         if (e->valid && e->target.get() == target) {
-            e->valid = false;
+            invalidate(*e);
             e->action->stop();
         }
     if (depth_ == 0) sweep();
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
+    if (!hasActions(target)) return;
     for (auto& e : entries_)
         if (e->valid && e->target.get() == target && e->action->getTag() == tag) {
-            e->valid = false;
+            invalidate(*e);
             e->action->stop();
             break;
         }
@@ -96,23 +109,25 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 }
 
 void ActionManager::removeAllActionsByTag(int tag, Node* target) {
+    if (!hasActions(target)) return;
     for (auto& e : entries_)
         if (e->valid && e->target.get() == target && e->action->getTag() == tag) {
-            e->valid = false;
+            invalidate(*e);
             e->action->stop();
         }
     if (depth_ == 0) sweep();
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+    if (!hasActions(target)) return nullptr;
     for (auto& e : entries_)
         if (e->valid && e->target.get() == target && e->action->getTag() == tag) return e->action.get();
     return nullptr;
 }
 
 std::size_t ActionManager::numberOfRunningActions(const Node* target) const {
-    return std::count_if(entries_.begin(), entries_.end(),
-                         [&](const auto& e) { return e->valid && e->target.get() == target; });
+    auto it = perTarget_.find(target);
+    return it == perTarget_.end() ? 0 : static_cast<std::size_t>(it->second);
 }
 
 void ActionManager::update(float dt, double now) {
@@ -122,9 +137,11 @@ void ActionManager::update(float dt, double now) {
     // Actions started during this pass (by a call at the end of another) take their first step in the
     // same frame, so they too start at this frame's time.
     for (int round = 0; round < kMaxStartRounds && done < entries_.size(); ++round) {
-        std::vector<std::shared_ptr<Entry>> batch(entries_.begin() + static_cast<long>(done), entries_.end());
-        done = entries_.size();
-        for (auto& e : batch) {
+        // By index, with no copy of the list: an entry is only marked while a pass runs, never
+        // removed, and what is added goes to the end for the next round.
+        const std::size_t end = entries_.size();
+        for (std::size_t i = done; i < end && i < entries_.size(); ++i) {
+            Entry* e = entries_[i].get();
             if (!e->valid) continue;
             if (!e->target->isRunning()) {
                 // A paused target's time does not count; a paused start waits for the target.
@@ -136,18 +153,28 @@ void ActionManager::update(float dt, double now) {
             Ref<Action> keep = e->action;
             keep->step(static_cast<float>(std::max(0.0, step)));
             if (e->valid && keep->isDone()) {
-                e->valid = false;
+                invalidate(*e);
                 keep->stop();
             }
         }
+        done = end;
     }
     --depth_;
-    if (depth_ == 0) sweep();
+    if (depth_ == 0) {
+        sweep();
+        std::vector<std::shared_ptr<Entry>> retired;
+        retired.swap(retired_);
+        ++depth_;
+        retired.clear();
+        --depth_;
+    }
 }
 
 void ActionManager::sweep() {
     // Releasing a target can destroy it, and a node's destructor calls back in here: let the dead
     // entries go only once the list is consistent again.
+    if (!dirty_) return;
+    dirty_ = false;
     std::vector<std::shared_ptr<Entry>> dead;
     auto keepEnd = std::stable_partition(entries_.begin(), entries_.end(), [](const auto& e) { return e->valid; });
     dead.assign(std::make_move_iterator(keepEnd), std::make_move_iterator(entries_.end()));
@@ -163,9 +190,12 @@ void ActionManager::clear() {
     all.swap(entries_);
     for (auto& e : all)
         if (e->valid) {
-            e->valid = false;
+            invalidate(*e);
             e->action->stop();
         }
+    // Inside a pass the entries stay alive until it ends, as the pass still looks at them.
+    if (depth_ > 1)
+        retired_.insert(retired_.end(), std::make_move_iterator(all.begin()), std::make_move_iterator(all.end()));
     all.clear();
     --depth_;
     now_ = 0;

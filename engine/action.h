@@ -5,6 +5,7 @@
 // last frame's time) first steps in the same frame's action pass with the time since t, so an interval
 // of duration d ends exactly at t + d. A running action holds its target.
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/object.h"
@@ -95,8 +96,15 @@ public:
 private:
     struct Entry;
     std::vector<std::shared_ptr<Entry>> entries_;
+    // Cleared during a pass: kept until the pass ends.
+    std::vector<std::shared_ptr<Entry>> retired_;
     double now_ = 0;
     int depth_ = 0;
+    bool dirty_ = false;  // an entry was marked invalid since the last sweep
+    // The valid entries of each target, so a node with nothing running costs nothing to ask.
+    std::unordered_map<const Node*, int> perTarget_;
+    void invalidate(Entry& e);
+    bool hasActions(const Node* target) const;
     void sweep();
 };
 
