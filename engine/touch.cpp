@@ -57,6 +57,7 @@ void TouchDispatcher::add(TouchListener* listener, Node* node, int priority) {
     e->priority = priority;
     e->sequence = ++sequence_;
     byListener_.emplace(listener, e);
+    if (node) maxPerNode_ = std::max(maxPerNode_, ++perNode_[node]);
     entries_.push_back(std::move(e));
 }
 
@@ -82,6 +83,10 @@ void TouchDispatcher::drop(std::vector<EntryPtr> dead) {
         e->alive = false;
         ++dead_;
         byListener_.erase(e->listener.get());
+        if (e->node) {
+            auto it = perNode_.find(e->node.get());
+            if (it != perNode_.end() && --it->second <= 0) perNode_.erase(it);
+        }
     }
     for (auto& e : dead) {
         // A dispatch running this entry holds its own references, so letting go here is safe.
@@ -114,14 +119,16 @@ void TouchDispatcher::removeListenersForNode(Node* node) {
 
 void TouchDispatcher::prune() {
     // Dropping one node can free another (a child whose parent only we held): repeat until stable.
-    std::unordered_map<const Node*, int> ours;
     for (;;) {
-        ours.clear();
-        for (const EntryPtr& e : entries_)
-            if (e->alive && e->node) ++ours[e->node.get()];
         std::vector<EntryPtr> dead;
-        for (const EntryPtr& e : entries_)
-            if (e->alive && e->node && e->node->referenceCount() <= ours[e->node.get()]) dead.push_back(e);
+        for (const EntryPtr& e : entries_) {
+            if (!e->alive || !e->node) continue;
+            // A node held more often than any node holds our listeners is held by someone else.
+            const int refs = e->node->referenceCount();
+            if (refs > maxPerNode_) continue;
+            auto it = perNode_.find(e->node.get());
+            if (it != perNode_.end() && refs <= it->second) dead.push_back(e);
+        }
         if (dead.empty()) return;
         drop(std::move(dead));
     }
@@ -255,6 +262,7 @@ void TouchDispatcher::drainQueue() {
 void TouchDispatcher::clear() {
     std::vector<EntryPtr> all;
     all.swap(entries_);
+    maxPerNode_ = 0;
     active_.clear();
     queued_.clear();
     sequence_ = 0;

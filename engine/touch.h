@@ -128,6 +128,10 @@ private:
     std::vector<EntryPtr> entries_;
     std::unordered_map<const TouchListener*, EntryPtr> byListener_;
     std::size_t dead_ = 0;
+    // Our listeners on each node, and the most any node has had (a bound that lets most nodes skip
+    // the lookup).
+    std::unordered_map<const Node*, int> perNode_;
+    int maxPerNode_ = 0;
     std::map<int, Active> active_;
     uint64_t sequence_ = 0;
     bool dispatching_ = false;
