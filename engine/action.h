@@ -4,7 +4,9 @@
 // Timing: an action started at simulated time t (during a frame, or between frames, which counts as the
 // last frame's time) first steps in the same frame's action pass with the time since t, so an interval
 // of duration d ends exactly at t + d. A running action holds its target.
+#include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/object.h"
@@ -94,9 +96,19 @@ public:
 
 private:
     struct Entry;
+    // In the order added; a finished or removed entry stays, invalid, until enough have gathered.
     std::vector<std::shared_ptr<Entry>> entries_;
+    // The valid entries of each target, so that a node leaving the tree costs only its own actions.
+    std::unordered_map<const Node*, std::vector<Entry*>> byTarget_;
+    // Invalid entries whose references are still held, let go by the next sweep.
+    std::vector<Entry*> released_;
+    // Entries taken out by clear during a pass: kept until the pass ends.
+    std::vector<std::shared_ptr<Entry>> retired_;
+    std::size_t dead_ = 0;  // invalid entries still in entries_
     double now_ = 0;
     int depth_ = 0;
+    void invalidate(Entry& e);
+    void stopMatching(const Node* target, const std::function<bool(const Entry&)>& match, bool first);
     void sweep();
 };
 

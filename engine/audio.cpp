@@ -28,6 +28,8 @@ AudioStateData& data() {
     return d;
 }
 
+constexpr std::size_t kSoundsBeforeSweep = 64;
+
 double now() { return Director::instance().totalTime(); }
 
 float clampVolume(float v) { return v >= 0.0f ? std::min(v, 1.0f) : 0.0f; }  // NaN reads as 0
@@ -70,7 +72,12 @@ int AudioEngine::play2d(const std::string& file, bool loop, float volume) {
     s.loop = loop;
     s.volume = clampVolume(volume);
     s.since = now();
+    // Sounds that ended and that nobody asked about again would otherwise stay for ever.
+    if (d.sounds.size() >= kSoundsBeforeSweep) dropEnded();
     d.sounds[id] = s;
+    // The record keeps the recent plays only, so a long session does not grow with every cue.
+    if (d.played.size() >= 2 * AudioEngine::kPlayedKept)
+        d.played.erase(d.played.begin(), d.played.end() - static_cast<long>(AudioEngine::kPlayedKept));
     d.played.push_back({file, loop, s.volume, id});
     return id;
 }

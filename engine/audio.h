@@ -40,7 +40,8 @@ public:
     static float getVolume(int id);
     static void preload(const std::string&) {}
 
-    // Every successful play2d, in order.
+    // The recent successful play2d calls, in order: at least the last kPlayedKept of them.
+    static constexpr std::size_t kPlayedKept = 1000;
     static const std::vector<PlayedSound>& played();
     // Back to a fresh process: no sounds, no record, ids from 0.
     static void clear();

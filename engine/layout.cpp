@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "engine/effects.h"
 #include "engine/files.h"
@@ -16,7 +17,7 @@
 
 namespace engine {
 
-int LayoutProps::getInt(const std::string& key, int def) const {
+int LayoutProps::getInt(std::string_view key, int def) const {
     // Whole-number fields are checked against their range; this guards types with wider ones.
     return static_cast<int>(std::clamp(getNumber(key, def), -2147483648.0, 2147483647.0));
 }
@@ -44,10 +45,23 @@ const std::vector<LayoutField>& commonFields() {
     return fields;
 }
 
+// The fields every node type has, read out of the props once when the file is parsed, so that each
+// build of a cached layout sets them without looking anything up.
+struct CommonFields {
+    std::optional<int> tag, opacity, zorder;
+    std::optional<Vec2> size, anchor, position, scale;
+    std::optional<float> rotation;
+    std::optional<bool> visible;
+    std::optional<Color3B> color;
+    std::optional<std::string> userData;
+};
+
 struct NodeDraft {
     std::shared_ptr<const LayoutType> type;
     LayoutProps props;
     std::string name;
+    bool named = false;
+    CommonFields common;
     std::vector<NodeDraft> children;
 };
 
@@ -88,7 +102,7 @@ T* as(Node* n) {
 
 Size sizeOf(Vec2 v) { return Size(v.x, v.y); }
 
-float floatOf(const LayoutProps& p, const std::string& key, float def) {
+float floatOf(const LayoutProps& p, std::string_view key, float def) {
     return static_cast<float>(p.getNumber(key, def));
 }
 
@@ -499,7 +513,25 @@ private:
         for (const auto& f : draft.type->fields)
             if (f.required && !draft.props.has(f.name)) return fail(path + "/" + f.name, "missing");
         draft.name = draft.props.getString("name");
+        readCommon(draft);
         return true;
+    }
+
+    static void readCommon(NodeDraft& draft) {
+        const LayoutProps& p = draft.props;
+        CommonFields& c = draft.common;
+        draft.named = p.has("name");
+        if (p.has("tag")) c.tag = p.getInt("tag");
+        if (p.has("size")) c.size = p.getPair("size");
+        if (p.has("anchor")) c.anchor = p.getPair("anchor");
+        if (p.has("position")) c.position = p.getPair("position");
+        if (p.has("scale")) c.scale = p.getPair("scale");
+        if (p.has("rotation")) c.rotation = static_cast<float>(p.getNumber("rotation"));
+        if (p.has("visible")) c.visible = p.getBool("visible");
+        if (p.has("opacity")) c.opacity = p.getInt("opacity");
+        if (p.has("color")) c.color = p.getColor("color");
+        if (p.has("zorder")) c.zorder = p.getInt("zorder");
+        if (p.has("userData")) c.userData = p.getString("userData");
     }
 
     static const LayoutField* findField(const std::vector<LayoutField>& fields, const std::string& key) {
@@ -667,39 +699,44 @@ std::shared_ptr<const Document> document(const std::string& file) {
     return doc;
 }
 
-void applyCommon(Node* n, const LayoutProps& p) {
-    if (p.has("name")) n->setName(p.getString("name"));
-    if (p.has("tag")) n->setTag(p.getInt("tag"));
-    if (p.has("size")) {
-        Vec2 s = p.getPair("size");
-        n->setContentSize(Size(s.x, s.y));
-    }
-    if (p.has("anchor")) n->setAnchorPoint(p.getPair("anchor"));
-    if (p.has("position")) n->setPosition(p.getPair("position"));
-    if (p.has("scale")) {
-        Vec2 s = p.getPair("scale");
-        n->setScale(s.x, s.y);
-    }
-    if (p.has("rotation")) n->setRotation(static_cast<float>(p.getNumber("rotation")));
-    if (p.has("visible")) n->setVisible(p.getBool("visible"));
-    if (p.has("opacity")) n->setOpacity(static_cast<uint8_t>(p.getInt("opacity")));
-    if (p.has("color")) n->setColor(p.getColor("color"));
-    if (p.has("zorder")) n->setLocalZOrder(p.getInt("zorder"));
-    if (p.has("userData")) n->setUserData(p.getString("userData"));
+void applyCommon(Node* n, const NodeDraft& draft) {
+    const CommonFields& c = draft.common;
+    if (draft.named) n->setName(draft.name);
+    if (c.tag) n->setTag(*c.tag);
+    if (c.size) n->setContentSize(Size(c.size->x, c.size->y));
+    if (c.anchor) n->setAnchorPoint(*c.anchor);
+    if (c.position) n->setPosition(*c.position);
+    if (c.scale) n->setScale(c.scale->x, c.scale->y);
+    if (c.rotation) n->setRotation(*c.rotation);
+    if (c.visible) n->setVisible(*c.visible);
+    if (c.opacity) n->setOpacity(static_cast<uint8_t>(*c.opacity));
+    if (c.color) n->setColor(*c.color);
+    if (c.zorder) n->setLocalZOrder(*c.zorder);
+    if (c.userData) n->setUserData(*c.userData);
 }
 
-Node* build(const NodeDraft& draft, const std::string& file, const std::string& path) {
+// Where a node lies in its file, for an error line: the chain of child indexes from the root, made into
+// text only when something fails.
+struct DraftPath {
+    const DraftPath* parent;
+    std::size_t index;
+    std::string text() const {
+        return parent ? parent->text() + "/children[" + std::to_string(index) + "]" : std::string("root");
+    }
+};
+
+Node* build(const NodeDraft& draft, const std::string& file, const DraftPath& path) {
     Node* n = draft.type->create ? draft.type->create(draft.props) : nullptr;
     if (!n) {
-        TC_ERROR("layout \"%s\": %s: cannot make a %s", printable(file).c_str(), printable(path, 240).c_str(),
+        TC_ERROR("layout \"%s\": %s: cannot make a %s", printable(file).c_str(), printable(path.text(), 240).c_str(),
                  draft.type->name.c_str());
         return nullptr;
     }
     if (draft.type->apply) draft.type->apply(n, draft.props);
-    applyCommon(n, draft.props);
+    applyCommon(n, draft);
     for (std::size_t i = 0; i < draft.children.size(); ++i) {
         const NodeDraft& c = draft.children[i];
-        Node* child = build(c, file, path + "/children[" + std::to_string(i) + "]");
+        Node* child = build(c, file, DraftPath{&path, i});
         if (!child) return nullptr;  // the part built so far goes with the release pool
         if (draft.type->adopt)
             draft.type->adopt(n, child);
@@ -724,7 +761,7 @@ std::string Layout::fileOf(const std::string& name) {
 
 Node* Layout::loadNode(const std::string& file) {
     auto doc = document(file);
-    return doc ? build(doc->root, file, "root") : nullptr;
+    return doc ? build(doc->root, file, DraftPath{nullptr, 0}) : nullptr;
 }
 
 Timeline* Layout::loadTimeline(const std::string& file) {

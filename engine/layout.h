@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -45,23 +46,24 @@ class LayoutProps {
 public:
     using Value = std::variant<bool, double, std::string, Vec2, Color3B>;
     void set(const std::string& key, Value v) { values_[key] = std::move(v); }
-    bool has(const std::string& key) const { return values_.count(key) != 0; }
-    bool getBool(const std::string& key, bool def = false) const { return pick(key, def); }
-    double getNumber(const std::string& key, double def = 0) const { return pick(key, def); }
-    int getInt(const std::string& key, int def = 0) const;
-    std::string getString(const std::string& key, const std::string& def = {}) const { return pick(key, def); }
-    Vec2 getPair(const std::string& key, Vec2 def = {}) const { return pick(key, def); }
-    Color3B getColor(const std::string& key, Color3B def = {}) const { return pick(key, def); }
+    // Keys are looked up as views, so a read with a literal makes no string.
+    bool has(std::string_view key) const { return values_.find(key) != values_.end(); }
+    bool getBool(std::string_view key, bool def = false) const { return pick(key, def); }
+    double getNumber(std::string_view key, double def = 0) const { return pick(key, def); }
+    int getInt(std::string_view key, int def = 0) const;
+    std::string getString(std::string_view key, const std::string& def = {}) const { return pick(key, def); }
+    Vec2 getPair(std::string_view key, Vec2 def = {}) const { return pick(key, def); }
+    Color3B getColor(std::string_view key, Color3B def = {}) const { return pick(key, def); }
 
 private:
     // The value when the key holds one of type T, else def.
     template <class T>
-    T pick(const std::string& key, T def) const {
+    T pick(std::string_view key, T def) const {
         auto it = values_.find(key);
         const T* v = it == values_.end() ? nullptr : std::get_if<T>(&it->second);
         return v ? *v : def;
     }
-    std::map<std::string, Value> values_;
+    std::map<std::string, Value, std::less<>> values_;
 };
 
 // A node type of the form.

@@ -2,10 +2,12 @@
 // Named notifications, posted synchronously on the game thread.
 //
 // An observer added during a post is not called by that post; one removed during a post is not called
-// after its removal.
+// after its removal. Observers are kept by name and by target, so a post costs the observers of its
+// name and a removal those of its target: a screen of thousands of rows comes and goes in linear time.
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -34,8 +36,15 @@ private:
         Callback cb;
         bool valid = true;
     };
-    std::vector<std::shared_ptr<Observer>> observers_;
+    using ObserverPtr = std::shared_ptr<Observer>;
+    // In the order added; a removed observer stays, invalid, until a sweep outside any post.
+    std::unordered_map<std::string, std::vector<ObserverPtr>> byName_;
+    std::unordered_map<const void*, std::vector<ObserverPtr>> byTarget_;
+    std::size_t total_ = 0;  // entries in byName_, valid or not
+    std::size_t dead_ = 0;   // of which invalid
     int depth_ = 0;
+    void invalidate(Observer& o);
+    // Drops the invalid entries once they are many; never during a post.
     void sweep();
 };
 

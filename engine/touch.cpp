@@ -11,24 +11,21 @@ namespace engine {
 namespace {
 
 // The drawing order of the listeners' nodes in the visible part of the running scene: larger is
-// nearer the front. Only the few nodes that have listeners are looked for, so a walk of a large
-// scene keeps no table of every node.
-struct Ranked {
-    const Node* node;
-    std::size_t rank;
-};
+// nearer the front. Only the nodes that have listeners are looked for, so a walk of a large scene
+// keeps no table of every node.
 constexpr std::size_t kNotDrawn = static_cast<std::size_t>(-1);
 // Injected touches run after one outer dispatch at most: far more than any replay needs.
 constexpr std::size_t kMaxQueued = 1000;
 
-void walk(const Node* n, std::vector<Ranked>& wanted, std::size_t& next) {
+using Ranks = std::unordered_map<const Node*, std::size_t>;
+
+void walk(const Node* n, Ranks& wanted, std::size_t& next) {
     if (!n->isVisible()) return;
     const auto& children = n->getChildren();
     auto it = children.begin();
     for (; it != children.end() && (*it)->getLocalZOrder() < 0; ++it) walk(*it, wanted, next);
     const std::size_t rank = next++;
-    for (Ranked& w : wanted)
-        if (w.node == n) w.rank = rank;
+    if (auto w = wanted.find(n); w != wanted.end()) w->second = rank;
     for (; it != children.end(); ++it) walk(*it, wanted, next);
 }
 
@@ -54,12 +51,13 @@ void TouchDispatcher::add(TouchListener* listener, Node* node, int priority) {
         TC_WARN("touch: listener added twice");
         return;
     }
-    prune();
     auto e = std::make_shared<Entry>();
     e->listener = listener;
     e->node = node;
     e->priority = priority;
     e->sequence = ++sequence_;
+    byListener_.emplace(listener, e);
+    if (node) maxPerNode_ = std::max(maxPerNode_, ++perNode_[node]);
     entries_.push_back(std::move(e));
 }
 
@@ -76,82 +74,80 @@ void TouchDispatcher::addListenerWithFixedPriority(TouchListener* listener, int 
 }
 
 bool TouchDispatcher::hasListener(const TouchListener* listener) const {
-    return std::any_of(entries_.begin(), entries_.end(),
-                       [&](const EntryPtr& e) { return e->listener.get() == listener; });
+    return byListener_.count(listener) != 0;
 }
 
 void TouchDispatcher::drop(std::vector<EntryPtr> dead) {
-    for (auto& e : dead) e->alive = false;
+    for (auto& e : dead) {
+        if (!e->alive) continue;
+        e->alive = false;
+        ++dead_;
+        byListener_.erase(e->listener.get());
+        if (e->node) {
+            auto it = perNode_.find(e->node.get());
+            if (it != perNode_.end() && --it->second <= 0) perNode_.erase(it);
+        }
+    }
     for (auto& e : dead) {
         // A dispatch running this entry holds its own references, so letting go here is safe.
         Ref<Node> node = std::move(e->node);
         Ref<TouchListener> listener = std::move(e->listener);
     }
+    compact();
+}
+
+void TouchDispatcher::compact() {
+    if (dead_ == 0 || dead_ * 2 < entries_.size()) return;
+    std::erase_if(entries_, [](const EntryPtr& e) { return !e->alive; });
+    dead_ = 0;
 }
 
 void TouchDispatcher::removeListener(TouchListener* listener) {
     if (!listener) return;
-    std::vector<EntryPtr> dead;
-    auto keep = std::stable_partition(entries_.begin(), entries_.end(),
-                                      [&](const EntryPtr& e) { return e->listener.get() != listener; });
-    dead.assign(std::make_move_iterator(keep), std::make_move_iterator(entries_.end()));
-    entries_.erase(keep, entries_.end());
-    drop(std::move(dead));
+    auto it = byListener_.find(listener);
+    if (it == byListener_.end()) return;
+    drop({it->second});
 }
 
 void TouchDispatcher::removeListenersForNode(Node* node) {
     if (!node) return;
     std::vector<EntryPtr> dead;
-    auto keep = std::stable_partition(entries_.begin(), entries_.end(),
-                                      [&](const EntryPtr& e) { return e->node.get() != node; });
-    dead.assign(std::make_move_iterator(keep), std::make_move_iterator(entries_.end()));
-    entries_.erase(keep, entries_.end());
+    for (const EntryPtr& e : entries_)
+        if (e->alive && e->node.get() == node) dead.push_back(e);
     drop(std::move(dead));
 }
 
 void TouchDispatcher::prune() {
     // Dropping one node can free another (a child whose parent only we held): repeat until stable.
     for (;;) {
-        // The listeners are few: count ours per node in a small list rather than a hash table.
-        std::vector<std::pair<const Node*, int>> ours;
-        for (auto& e : entries_) {
-            if (!e->node) continue;
-            auto it = std::find_if(ours.begin(), ours.end(), [&](const auto& o) { return o.first == e->node.get(); });
-            if (it == ours.end())
-                ours.emplace_back(e->node.get(), 1);
-            else
-                ++it->second;
+        std::vector<EntryPtr> dead;
+        for (const EntryPtr& e : entries_) {
+            if (!e->alive || !e->node) continue;
+            // A node held more often than any node holds our listeners is held by someone else.
+            const int refs = e->node->referenceCount();
+            if (refs > maxPerNode_) continue;
+            auto it = perNode_.find(e->node.get());
+            if (it != perNode_.end() && refs <= it->second) dead.push_back(e);
         }
-        auto held = [&](const Node* n) {
-            for (const auto& o : ours)
-                if (o.first == n) return o.second;
-            return 0;
-        };
-        auto keep = std::stable_partition(entries_.begin(), entries_.end(), [&](const EntryPtr& e) {
-            return !e->node || e->node->referenceCount() > held(e->node.get());
-        });
-        if (keep == entries_.end()) return;
-        std::vector<EntryPtr> dead(std::make_move_iterator(keep), std::make_move_iterator(entries_.end()));
-        entries_.erase(keep, entries_.end());
+        if (dead.empty()) return;
         drop(std::move(dead));
     }
 }
 
 std::vector<TouchDispatcher::EntryPtr> TouchDispatcher::beganOrder() const {
-    std::vector<Ranked> wanted;
-    for (auto& e : entries_)
-        if (e->node && std::none_of(wanted.begin(), wanted.end(), [&](const Ranked& w) { return w.node == e->node.get(); }))
-            wanted.push_back({e->node.get(), kNotDrawn});
+    Ranks wanted;
+    for (const EntryPtr& e : entries_)
+        if (e->alive && e->node) wanted.emplace(e->node.get(), kNotDrawn);
     std::size_t next = 0;
     if (Scene* s = Director::instance().getRunningScene(); s && !wanted.empty()) walk(s, wanted, next);
     auto rankOf = [&](const Node* n) {
-        for (const Ranked& w : wanted)
-            if (w.node == n) return w.rank;
-        return kNotDrawn;
+        auto it = wanted.find(n);
+        return it == wanted.end() ? kNotDrawn : it->second;
     };
 
     std::vector<EntryPtr> before, graph, after;
     for (auto& e : entries_) {
+        if (!e->alive) continue;
         if (!e->node)
             (e->priority < 0 ? before : after).push_back(e);
         else if (rankOf(e->node.get()) != kNotDrawn)
@@ -266,10 +262,14 @@ void TouchDispatcher::drainQueue() {
 void TouchDispatcher::clear() {
     std::vector<EntryPtr> all;
     all.swap(entries_);
+    maxPerNode_ = 0;
     active_.clear();
     queued_.clear();
     sequence_ = 0;
     drop(std::move(all));
+    // What destructors added meanwhile stays; the dead shells go.
+    std::erase_if(entries_, [](const EntryPtr& e) { return !e->alive; });
+    dead_ = 0;
 }
 
 }  // namespace engine

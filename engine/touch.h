@@ -25,8 +25,12 @@
 //
 // Lifetime: the dispatcher holds a reference to each listener and to the node it is bound to, so a
 // callback never runs on a destroyed node. A node-bound listener is dropped when that reference is the
-// last one left (nobody else could ever show the node again); this is checked whenever a listener is
-// added or a touch begins. Widgets remove their own listener when they leave the running scene; other
+// last one left (nobody else could ever show the node again); this is checked at the end of every
+// frame and when a touch begins.
+//
+// Cost: adding, finding and removing a listener take constant time (a screen of thousands of rows
+// registers and drops its buttons in linear time); a check for dropped nodes and the order of a touch
+// that begins are linear in the listeners and in the nodes of the running scene. Widgets remove their own listener when they leave the running scene; other
 // nodes should remove theirs (removeListenersForNode) when they go, and a callback must not hold a Ref
 // to its own node.
 #include <cstdint>
@@ -34,6 +38,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/geometry.h"
@@ -74,7 +79,7 @@ public:
     void removeListener(TouchListener* listener);
     void removeListenersForNode(Node* node);
     bool hasListener(const TouchListener* listener) const;
-    std::size_t listenerCount() const { return entries_.size(); }
+    std::size_t listenerCount() const { return byListener_.size(); }
     // Dispatches one event. Began: true when a listener claimed it; the others: true when a claiming
     // listener received it. Injected during a dispatch: queued, and false (nobody took it yet).
     bool dispatch(TouchPhase phase, int id, Vec2 location);
@@ -104,9 +109,11 @@ private:
     bool follow(TouchPhase phase, int id, Vec2 location);
     std::vector<EntryPtr> beganOrder() const;
     void add(TouchListener* listener, Node* node, int priority);
-    // Takes the entries out of the list before letting them go: letting go may destroy a node, whose
-    // destructor may call back in here.
+    // Marks the entries dead and takes them out of the lookup before letting their references go:
+    // letting go may destroy a node, whose destructor may call back in here.
     void drop(std::vector<EntryPtr> dead);
+    // Removes the dead entries from the list once they are as many as the living ones.
+    void compact();
 
     struct Queued {
         TouchPhase phase = TouchPhase::Began;
@@ -117,7 +124,14 @@ private:
     bool run(TouchPhase phase, int id, Vec2 location);
     void drainQueue();
 
+    // In the order added; a removed entry stays here, dead, until the next compaction.
     std::vector<EntryPtr> entries_;
+    std::unordered_map<const TouchListener*, EntryPtr> byListener_;
+    std::size_t dead_ = 0;
+    // Our listeners on each node, and the most any node has had (a bound that lets most nodes skip
+    // the lookup).
+    std::unordered_map<const Node*, int> perNode_;
+    int maxPerNode_ = 0;
     std::map<int, Active> active_;
     uint64_t sequence_ = 0;
     bool dispatching_ = false;

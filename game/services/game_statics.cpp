@@ -1,5 +1,6 @@
 #include "game/services/game_statics.h"
 
+
 #include "game/inventory/coin_wallet.h"
 #include "game/dice_events/dice_board_layer.h"
 #include "game/dice_events/dream_dash_board.h"
@@ -16,6 +17,7 @@
 #include "game/map/layer_daily_reward.h"
 #include "game/map/layer_guide.h"
 #include "game/map/mail_inbox.h"
+#include "game/services/grey_sprite.h"
 #include "game/map/main_map_scene.h"
 #include "game/map/quest_icon.h"
 #include "game/minigames/layer_jigsaw_board.h"
@@ -51,6 +53,7 @@ void resetGameStatics() {
     resetDisplayHelpers();
     JourneyState::resetCache();
     CoinWallet::endPos = engine::Vec2();
+    SpriteEffect::resetStatics();
     LayerMahjongGame::resetStatics();
     LayerGuide::resetStatics();
     LayerLevelBar::resetStatics();

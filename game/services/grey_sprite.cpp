@@ -1,6 +1,7 @@
 #include "game/services/grey_sprite.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 
 #include "engine/director.h"
@@ -13,14 +14,29 @@
 
 SpriteEffect::~SpriteEffect() { engine::NotificationCenter::instance().removeAllObservers(this); }
 
+namespace {
+// The shaders' texts, read once: a list of a thousand grey rows would read the file a thousand times.
+std::map<std::string, std::string>& shaderTexts() {
+    static std::map<std::string, std::string> texts;
+    return texts;
+}
+}  // namespace
+
+void SpriteEffect::resetStatics() { shaderTexts().clear(); }
+
 bool SpriteEffect::initWithFragmentFile(const std::string& file) {
-    std::optional<std::string> text = engine::Files::instance().readAll(file);
-    if (!text) {
-        TC_ERROR("sprite effect: the shader \"%s\" cannot be read", engine::printable(file).c_str());
-        return false;
+    auto& texts = shaderTexts();
+    auto known = texts.find(file);
+    if (known == texts.end()) {
+        std::optional<std::string> text = engine::Files::instance().readAll(file);
+        if (!text) {
+            TC_ERROR("sprite effect: the shader \"%s\" cannot be read", engine::printable(file).c_str());
+            return false;
+        }
+        known = texts.emplace(file, std::move(*text)).first;
     }
     file_ = file;
-    source_ = std::move(*text);
+    source_ = known->second;
     if (!buildProgram()) return false;
     auto& center = engine::NotificationCenter::instance();
     center.removeObserver(this, engine::Renderer::kRecreatedEvent);

@@ -26,6 +26,8 @@ public:
     // Reads the file and builds the program and its state; false (logged) when the file cannot be
     // read or the program cannot be built. Listens for the context's return from then on.
     bool initWithFragmentFile(const std::string& file);
+    // Forgets the shader texts read so far (a fresh process reads them again).
+    static void resetStatics();
     // Null while the shader has not been built.
     engine::GLProgramState* getGLProgramState() const { return state_.get(); }
     const std::string& fragmentFile() const { return file_; }

@@ -386,6 +386,25 @@ TEST_F(ActionsTest, RemoveSelfOfANodeHeldElsewhereStopsItsActions) {
     EXPECT_EQ(keep->getPositionX(), 0);
 }
 
+// Everything stopped from inside the action pass (a scene torn down by a call at the end of an action):
+// the pass ends without touching what it let go, and a node that only the actions held is destroyed.
+TEST_F(ActionsTest, ClearedDuringThePassEndsItSafely) {
+    int destroyed = 0;
+    Probe* held = addNode<Probe>();
+    held->destroyed = &destroyed;
+    Node* first = addNode();
+    first->runAction(CallFunc::create([] { ActionManager::instance().clear(); }));
+    held->runAction(MoveBy::create(1, {5, 0}));
+    held->removeFromParentAndCleanup(false);  // only its action holds it now
+    frame(0.1f);
+    EXPECT_EQ(running(first), 0u);
+    EXPECT_EQ(destroyed, 1);
+    Node* later = addNode();
+    later->runAction(MoveBy::create(1, {10, 0}));
+    frame(0.5f);
+    EXPECT_NEAR(later->getPositionX(), 5, 1e-3);
+}
+
 // --- stopping and the scene
 
 TEST_F(ActionsTest, StopByTagStopsOnlyThatAction) {

@@ -45,6 +45,18 @@ TEST_F(AudioTest, IdsIncreaseFromZeroAndEveryPlayIsRecorded) {
     EXPECT_EQ(AudioEngine::play2d("sfx/click.ogg"), 0);
 }
 
+// A long session plays many thousands of cues: the record keeps the recent ones, not all of them.
+TEST_F(AudioTest, TheRecordKeepsTheRecentPlaysOnly) {
+    const int plays = static_cast<int>(AudioEngine::kPlayedKept) * 5 + 7;
+    for (int i = 0; i < plays; ++i) AudioEngine::play2d("sfx/click.ogg");
+    const auto& played = AudioEngine::played();
+    ASSERT_GE(played.size(), AudioEngine::kPlayedKept);
+    EXPECT_LE(played.size(), 2 * AudioEngine::kPlayedKept);
+    EXPECT_EQ(played.back().id, plays - 1);
+    // In order, with none missing among those kept.
+    for (std::size_t i = 1; i < played.size(); ++i) EXPECT_EQ(played[i].id, played[i - 1].id + 1);
+}
+
 TEST_F(AudioTest, EffectEndsAtExactlyItsNominalLengthAndLoopsNever) {
     frame(0.25f);  // not started at time zero
     int effect = AudioEngine::play2d("sfx/click.ogg");

@@ -55,6 +55,31 @@ TEST_F(NotificationTest, StopObservingOneNameOrAll) {
     EXPECT_EQ(other, 2);
 }
 
+// Many observers come and go (a list of rows, each with its own): those left are called in the order
+// they were added, and the removed ones never again, however the center tidies up.
+TEST_F(NotificationTest, ManyRemovalsKeepTheOrderOfThoseLeft) {
+    std::vector<int> targets(300);
+    std::vector<int> calls;
+    for (int i = 0; i < 300; ++i)
+        center().addObserver(&targets[i], i % 2 ? "odd" : "row", [&calls, i](Object*) { calls.push_back(i); });
+    for (int i = 0; i < 300; i += 2)
+        if (i % 3 != 0) center().removeAllObservers(&targets[i]);
+    center().removeAllObservers(&targets[0]);
+    EXPECT_EQ(center().post("row"), 49);
+    std::vector<int> expected;
+    for (int i = 6; i < 300; i += 6) expected.push_back(i);
+    EXPECT_EQ(calls, expected);
+    EXPECT_EQ(center().observerCount("odd"), 150u);
+    EXPECT_FALSE(center().isObserving(&targets[2], "row"));
+    EXPECT_TRUE(center().isObserving(&targets[6], "row"));
+    // A target added again after its removal is a new observer, at the end.
+    center().addObserver(&targets[2], "row", [&calls](Object*) { calls.push_back(-2); });
+    calls.clear();
+    center().post("row");
+    EXPECT_EQ(calls.back(), -2);
+    EXPECT_EQ(calls.size(), 50u);
+}
+
 TEST_F(NotificationTest, ObserverAddedDuringAPostWaitsForTheNextPost) {
     int late = 0;
     int first = 0;

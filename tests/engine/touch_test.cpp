@@ -38,6 +38,30 @@ protected:
 
 using Names = std::vector<std::string>;
 
+// A screen of many rows registers and drops its buttons one by one: what is left still gets the touch
+// front-most first, and nothing removed is asked again.
+TEST_F(TouchTest, ManyListenersRemovedLeaveTheOthersInOrder) {
+    std::vector<Node*> rows;
+    std::vector<TouchListener*> listeners;
+    for (int i = 0; i < 200; ++i) {
+        rows.push_back(child(scene(), 0));
+        listeners.push_back(probe(std::to_string(i)));
+        dispatcher().addListenerWithSceneGraphPriority(listeners.back(), rows.back());
+    }
+    for (int i = 0; i < 200; ++i)
+        if (i % 50 != 7) dispatcher().removeListener(listeners[i]);
+    EXPECT_EQ(dispatcher().listenerCount(), 4u);
+    EXPECT_FALSE(dispatcher().hasListener(listeners[8]));
+    EXPECT_TRUE(dispatcher().hasListener(listeners[57]));
+    began();
+    EXPECT_EQ(log, (Names{"157", "107", "57", "7"}));
+    // One removed and added again is a listener like any other.
+    dispatcher().addListenerWithSceneGraphPriority(listeners[199], rows[199]);
+    log.clear();
+    began();
+    EXPECT_EQ(log, (Names{"199", "157", "107", "57", "7"}));
+}
+
 TEST_F(TouchTest, BeganIsOfferedFrontMostFirstBetweenTheFixedPriorities) {
     // Drawn: c (z -1), a1 (z -1 under a), a, a2, b. Front-most first: b, a2, a, a1, c.
     Node* a = child(scene(), 0);
