@@ -43,7 +43,6 @@ int unlimitedKeyId(GameItem id) {
     return id >= kItemLightning && id <= kItemPreLevel6 ? id + 4 : id;
 }
 
-
 // Half way along, pushed sideways along angle by 0.3..0.7 of the distance, drawn apart for x and y.
 engine::Vec2 curvePoint(engine::Vec2 from, engine::Vec2 d, float distance, float angle) {
     float kx = static_cast<float>(engine::Random::cRand() % 5) * 0.1f + 0.3f;

@@ -27,6 +27,13 @@ engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
 
 std::string name(int id) { return getNameTableString(id); }
 
+// The unlimited lives' end, and what was bought, so that a clock set back reads no more than that.
+const ItemInventory::UnlimitedPeriod& unlimitedLives() {
+    static const ItemInventory::UnlimitedPeriod period{kUnlimitedKey, "unlimited_live_bought_seconds",
+                                                       "unlimited_live_bought_at"};
+    return period;
+}
+
 }  // namespace
 
 int LayerLives::count() { return std::clamp(store().getInt(kLivesKey, kMaxLives), 0, kMaxLives); }
@@ -37,14 +44,6 @@ void LayerLives::setCount(int n) {
     store().setInt(kLivesKey, lives);
     if (lives < old && lives == kMaxLives - 1) store().setInt(kClockKey, secondsNow());
 }
-
-namespace {
-const ItemInventory::UnlimitedPeriod& unlimitedLives() {
-    static const ItemInventory::UnlimitedPeriod period{kUnlimitedKey, "unlimited_live_bought_seconds",
-                                                       "unlimited_live_bought_at"};
-    return period;
-}
-}  // namespace
 
 void LayerLives::addUnlimitedTime(int seconds) {
     ItemInventory::addPeriodTime(unlimitedLives(), seconds);

@@ -54,8 +54,9 @@ constexpr int kBandZ = 11;
 constexpr float kRevealYTall = 720;
 constexpr float kRevealY = 640;
 
-engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
 constexpr int kLastDayOfYear = 365;
+
+engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
 std::string name(int id) { return getNameTableString(id); }
 engine::FiniteTimeAction* call(std::function<void()> fn) { return engine::CallFunc::create(std::move(fn)); }
 engine::FiniteTimeAction* wait(float seconds) { return engine::DelayTime::create(seconds); }
