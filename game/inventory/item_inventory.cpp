@@ -43,8 +43,6 @@ int unlimitedKeyId(GameItem id) {
     return id >= kItemLightning && id <= kItemPreLevel6 ? id + 4 : id;
 }
 
-int storedEnd(int id) { return store().getInt(ItemInventory::unlimitedEndKey(id), 0); }
-
 // Half way along, pushed sideways along angle by 0.3..0.7 of the distance, drawn apart for x and y.
 engine::Vec2 curvePoint(engine::Vec2 from, engine::Vec2 d, float distance, float angle) {
     float kx = static_cast<float>(engine::Random::cRand() % 5) * 0.1f + 0.3f;
@@ -128,22 +126,52 @@ int ItemInventory::count(GameItem id) {
     return std::max(0, store().getInt(countKey(id), isPercent(id) ? 0 : 3));
 }
 
-void ItemInventory::addUnlimitedTime(GameItem id, int seconds) {
-    int64_t now = secondsNow();
-    int64_t end = std::max<int64_t>(storedEnd(id), now) + seconds;
-    store().setInt(unlimitedEndKey(id), clampToInt(end));
+ItemInventory::UnlimitedPeriod ItemInventory::unlimitedPeriod(int id) {
+    const std::string n = std::to_string(id);
+    return {unlimitedEndKey(id), "unlimited_booster_bought_seconds" + n, "unlimited_booster_bought_at" + n};
 }
 
+int ItemInventory::periodSecondsLeft(const UnlimitedPeriod& period) {
+    engine::SettingsStore& st = store();
+    if (!st.has(period.endKey)) return 0;
+    const int64_t now = secondsNow();
+    if (!st.has(period.boughtKey) || !st.has(period.boughtAtKey)) {
+        // Stored before what was bought was kept: what is left now is taken as bought now.
+        const int64_t end = st.getInt(period.endKey, 0);
+        if (end <= now) return 0;
+        st.setInt(period.boughtKey, clampToInt(std::min<int64_t>(end - now, kLongestUnlimitedSeconds)));
+        st.setInt(period.boughtAtKey, clampToInt(now));
+    }
+    const int64_t bought = st.getIntInRange(period.boughtKey, 0, 0, INT_MAX);
+    const int64_t at = st.getInt(period.boughtAtKey, 0);
+    // The end was written as at + bought; one further ahead is damaged (the stored row is kept).
+    const auto end = static_cast<int64_t>(
+        st.getDoubleInRange(period.endKey, 0.0, static_cast<double>(INT_MIN), static_cast<double>(at + bought)));
+    // A clock set back before the purchase: the time bought is all that can be left.
+    const int64_t left = end - std::max(now, at);
+    return left > 0 ? clampToInt(left) : 0;
+}
+
+void ItemInventory::addPeriodTime(const UnlimitedPeriod& period, int seconds) {
+    engine::SettingsStore& st = store();
+    const int64_t now = secondsNow();
+    const int64_t left = periodSecondsLeft(period);
+    const int64_t from = left > 0 ? std::max<int64_t>(now, st.getInt(period.boughtAtKey, 0)) : now;
+    const int64_t bought = std::clamp<int64_t>(left + seconds, 0, INT_MAX);
+    st.setInt(period.boughtKey, clampToInt(bought));
+    st.setInt(period.boughtAtKey, clampToInt(from));
+    st.setInt(period.endKey, clampToInt(from + bought));
+}
+
+void ItemInventory::addUnlimitedTime(GameItem id, int seconds) { addPeriodTime(unlimitedPeriod(id), seconds); }
+
 bool ItemInventory::isUnlimitedNow(GameItem id) {
-    if (secondsNow() < storedEnd(unlimitedKeyId(id))) return true;
+    if (unlimitedSecondsLeft(id) > 0) return true;
     bool freeAtUnlock = id == kItemShuffle || id == kItemRocket || id == kItemHint || id == kItemFlash;
     return freeAtUnlock && LevelStore::currentLevel() == unlockLevel(id);
 }
 
-int ItemInventory::unlimitedSecondsLeft(GameItem id) {
-    int64_t left = static_cast<int64_t>(storedEnd(unlimitedKeyId(id))) - secondsNow();
-    return left > 0 ? clampToInt(left) : 0;
-}
+int ItemInventory::unlimitedSecondsLeft(GameItem id) { return periodSecondsLeft(unlimitedPeriod(unlimitedKeyId(id))); }
 
 int ItemInventory::unlockLevel(GameItem id) {
     switch (id) {

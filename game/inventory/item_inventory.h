@@ -25,6 +25,26 @@ public:
 
     // end = max(stored end, now) + seconds.
     static void addUnlimitedTime(GameItem id, int seconds);
+
+    // A timed unlimited period (unlimited lives, the timed boosters): its end, as a secondsNow value,
+    // and what was bought: the seconds it had to run when time was last added, and the second that
+    // was. The phone's clock can be set back; an end further ahead than the time bought then reads as
+    // the time bought, and an end beyond what was bought (a damaged value) is logged and read as it.
+    struct UnlimitedPeriod {
+        std::string endKey;
+        std::string boughtKey;
+        std::string boughtAtKey;
+    };
+    // The period of a timed item (7..10, 18).
+    static UnlimitedPeriod unlimitedPeriod(int id);
+    // The seconds left, 0 once over. A period stored before what was bought was kept is taken as
+    // bought now, for at most kLongestUnlimitedSeconds.
+    static int periodSecondsLeft(const UnlimitedPeriod& period);
+    // Adds seconds to what is left, never to a past end (a negative value takes time off).
+    static void addPeriodTime(const UnlimitedPeriod& period, int seconds);
+    // More than the game grants in any purchase or reward; only a period stored before what was bought
+    // was kept is cut to it.
+    static constexpr int kLongestUnlimitedSeconds = 30 * 86400;
     // Boosters 3..6 read the end of their timed item (7..10); 0, 1, 2 and 42 are also free during the
     // whole of their unlock level.
     static bool isUnlimitedNow(GameItem id);

@@ -25,9 +25,14 @@ constexpr const char* kUnlimitedKey = "unlimitied_live_end_time";
 
 engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
 
-int clampToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
-
 std::string name(int id) { return getNameTableString(id); }
+
+// The unlimited lives' end, and what was bought, so that a clock set back reads no more than that.
+const ItemInventory::UnlimitedPeriod& unlimitedLives() {
+    static const ItemInventory::UnlimitedPeriod period{kUnlimitedKey, "unlimited_live_bought_seconds",
+                                                       "unlimited_live_bought_at"};
+    return period;
+}
 
 }  // namespace
 
@@ -41,18 +46,13 @@ void LayerLives::setCount(int n) {
 }
 
 void LayerLives::addUnlimitedTime(int seconds) {
-    int64_t now = secondsNow();
-    int64_t end = std::max<int64_t>(store().getInt(kUnlimitedKey, 0), now) + seconds;
-    store().setInt(kUnlimitedKey, clampToInt(end));
+    ItemInventory::addPeriodTime(unlimitedLives(), seconds);
     setCount(kMaxLives);
 }
 
-bool LayerLives::isUnlimitedNow() { return secondsNow() < store().getInt(kUnlimitedKey, 0); }
+bool LayerLives::isUnlimitedNow() { return unlimitedSecondsLeft() > 0; }
 
-int LayerLives::unlimitedSecondsLeft() {
-    int64_t left = static_cast<int64_t>(store().getInt(kUnlimitedKey, 0)) - secondsNow();
-    return left > 0 ? clampToInt(left) : 0;
-}
+int LayerLives::unlimitedSecondsLeft() { return ItemInventory::periodSecondsLeft(unlimitedLives()); }
 
 int LayerLives::period() {
     int boost = ItemInventory::count(kItemLivesSpeedUpPercent);
@@ -67,7 +67,15 @@ int LayerLives::regenerate() {
     int64_t now = secondsNow();
     int64_t elapsed = now - started;
     int64_t p = period();
-    int result = started > 0 && elapsed >= 0 && elapsed < p ? static_cast<int>(p - elapsed) : -1;
+    if (started > 0 && elapsed < 0) {
+        // A start still to come (the clock was set back): the period starts again now, so no life is
+        // held back for the time the clock went back.
+        TC_INFO("lives: the clock's start lies %lld s ahead; it starts again now",
+                static_cast<long long>(-elapsed));
+        store().setInt(kClockKey, count() < kMaxLives ? static_cast<int>(now) : 0);
+        return count() < kMaxLives ? static_cast<int>(p) : -1;
+    }
+    int result = started > 0 && elapsed < p ? static_cast<int>(p - elapsed) : -1;
     // A whole period that has just passed counts, so a display asking every second gets its life.
     if (started > 0 && elapsed >= p) {
         int64_t lives = static_cast<int64_t>(count()) + elapsed / p;

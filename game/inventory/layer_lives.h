@@ -17,7 +17,8 @@ public:
     static int count();
     // Stores clamp(n, 0, 5); falling from full to 4 starts the clock.
     static void setCount(int n);
-    // end = max(stored end, now) + seconds; the lives become 5.
+    // end = max(stored end, now) + seconds; the lives become 5. An end further ahead than the time
+    // bought (the clock set back) reads as the time bought.
     static void addUnlimitedTime(int seconds);
     static bool isUnlimitedNow();
     static int unlimitedSecondsLeft();
@@ -25,6 +26,7 @@ public:
     static int period();
     // Adds the lives of the whole periods that have passed (a period counts once it has fully passed)
     // and restarts the clock at now; returns the seconds to the next life, or -1 when no countdown applies.
+    // A start that lies ahead of now (the clock set back) starts the period again now.
     static int regenerate();
 
     // The popup.

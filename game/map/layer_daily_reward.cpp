@@ -1,6 +1,7 @@
 #include "game/map/layer_daily_reward.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -53,6 +54,8 @@ constexpr int kBandZ = 11;
 constexpr float kRevealYTall = 720;
 constexpr float kRevealY = 640;
 
+constexpr int kLastDayOfYear = 365;
+
 engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
 std::string name(int id) { return getNameTableString(id); }
 engine::FiniteTimeAction* call(std::function<void()> fn) { return engine::CallFunc::create(std::move(fn)); }
@@ -67,10 +70,26 @@ int storedIndex() {
     return std::clamp(index, -1, LayerDailyReward::kDays - 1);
 }
 
+// The stored day of the last claim: -1 (none) or a day of the year. Any other value is damaged and
+// counts as no claim, so that it can neither block the calendar nor overflow when the next day is
+// worked out.
+int storedDay() {
+    const int day = store().getInt(LayerDailyReward::kDayKey, -1);
+    if (day >= -1 && day <= kLastDayOfYear) return day;
+    if (!LayerDailyReward::dayWarned) {
+        LayerDailyReward::dayWarned = true;
+        TC_WARN("daily reward: stored day %d is not a day of the year; read as no claim", day);
+    }
+    return -1;
+}
+
+// The year of the stored claim, or -1 for a claim stored before the year was kept.
+int storedYear() { return store().getInt(LayerDailyReward::kYearKey, -1); }
+
 // Whether the stored claim is of this year. A claim stored without its year reads by the day alone,
 // as it always did.
 bool claimOfThisYear() {
-    const int year = store().getInt(LayerDailyReward::kYearKey, -1);
+    const int year = storedYear();
     return year == -1 || year == currentYear();
 }
 
@@ -80,19 +99,22 @@ bool claimOfThisYear() {
 
 int LayerDailyReward::currentDayIndex() {
     const int today = dayOfYear();
-    const int last = store().getInt(kDayKey, -1);
-    if (last != -1 && claimOfThisYear()) {
-        if (today == last + 1) return (storedIndex() + 1) % kDays;
-        if (today == last) return std::max(storedIndex(), 0);
-    }
+    const int last = storedDay();
+    if (isClaimedToday()) return std::max(storedIndex(), 0);
+    if (last != -1 && claimOfThisYear() && today == last + 1) return (storedIndex() + 1) % kDays;
     // Never claimed, a missed day, another year: day 1 again.
     store().setInt(kIndexKey, 0);
     return 0;
 }
 
 bool LayerDailyReward::isClaimedToday() {
-    const int last = store().getInt(kDayKey, -1);
-    return last != -1 && last == dayOfYear() && claimOfThisYear();
+    const int last = storedDay();
+    if (last == -1) return false;
+    const int year = storedYear();
+    if (year == -1) return last == dayOfYear();
+    // A day before the last claim (a clock set back) is no new day: the claim still holds.
+    const int64_t today = static_cast<int64_t>(currentYear()) * 1000 + dayOfYear();
+    return today <= static_cast<int64_t>(year) * 1000 + last;
 }
 
 bool LayerDailyReward::shouldShow() {

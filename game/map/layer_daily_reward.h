@@ -67,13 +67,17 @@ public:
     static inline bool hasShow = false;
     // The y of the reward bands, chosen by the screen kind at the first reveal of the run (0: not yet).
     static inline float revealY = 0;
+    // Set once a damaged stored day has been logged.
+    static inline bool dayWarned = false;
     static void resetStatics() {
         hasShow = false;
         revealY = 0;
+        dayWarned = false;
     }
 
     // The calendar day due today, or claimed today. A restart stores index 0 at once.
     static int currentDayIndex();
+    // Today is the day of the last claim, or a day before it (a clock set back): no new day yet.
     static bool isClaimedToday();
     // The chain's test: not shown yet this run, today not claimed, and the player above level 4.
     static bool shouldShow();

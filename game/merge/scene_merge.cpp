@@ -1,5 +1,6 @@
 #include "game/merge/scene_merge.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/log.h"
@@ -14,7 +15,8 @@ int SceneMerge::secondsLeft() {
     const int64_t now = secondsNow();
     if (end != 0 && now - end < kRestSeconds) {
         if (now >= end) return -1;
-        if (end - now <= kWindowSeconds) return static_cast<int>(end - now);
+        // A clock set back by less than a window keeps the window (its time left at most the window).
+        if (windowOpenAt(end - now, kWindowSeconds)) return static_cast<int>(std::min<int64_t>(end - now, kWindowSeconds));
     }
     engine::SettingsStore::instance().setDouble(kEndTimeKey, static_cast<double>(now + kWindowSeconds));
     TC_INFO("merge event: a new window opens until %lld", static_cast<long long>(now + kWindowSeconds));

@@ -12,6 +12,7 @@
 #include "game/services/text_service.h"
 #include "tests/game/inventory/inventory_test_support.h"
 #include "tests/support/fixture.h"
+#include "tests/support/test_doubles.h"
 
 using tilecore::testing::EngineTest;
 using tilecore::testing::playedFiles;
@@ -75,7 +76,8 @@ TEST_F(LivesTest, RegenerateAddsTheLivesOfWholePeriods) {
         {"one second short", 2, 1799, 0, 1, 2, 1799, 1},
         {"fresh clock", 4, 0, 0, 1800, 4, 0, 1800},
         {"no clock", 4, {}, 0, -1, 4, {}, -1},
-        {"clock start in the future", 3, -50, 0, -1, 3, -50, -1},
+        {"clock start in the future: it starts again now", 3, -50, 0, 1800, 3, 0, 1800},
+        {"clock start a day ahead, no life left", 0, -86400, 0, 1800, 0, 0, 1800},
         {"speed-up 100: a period of 900", 2, 900, 100, -1, 3, 0, 900},
         {"speed-up 100, one second short", 2, 899, 100, 1, 2, 899, 1},
         {"speed-up 1: a period of 1782", 1, 1782, 1, -1, 2, 0, 1782},
@@ -139,6 +141,84 @@ TEST_F(LivesTest, UnlimitedTimeExtendsAndFillsTheLives) {
     engine::WallClock::advance(60);
     EXPECT_FALSE(LayerLives::isUnlimitedNow());
     EXPECT_EQ(LayerLives::unlimitedSecondsLeft(), 0);
+}
+
+// The phone's clock set back a day while the lives refill: the clock starts again at the new now, so
+// the next life comes one period later, not a day and a period later.
+TEST_F(LivesTest, TheClockSetBackADayRefillsFromTheNewNow) {
+    for (int lives = 4; lives >= 0; --lives) LayerLives::setCount(lives);
+    engine::WallClock::advance(600);
+    engine::WallClock::advance(-86400);
+    EXPECT_EQ(LayerLives::regenerate(), 1800) << "a display asks at once: a whole period from now";
+    for (int second = 1; second <= 1800; ++second) {
+        engine::WallClock::advance(1);
+        LayerLives::regenerate();
+    }
+    EXPECT_EQ(LayerLives::count(), 1);
+    EXPECT_EQ(LayerLives::regenerate(), 1800);
+}
+
+// An unlimited period bought, then the phone's clock set back: what is left reads as the time bought,
+// never as the time bought plus the time the clock went back. Time added meanwhile stacks on what was
+// bought, and none of it is lost when the clock is put right again.
+TEST_F(LivesTest, AClockSetBackReadsUnlimitedTimeAsTheTimeBought) {
+    struct Period {
+        const char* what;
+        void (*add)(int seconds);
+        int (*left)();
+    } periods[] = {
+        {"unlimited lives", LayerLives::addUnlimitedTime, LayerLives::unlimitedSecondsLeft},
+        {"unlimited lightning", [](int s) { ItemInventory::addUnlimitedTime(kItemUnlimitedLightning, s); },
+         [] { return ItemInventory::unlimitedSecondsLeft(kItemLightning); }},
+        {"level-coin bonus", [](int s) { ItemInventory::addUnlimitedTime(kItemLevelCoinBonusTime, s); },
+         [] { return ItemInventory::unlimitedSecondsLeft(kItemLevelCoinBonusTime); }},
+    };
+    for (const Period& p : periods) {
+        SCOPED_TRACE(p.what);
+        store().useMemory();
+        p.add(3600);
+        engine::WallClock::advance(600);
+        EXPECT_EQ(p.left(), 3000);
+        engine::WallClock::advance(-86400);
+        EXPECT_EQ(p.left(), 3600) << "the clock a day back: the time bought";
+        engine::WallClock::advance(-3600);
+        EXPECT_EQ(p.left(), 3600);
+        p.add(1800);
+        EXPECT_EQ(p.left(), 5400) << "stacked on the time bought";
+        engine::WallClock::advance(86400 + 3600);
+        EXPECT_EQ(p.left(), 4800) << "the clock put right again";
+        engine::WallClock::advance(4800);
+        EXPECT_EQ(p.left(), 0);
+    }
+    EXPECT_FALSE(LayerLives::isUnlimitedNow());
+}
+
+// An unlimited end 41 years ahead is damaged: it reads as the time bought (or, stored before the time
+// bought was kept, as the longest period), with one warning; the stored row is kept.
+TEST_F(LivesTest, ADamagedUnlimitedEndIsLoggedOnceAndReadAsTheTimeBought) {
+    constexpr int kFortyOneYears = 41 * 366 * 86400;
+    struct Case {
+        const char* what;
+        bool bought;
+        int left;
+    } cases[] = {
+        {"after a purchase", true, 3600},
+        {"stored before the time bought was kept", false, ItemInventory::kLongestUnlimitedSeconds},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store().useMemory();
+        const int before = tilecore::testing::warningsAbout("unlimitied_live_end_time");
+        if (c.bought) LayerLives::addUnlimitedTime(3600);
+        const int end = secondsNow() + kFortyOneYears;
+        store().setInt("unlimitied_live_end_time", end);
+        EXPECT_EQ(LayerLives::unlimitedSecondsLeft(), c.left);
+        EXPECT_TRUE(LayerLives::isUnlimitedNow());
+        engine::WallClock::advance(60);
+        EXPECT_EQ(LayerLives::unlimitedSecondsLeft(), c.left - 60) << "it counts down";
+        EXPECT_EQ(tilecore::testing::warningsAbout("unlimitied_live_end_time"), before + 1);
+        EXPECT_EQ(store().getInt("unlimitied_live_end_time", 0), end);
+    }
 }
 
 // --- the popup

@@ -1,3 +1,4 @@
+#include <climits>
 #include <map>
 #include <memory>
 #include <string>
@@ -103,7 +104,6 @@ TEST_F(DailyRewardTest, DaysInARowGrowTheCalendarAndAGapRestartsIt) {
         {"the day after the seventh",
          {{2026, 200, 0}, {2026, 201, 1}, {2026, 202, 2}, {2026, 203, 3}, {2026, 204, 4}, {2026, 205, 5},
           {2026, 206, 6}, {2026, 207, 0}, {2026, 208, 1}}},
-        {"a clock set back", {{2026, 150, 0}, {2026, 151, 1}, {2026, 149, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -172,6 +172,54 @@ TEST_F(DailyRewardTest, ABrokenStoredDayStartsAtDayOneOrIsClamped) {
         store().setInt(LayerDailyReward::kYearKey, 2026);
         store().setInt(LayerDailyReward::kIndexKey, c.storedIndex);
         EXPECT_EQ(LayerDailyReward::currentDayIndex(), c.due);
+    }
+}
+
+// The phone's date moved back and forth within one real day: the claim of the real day holds on every
+// earlier date (of this year or an earlier one), so it pays once; the next real day goes on from it.
+TEST_F(DailyRewardTest, MovingTheDateBackAndForthWithinOneRealDayPaysOneClaim) {
+    setDay(2026, 150);
+    const int gold = CoinWallet::balance();
+    ASSERT_EQ(claimThroughTheScreen(), 0);
+    struct Date {
+        int year;
+        int day;
+    } moves[] = {{2026, 149}, {2026, 150}, {2026, 100}, {2026, 150}, {2025, 200}, {2025, 364}, {2026, 0}, {2026, 150}};
+    for (const Date& d : moves) {
+        SCOPED_TRACE(std::to_string(d.year) + "/" + std::to_string(d.day));
+        newRun();
+        setDay(d.year, d.day);
+        EXPECT_TRUE(LayerDailyReward::isClaimedToday());
+        EXPECT_FALSE(LayerDailyReward::shouldShow());
+        EXPECT_EQ(LayerDailyReward::currentDayIndex(), 0) << "the calendar shows the day claimed";
+    }
+    EXPECT_EQ(CoinWallet::balance(), gold + 2000);
+    newRun();
+    setDay(2026, 151);
+    EXPECT_EQ(claimThroughTheScreen(), 1) << "the next real day is the second calendar day";
+    EXPECT_EQ(CoinWallet::balance(), gold + 2000 + 2500);
+}
+
+// The largest stored day is no day of the year: it counts as no claim, with one warning, and the next
+// day is never worked out from it.
+TEST_F(DailyRewardTest, ADamagedStoredDayCountsAsNoClaim) {
+    for (int stored : {INT_MAX, 366, -2, INT_MIN}) {
+        SCOPED_TRACE(stored);
+        store().useMemory();
+        LevelStore::setCurrentLevel(7);
+        newRun();
+        LayerDailyReward::dayWarned = false;
+        const int before = tilecore::testing::warningsAbout("daily reward: stored day");
+        setDay(2026, 100);
+        store().setInt(LayerDailyReward::kDayKey, stored);
+        store().setInt(LayerDailyReward::kYearKey, 2026);
+        store().setInt(LayerDailyReward::kIndexKey, 3);
+        EXPECT_FALSE(LayerDailyReward::isClaimedToday());
+        EXPECT_TRUE(LayerDailyReward::shouldShow());
+        EXPECT_EQ(LayerDailyReward::currentDayIndex(), 0);
+        EXPECT_EQ(tilecore::testing::warningsAbout("daily reward: stored day"), before + 1) << "logged once";
+        EXPECT_EQ(claimThroughTheScreen(), 0);
+        EXPECT_EQ(store().getInt(LayerDailyReward::kDayKey, -1), 100);
     }
 }
 
