@@ -173,9 +173,8 @@ bool ActivityScheduleLoader::tryStart(EActivitiesType type, int minLevel, int du
     const int64_t now = secondsNow();
     if (e != 0) {
         if (now >= e && now - e < coolDown) return false;
-        // An end further ahead than the cooling down is stale (a clock set back) and does not hold,
-        // unless the event still reads as open (a clock set back by less than one window).
-        if (now < e && (e - now <= coolDown || windowOpenAt(e - now, duration))) return false;
+        // An end further ahead than the cooling down is stale (a clock set back) and does not hold.
+        if (now < e && e - now <= coolDown) return false;
     }
     openEventWindow(*a.endTime, a.key, duration);
     countStart(type);

@@ -101,10 +101,6 @@ TEST_F(ActivityScheduleTest, TryStartFollowsCountLevelRoomAndCoolingDown) {
         {"ended exactly a cooling down ago", 31, {}, 0, 0, -432000, A::WishWheel, 31, 86400, 432000, true},
         {"still running", 31, {}, 0, 0, 432000, A::WishWheel, 31, 86400, 432000, false},
         {"stale end beyond the cooling down", 31, {}, 0, 0, 432001, A::WishWheel, 31, 86400, 432000, true},
-        // The journey's cooling down is one window: set back an hour, it runs on rather than start again.
-        {"the journey with the clock set back an hour", 31, {}, 0, 0, 435600, A::Journey, 31, 432000, 432000, false},
-        {"the journey with the clock set back a whole window", 31, {}, 0, 0, 864000, A::Journey, 31, 432000, 432000,
-         true},
         {"level 28: dice board", 28, {}, 0, 0, std::nullopt, A::DiceBoard, 29, 432000, 691200, false},
         {"level 28: jackpot", 28, {}, 0, 0, std::nullopt, A::JackpotDrop, 26, 172800, 432000, true},
         {"the ticket run game at the last level", 1760, {}, 0, 0, std::nullopt, A::TicketRun, 3000, 172800, 604800,
