@@ -14,7 +14,6 @@
 #include "game/inventory/coin_wallet.h"
 #include "game/map/map_popups.h"
 #include "game/map/purchase_delivery.h"
-#include "game/minigames/event_clock.h"
 #include "game/minigames/node_tournament_countdown.h"
 #include "game/puzzle/level_store.h"
 #include "game/services/display_helpers.h"
@@ -52,8 +51,7 @@ int PiggyBankLayer::secondsLeft() {
     const int64_t end = storedEnd();
     if (end != 0 && now - end < kPauseSeconds) {
         if (now >= end) return -1;
-        // A clock set back by less than a period keeps the bank (its time left at most the period).
-        if (windowOpenAt(end - now, kPeriodSeconds)) return static_cast<int>(std::min<int64_t>(end - now, kPeriodSeconds));
+        if (end - now <= kPeriodSeconds) return static_cast<int>(end - now);
     }
     reset();
     return kPeriodSeconds;
