@@ -40,7 +40,7 @@ int DiceBoardLayer::secondsLeft() { return windowSecondsLeft(endTime, kEndTimeKe
 
 bool DiceBoardLayer::isActive() {
     const int64_t d = static_cast<int64_t>(cachedEndTime(endTime, kEndTimeKey)) - secondsNow();
-    return LevelStore::currentLevel() >= kMinLevel && (d == 0 || windowOpenAt(d, kWindowSeconds));
+    return LevelStore::currentLevel() >= kMinLevel && d >= 0 && d <= kWindowSeconds;
 }
 
 void DiceBoardLayer::startRound() {

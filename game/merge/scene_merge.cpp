@@ -1,6 +1,5 @@
 #include "game/merge/scene_merge.h"
 
-#include <algorithm>
 #include <cstdint>
 
 #include "engine/log.h"
@@ -15,8 +14,7 @@ int SceneMerge::secondsLeft() {
     const int64_t now = secondsNow();
     if (end != 0 && now - end < kRestSeconds) {
         if (now >= end) return -1;
-        // A clock set back by less than a window keeps the window (its time left at most the window).
-        if (windowOpenAt(end - now, kWindowSeconds)) return static_cast<int>(std::min<int64_t>(end - now, kWindowSeconds));
+        if (end - now <= kWindowSeconds) return static_cast<int>(end - now);
     }
     engine::SettingsStore::instance().setDouble(kEndTimeKey, static_cast<double>(now + kWindowSeconds));
     TC_INFO("merge event: a new window opens until %lld", static_cast<long long>(now + kWindowSeconds));

@@ -1,7 +1,6 @@
 #pragma once
 // The clock of a timed event: its end time is stored as a double of the seconds count (secondsNow) and
-// read back as outside input. Its time left never reads more than one window; a clock set back by less
-// than a window keeps the event open.
+// read back as outside input, and its time left counts only while it lies inside one window.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -19,18 +18,10 @@ inline int32_t readStoredEndTime(const std::string& key) {
     return static_cast<int32_t>(v);
 }
 
-// Whether an event whose end lies d seconds ahead is open, in a window of window seconds. The phone's
-// clock can be set back: while it lies less than one window before the window's start (d below two
-// windows) the event stays open; an end further ahead (a clock set back by more, a damaged value) is
-// over.
-inline bool windowOpenAt(int64_t d, int window) { return d > 0 && d < 2 * static_cast<int64_t>(window); }
-
-// The time left of a window of window seconds that ends at end: end - now, at most the window (what
-// a clock set back adds is not shown), or -1 when it is not open.
-inline int windowSecondsLeftAt(int32_t end, int window) {
+// end - now when it lies in 1 .. limit - 1, else -1.
+inline int secondsLeftBefore(int32_t end, int limit) {
     const int64_t d = static_cast<int64_t>(end) - secondsNow();
-    if (!windowOpenAt(d, window)) return -1;
-    return static_cast<int>(d < window ? d : window);
+    return d > 0 && d < limit ? static_cast<int>(d) : -1;
 }
 
 // The cached end of an event: read from the store on first use (-1 means not read yet), then kept.
@@ -39,9 +30,10 @@ inline int32_t cachedEndTime(int32_t& endTime, const char* key) {
     return endTime;
 }
 
-// The time left of an event whose window lasts window seconds (windowSecondsLeftAt of its cached end).
+// The time left of an event whose window lasts window seconds: end - now when it lies in 1..window,
+// else -1, so that an end further ahead than one window (a clock set back) reads as closed.
 inline int windowSecondsLeft(int32_t& endTime, const char* key, int window) {
-    return windowSecondsLeftAt(cachedEndTime(endTime, key), window);
+    return secondsLeftBefore(cachedEndTime(endTime, key), window + 1);
 }
 
 // Opens a window of duration seconds from now: the cache and the stored end get the same value.
@@ -61,12 +53,13 @@ inline bool shownLongerAgoThan(const char* key, int interval) {
 inline void storeShownNow(const char* key) { engine::SettingsStore::instance().setInt(key, secondsNow()); }
 
 // The auto-popup gate of a timed event: the window opened at most freshSeconds - 1 s ago (every
-// event opens itself once right after the schedule started it), or it is open (windowOpenAt) and
-// extra holds; then the last showing must lie more than interval seconds back. freshSeconds 0: no
-// such rule.
+// event opens itself once right after the schedule started it), or it is open (end - now in
+// 1..window) and extra holds; then the last showing must lie more than interval seconds back.
+// freshSeconds 0: no such rule.
 inline bool eventAutoShowGate(int32_t end, int window, int freshSeconds, bool extra, const char* shownKey,
                               int interval) {
     const int64_t d = static_cast<int64_t>(end) - secondsNow();
     const bool fresh = freshSeconds > 0 && d >= window - freshSeconds + 1 && d <= window;
-    return (fresh || (windowOpenAt(d, window) && extra)) && shownLongerAgoThan(shownKey, interval);
+    const bool open = d > 0 && d <= window;
+    return (fresh || (open && extra)) && shownLongerAgoThan(shownKey, interval);
 }

@@ -41,12 +41,12 @@ int64_t cachedEndMinusNow() { return static_cast<int64_t>(cachedEnd()) - seconds
 
 bool runsNow() {
     const int64_t d = cachedEndMinusNow();
-    return windowOpenAt(d, LayerTournament::kWindowSeconds);
+    return d >= 1 && d <= LayerTournament::kWindowSeconds;
 }
 
 }  // namespace
 
-int LayerTournament::secondsLeft() { return windowSecondsLeftAt(cachedEnd(), kWindowSeconds); }
+int LayerTournament::secondsLeft() { return secondsLeftBefore(cachedEnd(), kWindowSeconds + 1); }
 
 bool LayerTournament::shouldAutoShow() {
     if (LevelStore::currentLevel() < kFirstLevel) return false;
@@ -69,7 +69,7 @@ bool LayerTournament::needsNew() {
     const int64_t now = secondsNow();
     if (LevelStore::currentLevel() < kFirstLevel) return false;
     // A tournament runs, or ended less than one window ago.
-    if (e != 0 && now - e <= kWindowSeconds - 1 && (now >= e || windowOpenAt(e - now, kWindowSeconds))) return false;
+    if (e != 0 && now - e <= kWindowSeconds - 1 && (now >= e || e - now <= kWindowSeconds)) return false;
     mailLastReward();
     return true;
 }
@@ -206,8 +206,11 @@ void LayerTournament::loadMemberStars(bool atEnd) {
         generateEndStars();
         return;
     }
-    // A clock set back reads as the window's start, never as its end.
-    const int64_t left = atEnd ? 0 : std::max(0, secondsLeft());
+    int64_t left = 0;
+    if (!atEnd) {
+        const int64_t d = cachedEndMinusNow();
+        if (d > 0 && d <= kWindowSeconds) left = d;
+    }
     const float x = static_cast<float>(kWindowSeconds - left) / static_cast<float>(kWindowSeconds);
     for (const int32_t s : finals) {
         // A huge stored count rounds up to 2^31 in float, which no int holds.

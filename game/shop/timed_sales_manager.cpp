@@ -46,7 +46,7 @@ int TimedSalesManager::sellingNameId(int slot) {
     return slot >= kFirstSlot && slot <= kLastSlot ? 2798 + (kLastSlot - slot) : 0;
 }
 
-int TimedSalesManager::secondsLeft() { return windowSecondsLeftAt(readStoredEndTime(kEndTimeKey), kSaleSeconds); }
+int TimedSalesManager::secondsLeft() { return secondsLeftBefore(readStoredEndTime(kEndTimeKey), kSaleSeconds + 1); }
 
 bool TimedSalesManager::shouldShow() {
     return secondsLeft() > 0 && engine::SettingsStore::instance().getInt(kCanShowKey, 0) == 0;

@@ -74,8 +74,7 @@ TEST_F(EventGatesTest, AutoShowByWindowExtraConditionAndLastShowing) {
         {kDiceBoard, 259185, 0, tickets("monopoly_ticket", 0), false},
         {kDiceBoard, 5, 0, tickets("monopoly_ticket", 12), true},
         {kDiceBoard, 5, 720, tickets("monopoly_ticket", 12), false},
-        {kDiceBoard, 432001, 0, tickets("monopoly_ticket", 12), true},  // the clock set back a second
-        {kDiceBoard, 864000, 0, tickets("monopoly_ticket", 12), false},  // set back a whole window
+        {kDiceBoard, 432001, 0, tickets("monopoly_ticket", 12), false},
         {kDreamDash, 431986, 0, tickets("dream_ticket", 0), true},
         {kDreamDash, 431985, 0, tickets("dream_ticket", 13), false},
         {kDreamDash, 431985, 1021, tickets("dream_ticket", 12), true},
@@ -128,8 +127,8 @@ TEST_F(EventGatesTest, SalePopupsShowOnceAsTheirRoundsSay) {
     EXPECT_FALSE(TreasureWheelLayer::shouldShow()) << "a new run does not show it again";
 
     // Rotating sale: while it runs and not yet shown by the chain.
-    store().setDouble(TimedSalesManager::kEndTimeKey, now + 3600);
-    EXPECT_EQ(TimedSalesManager::secondsLeft(), -1) << "the clock set back a whole round";
+    store().setDouble(TimedSalesManager::kEndTimeKey, now + 1801);
+    EXPECT_EQ(TimedSalesManager::secondsLeft(), -1);
     EXPECT_FALSE(TimedSalesManager::shouldShow());
     store().setDouble(TimedSalesManager::kEndTimeKey, now + 1800);
     store().setInt(TimedSalesManager::kTypeKey, 3);
@@ -197,8 +196,7 @@ TEST_F(EventGatesTest, TheJourneyOpensItselfOnlyWhileItRuns) {
         {1000, "0*2", true},
         // An ended journey would otherwise open its board every 20 minutes, its reset having left 2 dice.
         {0, "0*2", false},
-        {432001, "0*2", true},  // the clock set back a second
-        {864000, "0*2", false},  // set back a whole window
+        {432001, "0*2", false},
     };
     for (const Case& c : cases) {
         store().useMemory();

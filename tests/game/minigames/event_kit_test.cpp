@@ -13,21 +13,8 @@
 #include "engine/notification_center.h"
 #include "engine/settings_store.h"
 #include "engine/widgets.h"
-#include "game/minigames/layer_jigsaw_board.h"
-#include "game/minigames/layer_tournament.h"
-#include "game/dice_events/dice_board_layer.h"
-#include "game/dice_events/dream_dash_board.h"
-#include "game/journey/journey_state.h"
-#include "game/shop/treasure_wheel_layer.h"
-#include "game/shop/treasure_express_layer.h"
-#include "game/shop/magical_sale_layer.h"
-#include "game/shop/flower_sale_layer.h"
-#include "game/shop/wonder_deals_layer.h"
-#include "game/shop/timed_sales_manager.h"
-#include "engine/seams.h"
 #include "game/map/map_event_icon.h"
 #include "game/merge/merge_map_icon.h"
-#include "game/minigames/event_clock.h"
 #include "game/minigames/event_popup.h"
 #include "game/minigames/layer_magic_pair_start.h"
 #include "game/minigames/layer_monkey_run_start.h"
@@ -97,16 +84,13 @@ TEST_F(EventKitTest, TheAutoShowGateAtTheEdgesOfItsWindowAndInterval) {
         bool jackpotShows;  // the jackpot has no 15-second rule
     };
     constexpr int kNever = -1000000;
-    constexpr int kTwoWindows = -2000000;
     const Case cases[] = {
         {0, kNever, false, true, false},    // d = W: the window has just opened
         {14, kNever, false, true, false},   // d = W - 14
         {15, kNever, false, false, false},  // d = W - 15: the first 15 s are over
         {0, kNever, true, true, true},
         {15, kNever, true, true, true},     // open with the extra condition
-        {-1, kNever, true, true, true},     // d = W + 1: a clock set back a second keeps it open
-        {-1, kNever, false, false, false},  // but the first 15 s do not come again
-        {kTwoWindows, kNever, true, false, false},  // d = 2 W: a clock set back a whole window: over
+        {-1, kNever, true, false, false},   // d = W + 1: a clock set back reads as closed
         {15, 0, true, false, false},        // shown exactly one interval ago
         {15, 1, true, true, true},          // one second more
         {0, 0, false, false, false},        // the first 15 s also wait for the interval
@@ -116,8 +100,7 @@ TEST_F(EventKitTest, TheAutoShowGateAtTheEdgesOfItsWindowAndInterval) {
             store().useMemory();
             *e.endTime = -1;
             const int32_t now = secondsNow();
-            const int back = c.endBack == kTwoWindows ? -e.window : c.endBack;
-            store().setDouble(e.endKey, static_cast<double>(now) + e.window - back);
+            store().setDouble(e.endKey, static_cast<double>(now) + e.window - c.endBack);
             if (c.shownAgo != kNever) store().setInt(e.shownKey, now - e.interval - c.shownAgo);
             store().setInt(e.extraKey, c.extra ? e.extraTrue : e.extraFalse);
             std::string label = e.name;
@@ -127,76 +110,6 @@ TEST_F(EventKitTest, TheAutoShowGateAtTheEdgesOfItsWindowAndInterval) {
             label += c.shownAgo == kNever ? std::string("never") : std::to_string(e.interval + c.shownAgo);
             label += " s ago";
             EXPECT_EQ(e.gate(), e.freshRule ? c.shows : c.jackpotShows) << label;
-        }
-    }
-}
-
-// Every event's clock with the phone's clock set back: while the clock lies less than one window before
-// the window's start the event stays open, its time left never more than its window; set back a
-// whole window before the start, the event is over.
-TEST_F(EventKitTest, AClockSetBackKeepsEveryEventOpenWithinOneWindow) {
-    struct Event {
-        const char* name;
-        int (*secondsLeft)();
-        const char* endKey;
-        int32_t* endTime;  // the cache, null for a clock without one
-        int window;
-    } events[] = {
-        {"wish wheel", &LayerWishWheel::secondsLeft, LayerWishWheel::kEndTimeKey, &LayerWishWheel::endTime, 86400},
-        {"jackpot", &SceneJackpotDrop::secondsLeft, SceneJackpotDrop::kEndTimeKey, &SceneJackpotDrop::endTime, 172800},
-        {"magic pair", &LayerMagicPairStart::secondsLeft, LayerMagicPairStart::kEndTimeKey,
-         &LayerMagicPairStart::endTime, 172800},
-        {"run game", &LayerMonkeyRunStart::secondsLeft, LayerMonkeyRunStart::kEndTimeKey,
-         &LayerMonkeyRunStart::endTime, 172800},
-        {"shell", &LayerShellEvent::secondsLeft, LayerShellEvent::kEndTimeKey, &LayerShellEvent::endTime, 259200},
-        {"jigsaw", &LayerJigsawBoard::secondsLeft, LayerJigsawBoard::kEndTimeKey, &LayerJigsawBoard::endTime, 86400},
-        {"tournament", &LayerTournament::secondsLeft, LayerTournament::kEndTimeKey, &LayerTournament::endTime,
-         172800},
-        {"dice board", &DiceBoardLayer::secondsLeft, DiceBoardLayer::kEndTimeKey, &DiceBoardLayer::endTime, 432000},
-        {"dream dash", &DreamDashBoard::secondsLeft, DreamDashBoard::kEndTimeKey, &DreamDashBoard::endTime, 432000},
-        {"journey", &JourneyState::secondsLeft, JourneyState::kEndTimeKey, &JourneyState::endTime, 432000},
-        {"treasure wheel", &TreasureWheelLayer::secondsLeft, TreasureWheelLayer::kEndTimeKey,
-         &TreasureWheelLayer::endTime, 86400},
-        {"treasure express", &TreasureExpressLayer::secondsLeft, TreasureExpressLayer::kEndTimeKey,
-         &TreasureExpressLayer::endTime, 86400},
-        {"magical sale", &MagicalSaleLayer::secondsLeft, MagicalSaleLayer::kEndTimeKey, &MagicalSaleLayer::endTime,
-         172800},
-        {"flower sale", &FlowerSaleLayer::secondsLeft, FlowerSaleLayer::kEndTimeKey, &FlowerSaleLayer::endTime, 86400},
-        {"wonder deals", &WonderDealsLayer::secondsLeft, WonderDealsLayer::kEndTimeKey, &WonderDealsLayer::endTime,
-         172800},
-        {"timed sale", &TimedSalesManager::secondsLeft, TimedSalesManager::kEndTimeKey, nullptr, 1800},
-    };
-    struct Case {
-        const char* what;
-        int64_t openedAgo;  // when the window opened before the clock moved, in tenths of the window
-        int64_t back;       // how far the clock goes back, in tenths of the window
-        int64_t backMore;   // and seconds more
-        bool open;
-    } cases[] = {
-        {"just opened, the clock a tenth of the window back", 0, 1, 0, true},
-        {"just opened, the clock a second less than a window back", 0, 10, -1, true},
-        {"just opened, the clock a whole window back", 0, 10, 0, false},
-        {"half run, the clock a window back", 5, 10, 0, true},
-        {"half run, the clock a window and a half back", 5, 15, 0, false},
-    };
-    for (const Event& e : events) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(e.name) + ": " + c.what);
-            store().useMemory();
-            engine::WallClock::setFixed(2026, 6, 1, 12, 0, 0);
-            const int64_t opened = secondsNow() - c.openedAgo * e.window / 10;
-            store().setDouble(e.endKey, static_cast<double>(opened + e.window));
-            if (e.endTime) *e.endTime = -1;
-            const int64_t back = c.back * e.window / 10 + c.backMore;
-            engine::WallClock::advance(static_cast<double>(-back));
-            const int left = e.secondsLeft();
-            if (c.open) {
-                EXPECT_GT(left, 0);
-                EXPECT_LE(left, e.window) << "never more than the window";
-                EXPECT_EQ(left, std::min<int64_t>(e.window, opened + e.window - secondsNow()));
-            } else {
-                EXPECT_EQ(left, -1);
-            }
         }
     }
 }
@@ -472,42 +385,19 @@ TEST_F(MapEventIconTest, EveryLandedIconShowsOnlyWhileItsEventIsOpen) {
         {treasureExpressIconStyle(), "treasure_express_endtime", &TreasureExpressLayer::endTime, 86400},
     };
     for (const Case& c : cases) {
-        // d above the window: the clock set back; two windows: set back a whole window before the start.
-        for (int d : {c.window, c.window + 1, 2 * c.window - 1, 2 * c.window, 0, 1}) {
+        for (int d : {c.window, c.window + 1, 0, 1}) {
             store().useMemory();
             *c.endTime = -1;
             store().setDouble(c.endKey, static_cast<double>(secondsNow()) + d);
             MapEventIcon* icon = bindOnIconLayout(c.style);
             ASSERT_NE(icon, nullptr) << c.style.eventName;
-            const bool open = d > 0 && d < 2 * c.window;
+            const bool open = d > 0 && d <= c.window;
             EXPECT_EQ(icon->iconNode()->isVisible(), open) << c.style.eventName << " d " << d;
-            EXPECT_EQ(icon->countdownLabel()->getString(), formatCountdown(open ? std::min(d, c.window) : 0))
-                << c.style.eventName;
+            EXPECT_EQ(icon->countdownLabel()->getString(), formatCountdown(open ? d : 0)) << c.style.eventName;
             icon->iconNode()->removeFromParent();
             icon->removeFromParent();
         }
     }
-}
-
-// The wish wheel opened a minute ago, then the phone's clock set back an hour: the wheel stays on the
-// map with its whole day to run, opens on a tap, and counts on from there.
-TEST_F(MapEventIconTest, TheWishWheelStaysOpenWithTheClockSetBackAnHour) {
-    const int32_t end =
-        openEventWindow(LayerWishWheel::endTime, LayerWishWheel::kEndTimeKey, LayerWishWheel::kWindowSeconds);
-    MapEventIcon* icon = bindOnIconLayout(wishWheelIconStyle());
-    ASSERT_NE(icon, nullptr);
-    advance(60.0);
-    engine::WallClock::advance(-3600);
-    advance(1.0);
-    EXPECT_TRUE(icon->iconNode()->isVisible());
-    EXPECT_EQ(icon->countdownLabel()->getString(), "1d 00:00:00");
-    EXPECT_EQ(LayerWishWheel::secondsLeft(), 86400);
-    engine::Director::instance().tap(icon->button()->worldPosition());
-    advance(0.5);
-    EXPECT_NE(scene()->getChildByName(getNameTableString(LayerWishWheel::kNodeNameId)), nullptr);
-    engine::WallClock::advance(3600 + 600);
-    EXPECT_EQ(LayerWishWheel::secondsLeft(), end - secondsNow()) << "the clock put right: the real time left";
-    EXPECT_LT(LayerWishWheel::secondsLeft(), 86400 - 600);
 }
 
 TEST_F(MapEventIconTest, TheRunGameAndMagicPairBadgesCountThePlaysTheTicketsPay) {

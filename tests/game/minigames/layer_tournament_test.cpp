@@ -196,8 +196,7 @@ TEST_F(TournamentTest, ANewTournamentIsDueOneWindowAfterTheEnd) {
     const Case cases[] = {
         {"172799 s after", 31, false, 172799, false}, {"172800 s after", 31, false, 172800, true},
         {"below level 31", 30, false, 172800, false}, {"running", 31, false, -3600, false},
-        {"ends in a window", 31, false, -172800, false}, {"clock set back a second", 31, false, -172801, false},
-        {"clock set back a whole window", 31, false, -345600, true},
+        {"ends in a window", 31, false, -172800, false}, {"clock set back", 31, false, -172801, true},
         {"never started", 31, true, 0, true},         {"never started, level 30", 30, true, 0, false},
     };
     for (const Case& c : cases) {

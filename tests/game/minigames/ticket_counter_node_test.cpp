@@ -69,12 +69,10 @@ TEST_F(TicketCounterTest, ShownOnlyWhileItsEventRuns) {
     }
 }
 
-// Further away than one window: the clock set back, which keeps the event open for one more window.
-TEST_F(TicketCounterTest, AnEndFurtherAwayThanTwoWindowsCountsAsClosed) {
+TEST_F(TicketCounterTest, AnEndFurtherAwayThanOneWindowCountsAsClosed) {
     for (const CounterCase& c : counterCases()) {
         if (c.nodeNameId == 2691) continue;  // the merge clock opens a new window instead (its own test)
-        for (auto [d, shown] : {std::pair{c.window, true}, {c.window + 1, true}, {2 * c.window - 1, true},
-                                {2 * c.window, false}}) {
+        for (auto [d, shown] : {std::pair{c.window, true}, {c.window + 1, false}}) {
             c.endIn(d);
             CounterHost host(scene(), c.nodeNameId);
             ASSERT_NE(host.attach(*tableEntry(c.nodeNameId)), nullptr) << c.name;

@@ -431,10 +431,10 @@ TEST_F(EventItemsTest, EventsOutsideTheirWindowPlaceNothing) {
         double fromNow;
     };
     for (const Case& c : std::vector<Case>{{LayerMagicPairStart::kEndTimeKey, 0},
-                                           {LayerMagicPairStart::kEndTimeKey, 345600},
+                                           {LayerMagicPairStart::kEndTimeKey, 172801},
                                            {LayerWishWheel::kEndTimeKey, -5},
-                                           {LayerWishWheel::kEndTimeKey, 172800},
-                                           {TreasureExpressLayer::kEndTimeKey, 172800}}) {
+                                           {LayerWishWheel::kEndTimeKey, 86401},
+                                           {TreasureExpressLayer::kEndTimeKey, 86401}}) {
         resetGameStatics();
         writeBoard(20);
         openWindow(c.key, c.fromNow);
@@ -448,9 +448,7 @@ TEST_F(EventItemsTest, EventsOutsideTheirWindowPlaceNothing) {
 
 // --- the clocks of the events that put tickets on tiles
 
-// An end up to a window further ahead (the clock set back) reads as the whole window; two windows ahead
-// is over.
-TEST_F(EventItemsTest, EventClocksCountAtMostOneWindow) {
+TEST_F(EventItemsTest, EventClocksCountOnlyInsideOneWindow) {
     struct Clock {
         const char* key;
         int window;
@@ -467,7 +465,7 @@ TEST_F(EventItemsTest, EventClocksCountAtMostOneWindow) {
             double fromNow;
             int left;
         };
-        for (const Case& k : std::vector<Case>{{static_cast<double>(c.window), c.window}, {c.window + 1.0, c.window}, {2.0 * c.window - 1, c.window}, {2.0 * c.window, -1}, {1, 1}, {0, -1}, {-50, -1}, {1e12, -1}}) {
+        for (const Case& k : std::vector<Case>{{static_cast<double>(c.window), c.window}, {c.window + 1.0, -1}, {1, 1}, {0, -1}, {-50, -1}, {1e12, -1}}) {
             *c.cache = -1;
             openWindow(c.key, k.fromNow);
             EXPECT_EQ(c.secondsLeft(), k.left) << c.key << " " << k.fromNow;
@@ -499,9 +497,7 @@ TEST_F(EventItemsTest, TheMergeClockOpensItsOwnWindows) {
     };
     const std::vector<Case> cases = {
         {"a whole window ahead", SceneMerge::kWindowSeconds, SceneMerge::kWindowSeconds, false},
-        {"further ahead: the clock was set back", SceneMerge::kWindowSeconds + 1.0, SceneMerge::kWindowSeconds, false},
-        {"two windows ahead: set back a whole window", 2.0 * SceneMerge::kWindowSeconds, SceneMerge::kWindowSeconds,
-         true},
+        {"further ahead: the clock was set back", SceneMerge::kWindowSeconds + 1.0, SceneMerge::kWindowSeconds, true},
         {"one second left", 1, 1, false},
         {"just ended", 0, -1, false},
         {"a second short of the rest", -(SceneMerge::kRestSeconds - 1.0), -1, false},

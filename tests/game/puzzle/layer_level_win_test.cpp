@@ -223,9 +223,7 @@ TEST_F(LevelWinTest, TheTournamentCountsOnlyWhileItRunsAndTheMonthlyEventFromLev
         int endsIn;
         int tournamentStars;
         int monthly;
-    } cases[] = {{66, 3600, 3, 0}, {67, 3600, 3, 1}, {200, 0, 0, 1}, {40, -10, 0, 0},
-                   // the clock set back: within a window the tournament still runs; further, it is over
-                   {40, 173000, 3, 0}, {40, 400000, 0, 0}};
+    } cases[] = {{66, 3600, 3, 0}, {67, 3600, 3, 1}, {200, 0, 0, 1}, {40, -10, 0, 0}, {40, 173000, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         store().useMemory();
