@@ -13,6 +13,18 @@
 #include "engine/notification_center.h"
 #include "engine/settings_store.h"
 #include "engine/widgets.h"
+#include "engine/seams.h"
+#include "game/dice_events/dice_board_layer.h"
+#include "game/dice_events/dream_dash_board.h"
+#include "game/journey/journey_state.h"
+#include "game/minigames/layer_jigsaw_board.h"
+#include "game/minigames/layer_tournament.h"
+#include "game/shop/flower_sale_layer.h"
+#include "game/shop/magical_sale_layer.h"
+#include "game/shop/timed_sales_manager.h"
+#include "game/shop/treasure_express_layer.h"
+#include "game/shop/treasure_wheel_layer.h"
+#include "game/shop/wonder_deals_layer.h"
 #include "game/map/map_event_icon.h"
 #include "game/merge/merge_map_icon.h"
 #include "game/minigames/event_popup.h"
@@ -110,6 +122,68 @@ TEST_F(EventKitTest, TheAutoShowGateAtTheEdgesOfItsWindowAndInterval) {
             label += c.shownAgo == kNever ? std::string("never") : std::to_string(e.interval + c.shownAgo);
             label += " s ago";
             EXPECT_EQ(e.gate(), e.freshRule ? c.shows : c.jackpotShows) << label;
+        }
+    }
+}
+
+// Every event's clock with the phone's clock set back. An event reads as closed only once the clock lies
+// before its window's start (its end further ahead than one window); set back less, it runs on with
+// what it has left, and when the clock is put right it shows its real time left again.
+TEST_F(EventKitTest, AClockSetBackClosesAnEventOnlyBeforeItsWindowStarted) {
+    struct Event {
+        const char* name;
+        int (*secondsLeft)();
+        const char* endKey;
+        int32_t* endTime;  // the cache, null for a clock without one
+        int window;
+    } events[] = {
+        {"wish wheel", &LayerWishWheel::secondsLeft, LayerWishWheel::kEndTimeKey, &LayerWishWheel::endTime, 86400},
+        {"jackpot", &SceneJackpotDrop::secondsLeft, SceneJackpotDrop::kEndTimeKey, &SceneJackpotDrop::endTime, 172800},
+        {"magic pair", &LayerMagicPairStart::secondsLeft, LayerMagicPairStart::kEndTimeKey,
+         &LayerMagicPairStart::endTime, 172800},
+        {"run game", &LayerMonkeyRunStart::secondsLeft, LayerMonkeyRunStart::kEndTimeKey,
+         &LayerMonkeyRunStart::endTime, 172800},
+        {"shell", &LayerShellEvent::secondsLeft, LayerShellEvent::kEndTimeKey, &LayerShellEvent::endTime, 259200},
+        {"jigsaw", &LayerJigsawBoard::secondsLeft, LayerJigsawBoard::kEndTimeKey, &LayerJigsawBoard::endTime, 86400},
+        {"tournament", &LayerTournament::secondsLeft, LayerTournament::kEndTimeKey, &LayerTournament::endTime,
+         172800},
+        {"dice board", &DiceBoardLayer::secondsLeft, DiceBoardLayer::kEndTimeKey, &DiceBoardLayer::endTime, 432000},
+        {"dream dash", &DreamDashBoard::secondsLeft, DreamDashBoard::kEndTimeKey, &DreamDashBoard::endTime, 432000},
+        {"journey", &JourneyState::secondsLeft, JourneyState::kEndTimeKey, &JourneyState::endTime, 432000},
+        {"treasure wheel", &TreasureWheelLayer::secondsLeft, TreasureWheelLayer::kEndTimeKey,
+         &TreasureWheelLayer::endTime, 86400},
+        {"treasure express", &TreasureExpressLayer::secondsLeft, TreasureExpressLayer::kEndTimeKey,
+         &TreasureExpressLayer::endTime, 86400},
+        {"magical sale", &MagicalSaleLayer::secondsLeft, MagicalSaleLayer::kEndTimeKey, &MagicalSaleLayer::endTime,
+         172800},
+        {"flower sale", &FlowerSaleLayer::secondsLeft, FlowerSaleLayer::kEndTimeKey, &FlowerSaleLayer::endTime, 86400},
+        {"wonder deals", &WonderDealsLayer::secondsLeft, WonderDealsLayer::kEndTimeKey, &WonderDealsLayer::endTime,
+         172800},
+    };
+    struct Case {
+        const char* what;
+        int64_t back;  // seconds the clock goes back, from half-way through the window
+        bool open;
+    };
+    for (const Event& e : events) {
+        const int64_t half = e.window / 2;
+        const Case cases[] = {
+            {"an hour back", 3600, true},
+            {"back to the second the window opened", half, true},
+            {"a second before the window opened", half + 1, false},
+            {"a day before the window opened", half + 86400, false},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(e.name) + ": " + c.what);
+            store().useMemory();
+            engine::WallClock::setFixed(2026, 6, 1, 12, 0, 0);
+            const int64_t end = secondsNow() + e.window - half;
+            store().setDouble(e.endKey, static_cast<double>(end));
+            if (e.endTime) *e.endTime = -1;
+            engine::WallClock::advance(static_cast<double>(-c.back));
+            EXPECT_EQ(e.secondsLeft(), c.open ? end - secondsNow() : -1);
+            engine::WallClock::advance(static_cast<double>(c.back));
+            EXPECT_EQ(e.secondsLeft(), e.window - half) << "the clock put right";
         }
     }
 }
