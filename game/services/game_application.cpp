@@ -65,7 +65,9 @@ bool GameApplication::didFinishLaunching() {
     loadTextTable();
 
     const int starts = store.getIntInRange("start_times", 0, 0, INT_MAX);
-    store.setInt("start_times", starts < INT_MAX ? starts + 1 : starts);
+    // This start's number, which stops at the largest int.
+    const int thisStart = starts < INT_MAX ? starts + 1 : starts;
+    store.setInt("start_times", thisStart);
 
     if (!store.getBool("hasRun", false)) {
         store.setBool("hasRun", true);
@@ -111,7 +113,7 @@ bool GameApplication::didFinishLaunching() {
     } else if (MainMapScene* map = MainMapScene::create()) {
         director.runWithScene(map);
     }
-    TC_INFO("start-up: start %d, level %d, %d coins", starts + 1, level, CoinWallet::balance());
+    TC_INFO("start-up: start %d, level %d, %d coins", thisStart, level, CoinWallet::balance());
     return true;
 }
 
