@@ -1,9 +1,11 @@
 // Stores raw bytes as the activity schedule's start counts and as the jigsaw's state (split at the
-// first newline), then builds the schedule and reads the jigsaw: every count reads at least 0, no more
-// than four activities start besides a due tournament, and the jigsaw's entries stay in their ranges.
+// first newline), then builds the schedule and reads the jigsaw: every count reads at least 0, the kept
+// counts are those a fresh parse gives, no more than four activities start besides a due tournament,
+// and the jigsaw holds its entries, each in its range.
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/settings_store.h"
 #include "fuzz/fuzz_support.h"
@@ -31,9 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_TRAP_IF(ActivityScheduleLoader::actives.size() > static_cast<std::size_t>(ActivityScheduleLoader::kMaxRunning) + 1);
     for (int type = 0; type < ActivityScheduleLoader::kTypeCount; ++type)
         FUZZ_TRAP_IF(ActivityScheduleLoader::startCount(static_cast<EActivitiesType>(type)) < 0);
+    // The counts kept from the last parse are those a fresh parse of the stored text gives.
+    const std::vector<int> counts = ActivityScheduleLoader::storedCounts();
+    FUZZ_TRAP_IF(counts.size() != static_cast<std::size_t>(ActivityScheduleLoader::kTypeCount));
+    ActivityScheduleLoader::resetStatics();
+    FUZZ_TRAP_IF(ActivityScheduleLoader::storedCounts() != counts);
 
     LayerJigsawBoard::loadConfig();
-    FUZZ_TRAP_IF(LayerJigsawBoard::configs.size() < static_cast<std::size_t>(LayerJigsawBoard::kEntryCount));
+    FUZZ_TRAP_IF(LayerJigsawBoard::configs.size() != static_cast<std::size_t>(LayerJigsawBoard::kEntryCount));
     FUZZ_TRAP_IF(LayerJigsawBoard::ticketCount() < 0 || LayerJigsawBoard::diceCount() < 0);
     FUZZ_TRAP_IF(LayerJigsawBoard::lastFace() < 0 || LayerJigsawBoard::lastFace() >= LayerJigsawBoard::kFaceCount);
     FUZZ_TRAP_IF(LayerJigsawBoard::guideStep() < 0 || LayerJigsawBoard::guideStep() > LayerJigsawBoard::kLastGuideStep);

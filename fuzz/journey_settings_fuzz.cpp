@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     JourneyState::resetCache();
     JourneyState::load();
     const std::vector<int> loaded = JourneyState::configs;
-    FUZZ_TRAP_IF(loaded.size() < static_cast<std::size_t>(JourneyState::kSlotCount));
+    // Padded or cut to its slots, however many fields were stored.
+    FUZZ_TRAP_IF(loaded.size() != static_cast<std::size_t>(JourneyState::kSlotCount));
 
     JourneyState::save();
     JourneyState::resetCache();

@@ -1,6 +1,7 @@
 #include "game/building/scene_villa.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "engine/log.h"
 #include "engine/settings_store.h"
@@ -22,7 +23,7 @@ SceneVilla::~SceneVilla() {
     if (instance == this) instance = nullptr;
 }
 
-int SceneVilla::getStarCount() { return std::max(0, store().getInt(kStarKey, 0)); }
+int SceneVilla::getStarCount() { return store().getIntInRange(kStarKey, 0, 0, INT_MAX); }
 
 void SceneVilla::setStarCount(int stars) { store().setInt(kStarKey, std::max(0, stars)); }
 
@@ -32,16 +33,11 @@ int SceneVilla::stepCost(int villa) { return std::min(3 * clampVilla(villa) + 3,
 
 int SceneVilla::builtSteps(int villa) {
     const int v = clampVilla(villa);
-    const int stored = store().getInt(numberedKey(kFurnitureKeyPrefix, v), 0);
-    const int built = std::clamp(stored, 0, kStepCounts[v]);
-    if (built != stored) TC_WARN("villa %d: %d pieces built is out of range; read as %d", v, stored, built);
-    return built;
+    return store().getIntInRange(numberedKey(kFurnitureKeyPrefix, v), 0, 0, kStepCounts[v]);
 }
 
 void SceneVilla::prepareVillaData() {
-    const int stored = store().getInt(kMaxPetKey, 0);
-    const int max = clampVilla(stored);
-    if (max != stored) TC_WARN("villa: the highest villa %d is out of range; read as %d", stored, max);
+    const int max = store().getIntInRange(kMaxPetKey, 0, 0, kVillaCount - 1);
     store().setBool(numberedKey(kUnlockKeyPrefix, 0), true);
     store().setBool(kRedDotKey, false);
     m_petIndex = max;

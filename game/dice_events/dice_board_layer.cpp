@@ -19,22 +19,22 @@ void DiceBoardLayer::addDice(int n) {
     store().setInt(kDiceKey, static_cast<int>(next));
 }
 
-int DiceBoardLayer::diceCount() { return std::max(0, store().getInt(kDiceKey, kStartDice)); }
+int DiceBoardLayer::diceCount() { return store().getIntInRange(kDiceKey, kStartDice, 0, INT_MAX); }
 
-int DiceBoardLayer::pieceCount() { return std::max(0, store().getInt(kPiecesKey, 0)); }
+int DiceBoardLayer::pieceCount() { return store().getIntInRange(kPiecesKey, 0, 0, INT_MAX); }
 
 void DiceBoardLayer::addPieces(int n) {
     const int64_t next = std::clamp<int64_t>(static_cast<int64_t>(pieceCount()) + n, 0, INT_MAX);
     store().setInt(kPiecesKey, static_cast<int>(next));
 }
 
-int DiceBoardLayer::cashCount() { return std::max(0, store().getInt(kCashKey, 0)); }
+int DiceBoardLayer::cashCount() { return store().getIntInRange(kCashKey, 0, 0, INT_MAX); }
 
-int DiceBoardLayer::extraCoins() { return std::max(0, store().getInt(kExtraCoinsKey, 0)); }
+int DiceBoardLayer::extraCoins() { return store().getIntInRange(kExtraCoinsKey, 0, 0, INT_MAX); }
 
-int DiceBoardLayer::buildingsDone() { return std::clamp(store().getInt(kFinishKey, 0), 0, kBuildingCount); }
+int DiceBoardLayer::buildingsDone() { return store().getIntInRange(kFinishKey, 0, 0, kBuildingCount); }
 
-int DiceBoardLayer::tokenCell() { return std::clamp(store().getInt(kTokenKey, 0), 0, kCellCount - 1); }
+int DiceBoardLayer::tokenCell() { return store().getIntInRange(kTokenKey, 0, 0, kCellCount - 1); }
 
 int DiceBoardLayer::secondsLeft() { return windowSecondsLeft(endTime, kEndTimeKey, kWindowSeconds); }
 

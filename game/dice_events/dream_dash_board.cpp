@@ -32,11 +32,11 @@ void DreamDashBoard::addDice(int n) {
     engine::NotificationCenter::instance().post("add_dice_num");
 }
 
-int DreamDashBoard::diceCount() { return std::max(0, store().getInt(kDiceKey, kStartDice)); }
+int DreamDashBoard::diceCount() { return store().getIntInRange(kDiceKey, kStartDice, 0, INT_MAX); }
 
 void DreamDashBoard::setDiceCount(int n) { store().setInt(kDiceKey, std::max(0, n)); }
 
-int DreamDashBoard::pieceCount() { return std::max(0, store().getInt(kPiecesKey, 0)); }
+int DreamDashBoard::pieceCount() { return store().getIntInRange(kPiecesKey, 0, 0, INT_MAX); }
 
 int DreamDashBoard::secondsLeft() { return windowSecondsLeft(endTime, kEndTimeKey, kWindowSeconds); }
 
@@ -45,7 +45,7 @@ void DreamDashBoard::startRound() {
     store().setInt("show_reward_times", 0);
     store().setInt("dice_index", 1);
     store().setInt(numbered("dice_level_", 1), 0);
-    const int board = std::clamp(store().getInt(numbered("dice_level_", 1), 0), 0, 4);
+    const int board = store().getIntInRange(numbered("dice_level_", 1), 0, 0, 4);
     store().setBool("initDeamData", false);
     store().setInt(kDiceKey, kStartDice);
     store().setInt(kPiecesKey, 0);

@@ -36,13 +36,18 @@ int cRand() { return engine::Random::cRand(); }
 engine::Vec2 CoinWallet::endPos;
 
 void CoinWallet::add(int n) {
-    int64_t next = std::max<int64_t>(0, static_cast<int64_t>(balance()) + n);
+    const int held = balance();
+    const int64_t next = std::max<int64_t>(0, static_cast<int64_t>(held) + n);
+    if (next > INT_MAX)
+        TC_WARN("coins: %lld of %d coins won are lost, the balance is full at %d", static_cast<long long>(next - INT_MAX),
+                n, INT_MAX);
     engine::SettingsStore::instance().setInt(kBalanceKey, static_cast<int>(std::min<int64_t>(next, INT_MAX)));
     engine::NotificationCenter::instance().post(kChanged);
 }
 
 int CoinWallet::balance() {
-    return std::max(0, engine::SettingsStore::instance().getInt(kBalanceKey, kStartBalance));
+    // A damaged balance (below 0, not whole, past the int range, not a number) is logged by the read.
+    return engine::SettingsStore::instance().getIntInRange(kBalanceKey, kStartBalance, 0, INT_MAX);
 }
 
 void CoinWallet::flyCoins(engine::Node* parent, engine::Vec2 from, engine::Vec2 to, int amount) {

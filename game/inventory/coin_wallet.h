@@ -15,9 +15,10 @@ public:
     // Seconds a coin of the burst flies.
     static constexpr float kFlightSeconds = 1.5f;
 
-    // max(0, balance + n) to "goldCount", then "gold_count_change" (also when nothing changed).
+    // max(0, balance + n) to "goldCount", then "gold_count_change" (also when nothing changed). The
+    // balance stops at the largest int; coins lost to that cap are logged.
     static void add(int n);
-    // Never negative.
+    // Never negative; a stored balance that is not a valid count is read in range with a warning.
     static int balance();
     // The world point to which won coins fly: set by the counter attached last.
     static engine::Vec2 endPos;

@@ -44,9 +44,7 @@ void ItemStarProgress::setStars(int n) {
 }
 
 void ItemStarProgress::loadStars() {
-    const int stored = readStoredInt(kPendingStarsKey, 0);
-    starsCount = std::clamp(stored, 0, 3);
-    if (starsCount != stored) TC_WARN("star bar: stored pending stars %d read as %d", stored, starsCount);
+    starsCount = readStoredIntInRange(kPendingStarsKey, 0, 0, 3);
 }
 
 void ItemStarProgress::settleStars() {

@@ -86,10 +86,7 @@ int VillaIcon::goalOf(int villa, int step) {
 }
 
 int VillaIcon::collectTimes(int villa) {
-    const int stored = store().getInt(numberedKey(kCollectKeyPrefix, villa), 0);
-    const int steps = std::clamp(stored, 0, kSteps - 1);
-    if (steps != stored) TC_WARN("villa icon: %d completion steps of villa %d read as %d", stored, villa, steps);
-    return steps;
+    return store().getIntInRange(numberedKey(kCollectKeyPrefix, villa), 0, 0, kSteps - 1);
 }
 
 int VillaIcon::canBuildCount() {

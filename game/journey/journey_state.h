@@ -16,7 +16,7 @@ public:
     static std::vector<int> configs;
 
     // Fills configs from the store: fields joined by "*", read as atoi reads them; fewer than two fields
-    // give none; padded with zeros to 32 (a longer list keeps all its entries).
+    // give none; padded with zeros to 32 (a longer list is cut to 32, with a warning).
     static void load();
     static void save();
     // Dice = max(0, dice + n), posts "aisa_dice_changed", saves.

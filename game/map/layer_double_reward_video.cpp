@@ -33,11 +33,7 @@ std::string name(int id) { return getNameTableString(id); }
 bool LayerDoubleRewardVideo::shouldShow() {
     if (LevelStore::currentLevel() < kMinLevel) return false;
     engine::SettingsStore& store = engine::SettingsStore::instance();
-    int n = store.getInt(kAskedKey, 0);
-    if (n < 0) {
-        TC_WARN("video offer: stored count %d read as 0", n);
-        n = 0;
-    }
+    const int n = store.getIntInRange(kAskedKey, 0, 0, INT_MAX);
     store.setInt(kAskedKey, n < INT_MAX ? n + 1 : n);
     return n % kEvery == kEvery - 1;
 }

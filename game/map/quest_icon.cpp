@@ -65,10 +65,7 @@ int modulo(int value, int m) { return ((value % m) + m) % m; }
 
 // A stored count read within 0..kMaxFinishCount.
 int readCount(const char* key) {
-    const int stored = readStoredInt(key, 0);
-    const int count = std::clamp(stored, 0, QuestIcon::kMaxFinishCount);
-    if (count != stored) TC_WARN("quest: stored %s %d read as %d", key, stored, count);
-    return count;
+    return readStoredIntInRange(key, 0, 0, QuestIcon::kMaxFinishCount);
 }
 
 void setSpriteImage(engine::Sprite* sprite, const std::string& frame) {
@@ -89,18 +86,13 @@ void QuestIcon::setPending(int n) {
 }
 
 void QuestIcon::loadPending() {
-    const int stored = readStoredInt(kPendingKey, 0);
-    tempCount = clampPending(stored);
-    if (tempCount != stored) TC_WARN("quest: stored pending count %d read as %d", stored, tempCount);
+    tempCount = readStoredIntInRange(kPendingKey, 0, kMinPending, kMaxPending);
 }
 
 bool QuestIcon::isAvailable() { return LevelStore::currentLevel() >= kFirstLevel; }
 
 int QuestIcon::questType() {
-    const int stored = readStoredInt(kTypeKey, -1);
-    const int type = std::clamp(stored, -1, kGroupCount - 1);
-    if (type != stored) TC_WARN("quest: stored kind group %d read as %d", stored, type);
-    return type;
+    return readStoredIntInRange(kTypeKey, -1, -1, kGroupCount - 1);
 }
 
 bool QuestIcon::countsKind(int kind) {

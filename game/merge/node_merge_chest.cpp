@@ -27,7 +27,7 @@ std::string deliverPack(engine::Scene&, int slot) {
 std::string NodeMergeChest::countKey(int type) { return numberedKey(kCountKeyPrefix, type); }
 
 int NodeMergeChest::chestCount(int type) {
-    return std::max(0, engine::SettingsStore::instance().getInt(countKey(type), 0));
+    return engine::SettingsStore::instance().getIntInRange(countKey(type), 0, 0, INT_MAX);
 }
 
 void NodeMergeChest::addChests(int n, int type) {

@@ -37,7 +37,7 @@ public:
     static int32_t endTime;
 
     // Fields joined by "*", read as atoi reads them; fewer than two fields give none; padded with
-    // zeros to 21 (a longer list keeps all its entries).
+    // zeros to 21 (a longer list is cut to 21, with a warning).
     static void loadConfig();
     static void saveConfig();
 

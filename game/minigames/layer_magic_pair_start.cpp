@@ -15,14 +15,14 @@ constexpr int kFreshSeconds = 15;
 
 int LayerMagicPairStart::secondsLeft() { return windowSecondsLeft(endTime, kEndTimeKey, kWindowSeconds); }
 
-int LayerMagicPairStart::tickets() { return std::max(0, store().getInt(kTicketKey, kStartTickets)); }
+int LayerMagicPairStart::tickets() { return store().getIntInRange(kTicketKey, kStartTickets, 0, INT_MAX); }
 
 void LayerMagicPairStart::addTickets(int n) {
     const int64_t next = std::clamp<int64_t>(static_cast<int64_t>(tickets()) + n, 0, INT_MAX);
     store().setInt(kTicketKey, static_cast<int>(next));
 }
 
-int LayerMagicPairStart::level() { return std::max(1, store().getInt(kLevelKey, 1)); }
+int LayerMagicPairStart::level() { return store().getIntInRange(kLevelKey, 1, 1, INT_MAX); }
 
 int LayerMagicPairStart::costOfLevel(int level) {
     return levelCosts[std::clamp(level, 1, kLevelCount) - 1];

@@ -16,14 +16,14 @@ constexpr int kFreshSeconds = 15;
 
 int LayerMonkeyRunStart::secondsLeft() { return windowSecondsLeft(endTime, kEndTimeKey, kWindowSeconds); }
 
-int LayerMonkeyRunStart::tickets() { return std::max(0, store().getInt(kTicketKey, kStartTickets)); }
+int LayerMonkeyRunStart::tickets() { return store().getIntInRange(kTicketKey, kStartTickets, 0, INT_MAX); }
 
 void LayerMonkeyRunStart::addTickets(int n) {
     const int64_t next = std::clamp<int64_t>(static_cast<int64_t>(tickets()) + n, 0, INT_MAX);
     store().setInt(kTicketKey, static_cast<int>(next));
 }
 
-int LayerMonkeyRunStart::level() { return std::max(1, store().getInt(kLevelKey, 1)); }
+int LayerMonkeyRunStart::level() { return store().getIntInRange(kLevelKey, 1, 1, INT_MAX); }
 
 int LayerMonkeyRunStart::ticketsForLevel() { return LayerMagicPairStart::costOfLevel(level()); }
 

@@ -16,7 +16,7 @@ constexpr int kFreshSeconds = 15;
 int LayerShellEvent::secondsLeft() { return windowSecondsLeft(endTime, kEndTimeKey, kWindowSeconds); }
 
 int LayerShellEvent::ticketCount() {
-    return std::clamp(store().getInt(kTicketKey, kTicketsForClimb), 0, kTicketsForClimb);
+    return store().getIntInRange(kTicketKey, kTicketsForClimb, 0, kTicketsForClimb);
 }
 
 void LayerShellEvent::addTickets(int n) {
@@ -24,9 +24,9 @@ void LayerShellEvent::addTickets(int n) {
     store().setInt(kTicketKey, static_cast<int>(next));
 }
 
-int LayerShellEvent::floor() { return std::clamp(store().getInt(kFloorKey, -1), -1, kTopFloor); }
+int LayerShellEvent::floor() { return store().getIntInRange(kFloorKey, -1, -1, kTopFloor); }
 
-int LayerShellEvent::ghostFloor() { return std::clamp(store().getInt(kGhostFloorKey, -1), -1, kTopFloor); }
+int LayerShellEvent::ghostFloor() { return store().getIntInRange(kGhostFloorKey, -1, -1, kTopFloor); }
 
 bool LayerShellEvent::shouldAutoShow() {
     const bool enoughTickets = store().getInt(kTicketKey, kTicketsForClimb) >= kTicketsForClimb;

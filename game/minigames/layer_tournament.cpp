@@ -60,9 +60,9 @@ void LayerTournament::addUserStars(int n) {
     store().setInt(kUserStarKey, static_cast<int>(std::clamp<int64_t>(sum, 0, INT_MAX)));
 }
 
-int LayerTournament::playerStars() { return std::max(0, store().getInt(kUserStarKey, 0)); }
+int LayerTournament::playerStars() { return store().getIntInRange(kUserStarKey, 0, 0, INT_MAX); }
 
-int LayerTournament::index() { return std::max(0, store().getInt(kIndexKey, 0)); }
+int LayerTournament::index() { return store().getIntInRange(kIndexKey, 0, 0, INT_MAX); }
 
 bool LayerTournament::needsNew() {
     const int64_t e = readStoredEndTime(kEndTimeKey);

@@ -85,7 +85,7 @@ std::string LayerWishWheel::outOfTen(int n) {
 
 int LayerWishWheel::secondsLeft() { return windowSecondsLeft(endTime, kEndTimeKey, kWindowSeconds); }
 
-int LayerWishWheel::ticketCount() { return std::max(0, store().getInt(kTicketKey, kStartTickets)); }
+int LayerWishWheel::ticketCount() { return store().getIntInRange(kTicketKey, kStartTickets, 0, INT_MAX); }
 
 void LayerWishWheel::addTickets(int n) {
     const int64_t next = std::clamp<int64_t>(static_cast<int64_t>(ticketCount()) + n, 0, INT_MAX);
@@ -93,12 +93,7 @@ void LayerWishWheel::addTickets(int n) {
 }
 
 int LayerWishWheel::prizePercent() {
-    const int stored = store().getInt(kPercentKey, kLowestPercent);
-    if (stored > kHighestPercent) {
-        TC_WARN("wish wheel: stored percent %d is beyond the wheel; read as %d", stored, kHighestPercent);
-        return kHighestPercent;
-    }
-    return std::max(kLowestPercent, stored);
+    return store().getIntInRange(kPercentKey, kLowestPercent, kLowestPercent, kHighestPercent);
 }
 
 void LayerWishWheel::setPrizePercent(int percent) { store().setInt(kPercentKey, percent); }
@@ -111,7 +106,7 @@ int LayerWishWheel::prizeAngle() {
     return 0;
 }
 
-int LayerWishWheel::spinTimes() { return std::max(0, store().getInt(kSpinTimesKey, 0)); }
+int LayerWishWheel::spinTimes() { return store().getIntInRange(kSpinTimesKey, 0, 0, kMaxSpinTimes); }
 
 void LayerWishWheel::resetProgress() {
     store().setInt(kSpinTimesKey, 0);
@@ -137,8 +132,9 @@ int LayerWishWheel::drawSector(int earlierSpins) {
 LayerWishWheel::SpinResult LayerWishWheel::decideSpin() {
     SpinResult result;
     if (ticketCount() < kSpinCost) return result;
+    // Read in range first, so the count and the log's spin number never pass the int range.
     const int d = spinTimes();
-    store().setInt(kSpinTimesKey, d < INT_MAX ? d + 1 : INT_MAX);
+    store().setInt(kSpinTimesKey, std::min(d + 1, kMaxSpinTimes));
     result.sector = drawSector(d);
     result.percent = sectors()[static_cast<std::size_t>(result.sector)].percent;
     result.raised = result.percent > prizePercent();
@@ -155,9 +151,9 @@ void LayerWishWheel::buyBundle() {
 }
 
 int LayerWishWheel::offeredPercent() {
-    const int offered = store().getInt(kOfferedPercentKey, 0);
-    if (offered <= 0) return prizePercent();
-    return std::clamp(offered, kLowestPercent, kHighestPercent);
+    // 0 (or none) means no bundle is on offer.
+    if (store().getInt(kOfferedPercentKey, 0) <= 0) return prizePercent();
+    return store().getIntInRange(kOfferedPercentKey, kLowestPercent, kLowestPercent, kHighestPercent);
 }
 
 // --- the layer

@@ -40,6 +40,8 @@ public:
     static constexpr int kLowestPercent = 30;
     static constexpr int kHighestPercent = 200;
     static constexpr int kSpinCost = 10;
+    // Far more spins than a window of a day can hold; the stored count stops here.
+    static constexpr int kMaxSpinTimes = 1'000'000'000;
     static constexpr int kStoreSlot = 31;
     static constexpr const char* kTextTable = "exciting_sales.csv";
 
@@ -106,7 +108,7 @@ public:
     static void setPrizePercent(int percent);
     // The angle of the sector of the stored percent: 135 at 30 or less, 0 for a percent not on the wheel.
     static int prizeAngle();
-    // Spins made in this window, never below 0.
+    // Spins made in this window, 0..kMaxSpinTimes (a stored value outside is read in range, logged).
     static int spinTimes();
     // A new window: no spins, 30 %, 10 tickets.
     static void resetProgress();

@@ -14,7 +14,7 @@ void SceneJackpotDrop::addFreeDrops(int n) {
     engine::SettingsStore::instance().setInt(kFreeDropsKey, static_cast<int>(next));
 }
 
-int SceneJackpotDrop::freeDrops() { return std::max(0, engine::SettingsStore::instance().getInt(kFreeDropsKey, 0)); }
+int SceneJackpotDrop::freeDrops() { return engine::SettingsStore::instance().getIntInRange(kFreeDropsKey, 0, 0, INT_MAX); }
 
 int SceneJackpotDrop::secondsLeft() { return windowSecondsLeft(endTime, kEndTimeKey, kWindowSeconds); }
 

@@ -449,7 +449,7 @@ bool LayerMahjongGame::init() {
     setUpLayer();
     const bool loaded = LevelStore::loadLevel(level_);
     hintsLeft_ = 0;
-    levelPlayTimes = std::clamp(readStoredInt("level_play_times", 0), 0, INT_MAX - 1) + 1;
+    levelPlayTimes = readStoredIntInRange("level_play_times", 0, 0, INT_MAX - 1) + 1;
     addLayerNodes();
 
     // Only a board saved for this very level is resumed; anything else is dealt afresh.
@@ -466,7 +466,7 @@ bool LayerMahjongGame::init() {
     }
     // A resumed board keeps the hints and the flash that were paid for; a fresh one starts without.
     if (resumes) {
-        hintsLeft_ = std::clamp(readStoredInt(kHintsLeftKey, 0), 0, 1'000'000);
+        hintsLeft_ = readStoredIntInRange(kHintsLeftKey, 0, 0, 1'000'000);
         flashUsed_ = readStoredBool(kFlashUsedKey, false);
     } else {
         setHintsLeft(0);

@@ -23,7 +23,7 @@ engine::Text* buttonText(engine::Button* button) { return button ? button->getTi
 
 }  // namespace
 
-int LayerRatePrompt::ratePresses() { return std::max(0, readStoredInt(kGoodTimeKey, 0)); }
+int LayerRatePrompt::ratePresses() { return readStoredIntInRange(kGoodTimeKey, 0, 0, INT_MAX); }
 
 bool LayerRatePrompt::shouldShow() {
     if (hasShow || ratePresses() >= kMaxRatePresses) return false;

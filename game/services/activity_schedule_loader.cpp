@@ -4,6 +4,8 @@
 #include <cctype>
 #include <climits>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "engine/log.h"
 #include "engine/settings_store.h"
@@ -92,35 +94,71 @@ bool knownType(EActivitiesType type) { return indexOf(type) >= 0 && indexOf(type
 
 const Activity& activity(EActivitiesType type) { return kActivities[indexOf(type)]; }
 
-// A count's piece: empty, or digits with an optional minus sign.
-bool isCountPiece(const std::string& piece) {
-    std::size_t i = !piece.empty() && piece[0] == '-' ? 1 : 0;
-    if (i == 1 && piece.size() == 1) return false;
-    for (; i < piece.size(); ++i)
+// A count's piece: empty, or digits.
+bool isCountPiece(std::string_view piece) {
+    for (std::size_t i = 0; i < piece.size(); ++i)
         if (!std::isdigit(static_cast<unsigned char>(piece[i]))) return false;
     return true;
 }
 
-// A valid piece as a count: empty reads 0, a negative count 0, a huge one saturates.
-int countOf(const std::string& piece) {
-    if (piece.empty() || piece[0] == '-') return 0;
+// A valid piece as a count: empty reads 0, a huge one saturates.
+int countOf(std::string_view piece) {
     int64_t v = 0;
     for (char c : piece) v = std::min<int64_t>(v * 10 + (c - '0'), INT_MAX);
     return static_cast<int>(v);
 }
 
-// The pieces of the stored counts; a text with a piece that is not a count reads as the empty text.
-std::vector<std::string> storedPieces() {
-    const std::string text = engine::SettingsStore::instance().getString(ActivityScheduleLoader::kCountsKey, "");
-    std::vector<std::string> pieces = splitString(text, "*", false);
-    for (const std::string& p : pieces) {
-        if (!isCountPiece(p)) {
-            TC_WARN("activity schedule: stored start counts \"%s\" do not parse; they count as none",
-                    engine::printable(text).c_str());
-            return {""};
-        }
+// The stored counts as last parsed. The text is read on every start check, and a huge text split
+// again each time stalls the map (a 10 MB text took seconds), so it is parsed once per text.
+struct ParsedCounts {
+    bool parsed = false;
+    std::string text;
+    std::vector<int> counts = std::vector<int>(ActivityScheduleLoader::kTypeCount, 0);
+    // How many of the fifteen pieces the text holds (an empty text holds one).
+    std::size_t pieces = 0;
+};
+
+ParsedCounts& cache() {
+    static ParsedCounts c;
+    return c;
+}
+
+// Piece by piece: a piece that is not a count reads 0 and the others are kept; pieces past the
+// fifteen counts are dropped with a warning.
+void parse(ParsedCounts& into, std::string text) {
+    const std::string_view all = text;
+    into.counts.assign(ActivityScheduleLoader::kTypeCount, 0);
+    into.pieces = 0;
+    int bad = 0;
+    std::size_t start = 0;
+    while (into.pieces < into.counts.size()) {
+        const std::size_t end = all.find('*', start);
+        const std::string_view piece = all.substr(start, end == std::string_view::npos ? end : end - start);
+        if (isCountPiece(piece))
+            into.counts[into.pieces] = countOf(piece);
+        else
+            ++bad;
+        ++into.pieces;
+        start = end == std::string_view::npos ? all.size() + 1 : end + 1;
+        if (start > all.size()) break;
     }
-    return pieces;
+    if (bad)
+        TC_WARN("activity schedule: %d of the stored start counts in \"%s\" are not counts; each counts 0", bad,
+                engine::printable(all).c_str());
+    if (start <= all.size())
+        TC_WARN("activity schedule: the stored start counts hold %zu pieces; only the first %d are read",
+                static_cast<std::size_t>(std::count(all.begin(), all.end(), '*')) + 1,
+                ActivityScheduleLoader::kTypeCount);
+    into.text = std::move(text);
+    into.parsed = true;
+}
+
+// The counts of the stored text, parsed again only when the text is not the one last parsed.
+const ParsedCounts& parsedCounts() {
+    ParsedCounts& c = cache();
+    std::string text = engine::SettingsStore::instance().getString(ActivityScheduleLoader::kCountsKey, "");
+    if (!c.parsed || text != c.text) parse(c, std::move(text));
+    return c;
 }
 
 bool levelReached(EActivitiesType type) {
@@ -134,24 +172,19 @@ void logStart(EActivitiesType type) {
 
 }  // namespace
 
-std::vector<int> ActivityScheduleLoader::storedCounts() {
-    std::vector<int> counts(kTypeCount, 0);
-    const std::vector<std::string> pieces = storedPieces();
-    for (std::size_t i = 0; i < pieces.size() && i < counts.size(); ++i) counts[i] = countOf(pieces[i]);
-    return counts;
-}
+std::vector<int> ActivityScheduleLoader::storedCounts() { return parsedCounts().counts; }
 
 void ActivityScheduleLoader::init() {
     actives.clear();
-    const std::vector<std::string> pieces = storedPieces();
+    const ParsedCounts& stored = parsedCounts();
     // Only activities that the player's level lets start count, or one that cannot start yet would
     // hold every other one back.
     bool any = false;
     int smallest = 0;
-    for (int i = 0; i < kCountedTypes && i < static_cast<int>(pieces.size()); ++i) {
+    for (int i = 0; i < kCountedTypes && i < static_cast<int>(stored.pieces); ++i) {
         const auto type = static_cast<EActivitiesType>(i);
         if (!levelReached(type)) continue;
-        const int c = countOf(pieces[static_cast<std::size_t>(i)]);
+        const int c = stored.counts[static_cast<std::size_t>(i)];
         smallest = any ? std::min(smallest, c) : c;
         any = true;
     }
@@ -186,7 +219,7 @@ int ActivityScheduleLoader::startCount(EActivitiesType type) {
         TC_WARN("activity schedule: no start count for type %d", indexOf(type));
         return 0;
     }
-    return storedCounts()[static_cast<std::size_t>(indexOf(type))];
+    return parsedCounts().counts[static_cast<std::size_t>(indexOf(type))];
 }
 
 void ActivityScheduleLoader::countStart(EActivitiesType type) {
@@ -194,7 +227,7 @@ void ActivityScheduleLoader::countStart(EActivitiesType type) {
         TC_WARN("activity schedule: type %d is not counted", indexOf(type));
         return;
     }
-    std::vector<int> counts = storedCounts();
+    std::vector<int> counts = parsedCounts().counts;
     int& c = counts[static_cast<std::size_t>(indexOf(type))];
     if (c < INT_MAX) ++c;
     std::string text;
@@ -203,6 +236,12 @@ void ActivityScheduleLoader::countStart(EActivitiesType type) {
         text += std::to_string(counts[i]);
     }
     engine::SettingsStore::instance().setString(kCountsKey, text);
+    // What was written is what the next read parses: keep it as parsed.
+    ParsedCounts& cached = cache();
+    cached.text = std::move(text);
+    cached.counts = std::move(counts);
+    cached.pieces = cached.counts.size();
+    cached.parsed = true;
 }
 
 bool ActivityScheduleLoader::hasRoom() { return actives.size() < static_cast<std::size_t>(kMaxRunning); }
@@ -249,4 +288,5 @@ const char* ActivityScheduleLoader::activityName(EActivitiesType type) {
 void ActivityScheduleLoader::resetStatics() {
     actives.clear();
     min = 0;
+    cache() = ParsedCounts{};
 }

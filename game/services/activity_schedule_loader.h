@@ -43,7 +43,8 @@ public:
     // Starts type when its count, the level, the room and its cooling down allow it; then its end is
     // set and the start counted. A type outside 1..14 is refused.
     static bool tryStart(EActivitiesType type, int minLevel, int duration, int coolDown);
-    // How often type was started (0 when the stored list is shorter or does not parse).
+    // How often type was started (0 when the stored list is shorter or that piece is not a count).
+    // The stored text is parsed once and read from then on until it changes.
     static int startCount(EActivitiesType type);
     // Rewrites the stored list with all 15 counts, type's raised by one.
     static void countStart(EActivitiesType type);
@@ -57,7 +58,8 @@ public:
     static const char* endTimeKey(EActivitiesType type);
     // The name the log uses.
     static const char* activityName(EActivitiesType type);
-    // The stored counts, 15 entries (zeros for missing ones; all zeros when the text does not parse).
+    // The stored counts, 15 entries (zeros for missing ones and for pieces that are not counts;
+    // pieces past the fifteenth are dropped with a warning).
     static std::vector<int> storedCounts();
 
     static void resetStatics();

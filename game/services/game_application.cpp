@@ -40,6 +40,9 @@ void GameApplication::migrateCoins(int versions) {
     store.setBool("100x_coins", true);
     const long long balance = CoinWallet::balance();
     const long long target = std::min<long long>(INT_MAX, balance * 100);
+    if (balance * 100 > INT_MAX)
+        TC_WARN("start-up: %lld coins of an older install are lost, the balance is full at %d", balance * 100 - target,
+                INT_MAX);
     CoinWallet::add(static_cast<int>(target - balance));
     TC_INFO("start-up: the coins of an older install are now %d", CoinWallet::balance());
 }
@@ -61,8 +64,10 @@ bool GameApplication::didFinishLaunching() {
     for (const char* path : kSearchPaths) engine::Files::instance().addSearchPath(path);
     loadTextTable();
 
-    const int starts = store.getInt("start_times", 0);
-    store.setInt("start_times", starts + 1);
+    const int starts = store.getIntInRange("start_times", 0, 0, INT_MAX);
+    // This start's number, which stops at the largest int.
+    const int thisStart = starts < INT_MAX ? starts + 1 : starts;
+    store.setInt("start_times", thisStart);
 
     if (!store.getBool("hasRun", false)) {
         store.setBool("hasRun", true);
@@ -108,7 +113,7 @@ bool GameApplication::didFinishLaunching() {
     } else if (MainMapScene* map = MainMapScene::create()) {
         director.runWithScene(map);
     }
-    TC_INFO("start-up: start %d, level %d, %d coins", starts + 1, level, CoinWallet::balance());
+    TC_INFO("start-up: start %d, level %d, %d coins", thisStart, level, CoinWallet::balance());
     return true;
 }
 

@@ -5,8 +5,8 @@
 #include <climits>
 #include <cstdint>
 
+#include "engine/log.h"
 #include "engine/settings_store.h"
-#include "game/services/utility_helpers.h"
 
 int atoiSaturating(std::string_view text) {
     std::size_t i = 0;
@@ -20,14 +20,38 @@ int atoiSaturating(std::string_view text) {
     return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
 }
 
-std::vector<int> loadStoredIntList(const std::string& key, std::size_t minSize) {
+namespace {
+
+std::vector<int> parse(std::string_view text, std::size_t size, const std::string& key) {
     std::vector<int> values;
-    const std::vector<std::string> fields =
-        splitString(engine::SettingsStore::instance().getString(key, ""), "*", false);
-    if (fields.size() >= 2)
-        for (const std::string& f : fields) values.push_back(atoiSaturating(f));
-    if (values.size() < minSize) values.resize(minSize, 0);
+    values.reserve(size);
+    // One field alone (no separator) gives no entries.
+    if (text.find('*') != std::string_view::npos) {
+        // Field by field in place: a long text is never split into pieces it would then throw away.
+        std::size_t start = 0;
+        while (values.size() < size) {
+            const std::size_t end = text.find('*', start);
+            values.push_back(atoiSaturating(text.substr(start, end == std::string_view::npos ? end : end - start)));
+            if (end == std::string_view::npos) {
+                start = text.size() + 1;
+                break;
+            }
+            start = end + 1;
+        }
+        if (start <= text.size()) {
+            const auto fields = static_cast<std::size_t>(std::count(text.begin(), text.end(), '*')) + 1;
+            TC_WARN("stored list \"%s\" holds %zu fields, more than the %zu it uses; the rest is dropped",
+                    engine::printable(key).c_str(), fields, size);
+        }
+    }
+    if (values.size() < size) values.resize(size, 0);
     return values;
+}
+
+}  // namespace
+
+std::vector<int> loadStoredIntList(const std::string& key, std::size_t size) {
+    return parse(engine::SettingsStore::instance().getString(key, ""), size, key);
 }
 
 void saveStoredIntList(const std::string& key, const std::vector<int>& values) {

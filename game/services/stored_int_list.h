@@ -10,8 +10,9 @@
 int atoiSaturating(std::string_view text);
 
 // The fields of the text under key, each read by atoiSaturating, when it has at least two (a text of
-// one field or none gives no entries); then padded with zeros to minSize. A longer list stays whole.
-std::vector<int> loadStoredIntList(const std::string& key, std::size_t minSize);
+// one field or none gives no entries); then padded with zeros to size. Fields past size are not read:
+// a longer list is cut to size with a warning (its state has size entries, the rest is noise).
+std::vector<int> loadStoredIntList(const std::string& key, std::size_t size);
 
 // Every entry in decimal, joined by "*"; an empty list stores the empty text.
 void saveStoredIntList(const std::string& key, const std::vector<int>& values);

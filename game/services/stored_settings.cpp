@@ -8,6 +8,9 @@ engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
 
 bool readStoredBool(const std::string& key, bool def) { return store().getBool(key, def); }
 int readStoredInt(const std::string& key, int def) { return store().getInt(key, def); }
+int readStoredIntInRange(const std::string& key, int def, int lo, int hi) {
+    return store().getIntInRange(key, def, lo, hi);
+}
 void writeStoredBool(const std::string& key, bool value) { store().setBool(key, value); }
 void writeStoredInt(const std::string& key, int value) { store().setInt(key, value); }
 

@@ -4,6 +4,9 @@
 
 bool readStoredBool(const std::string& key, bool def);
 int readStoredInt(const std::string& key, int def);
+// A stored count, level, index or step in lo..hi: a value outside reads as the nearest bound, with a
+// warning once per key.
+int readStoredIntInRange(const std::string& key, int def, int lo, int hi);
 void writeStoredBool(const std::string& key, bool value);
 void writeStoredInt(const std::string& key, int value);
 

@@ -1,6 +1,7 @@
 #include "game/shop/farm_pass_layer.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "engine/settings_store.h"
 #include "game/map/purchase_delivery.h"
@@ -21,7 +22,7 @@ std::string deliverVip(engine::Scene& scene, int slot) {
 
 }  // namespace
 
-int FarmPassLayer::season() { return std::max(0, store().getInt(kSeasonKey, 0)); }
+int FarmPassLayer::season() { return store().getIntInRange(kSeasonKey, 0, 0, INT_MAX); }
 
 std::string FarmPassLayer::vipKey(int season) { return numberedKey(kVipKeyPrefix, season); }
 

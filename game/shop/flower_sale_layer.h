@@ -38,7 +38,7 @@ public:
 
     // Seconds until the stored end, or -1 when it has passed or lies more than one window ahead.
     static int secondsLeft();
-    // Fields joined by "*"; fewer than two fields give none; padded with zeros to 13.
+    // Fields joined by "*"; fewer than two fields give none; padded with zeros to 13, a longer list cut to 13.
     static void loadConfig();
     static void saveConfig();
     // A new round: no choices, nothing bought, no auto-show.

@@ -24,7 +24,7 @@ public:
 
     // Level, bar stars, pending stars, times shown; empty until first loaded.
     static inline std::vector<int> configs;
-    // Fields joined by "*"; fewer than two fields give none; padded with zeros to 4.
+    // Fields joined by "*"; fewer than two fields give none; padded with zeros to 4, a longer list cut to 4.
     static void loadConfig();
     static void saveConfig();
     // Level 0..4 and bar stars 0..3 read clamped; pending stars read as at least 0.

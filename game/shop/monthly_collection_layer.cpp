@@ -26,7 +26,7 @@ void MonthlyCollectionLayer::countFinishedLevel() {
 }
 
 int MonthlyCollectionLayer::finishedLevels() {
-    return std::max(0, engine::SettingsStore::instance().getInt(kFinishedLevelKey, 0));
+    return engine::SettingsStore::instance().getIntInRange(kFinishedLevelKey, 0, 0, INT_MAX);
 }
 
 bool MonthlyCollectionLayer::isVip() { return engine::SettingsStore::instance().getInt(kVipKey, 0) == 1; }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -31,15 +30,17 @@ engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
 
 std::string name(int id) { return getNameTableString(id); }
 
-// The stored end of the period, truncated toward zero; a value beyond the int range counts as no period.
+// The stored end of the period, truncated toward zero. A value beyond the int range reads as its bound
+// (with a warning), which lies outside every period, so a new one starts.
 int64_t storedEnd() {
-    double end = store().getDouble(PiggyBankLayer::kEndTimeKey, 0.0);
-    if (!std::isfinite(end) || end >= static_cast<double>(INT32_MAX) || end <= static_cast<double>(INT32_MIN))
-        return 0;
-    return static_cast<int64_t>(end);
+    return static_cast<int64_t>(
+        store().getDoubleInRange(PiggyBankLayer::kEndTimeKey, 0.0, static_cast<double>(INT32_MIN), INT32_MAX));
 }
 
-int storedCoins() { return store().getInt(PiggyBankLayer::kCoinsKey, 0); }
+// The coins as stored: above full is kept on purpose (each reader caps it), below 0 is damage.
+int storedCoins() { return store().getIntInRange(PiggyBankLayer::kCoinsKey, 0, 0, INT_MAX); }
+
+int storedStage() { return store().getIntInRange(PiggyBankLayer::kShowKey, 0, 0, PiggyBankLayer::kShowStages); }
 
 }  // namespace
 
@@ -64,7 +65,7 @@ void PiggyBankLayer::reset() {
     store().setInt(kBoughtKey, 0);
 }
 
-int PiggyBankLayer::coins() { return std::clamp(storedCoins(), 0, fullCoinsCount); }
+int PiggyBankLayer::coins() { return std::min(storedCoins(), fullCoinsCount); }
 
 void PiggyBankLayer::addCoins(int n) {
     const int64_t total = static_cast<int64_t>(coins()) + n;
@@ -77,7 +78,7 @@ bool PiggyBankLayer::isBought() { return store().getInt(kBoughtKey, 0) == 1; }
 void PiggyBankLayer::setBought() { store().setInt(kBoughtKey, 1); }
 
 bool PiggyBankLayer::shouldShow() {
-    const int stage = std::clamp(store().getInt(kShowKey, 0), 0, kShowStages);
+    const int stage = storedStage();
     const int left = secondsLeft();
     const int stored = storedCoins();
     const bool bought = isBought();
@@ -91,8 +92,7 @@ bool PiggyBankLayer::shouldShow() {
 }
 
 void PiggyBankLayer::markShown() {
-    const int stage = std::clamp(store().getInt(kShowKey, 0), 0, kShowStages);
-    store().setInt(kShowKey, std::min(stage + 1, kShowStages));
+    store().setInt(kShowKey, std::min(storedStage() + 1, kShowStages));
 }
 
 // --- shared by the popups

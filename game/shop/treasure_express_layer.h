@@ -34,7 +34,7 @@ public:
 
     // Seconds until the stored end, or -1 when it has passed or lies more than one window ahead.
     static int secondsLeft();
-    // Fields joined by "*"; fewer than two fields give none; padded with zeros to 9.
+    // Fields joined by "*"; fewer than two fields give none; padded with zeros to 9, a longer list cut to 9.
     static void loadConfig();
     static void saveConfig();
     // A new round: 10 tickets, one free refresh, the marker on cell 8, an empty train, round + 1.

@@ -30,7 +30,7 @@ void TreasureWheelLayer::setBought(bool bought) {
     }
 }
 
-int TreasureWheelLayer::waitingSpins() { return std::max(0, store().getInt(kBoughtKey, 0)); }
+int TreasureWheelLayer::waitingSpins() { return store().getIntInRange(kBoughtKey, 0, 0, INT_MAX); }
 
 int32_t TreasureWheelLayer::endTime = -1;
 
@@ -48,7 +48,7 @@ void TreasureWheelLayer::reset() {
     store().setInt(kBoughtTimesKey, 0);
 }
 
-int TreasureWheelLayer::boughtTimes() { return std::max(0, store().getInt(kBoughtTimesKey, 0)); }
+int TreasureWheelLayer::boughtTimes() { return store().getIntInRange(kBoughtTimesKey, 0, 0, INT_MAX); }
 
 void registerTreasureWheelDelivery() {
     PurchaseDelivery entry;

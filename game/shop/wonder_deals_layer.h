@@ -50,7 +50,7 @@ public:
 
     // Seconds until the stored end, or -1 when it has passed or lies more than one window ahead.
     static int secondsLeft();
-    // Fields joined by "*"; fewer than two fields give none; padded with zeros to 3.
+    // Fields joined by "*"; fewer than two fields give none; padded with zeros to 3, a longer list cut to 3.
     static void loadConfig();
     static void saveConfig();
     // A new run: the first deal, never shown, nothing pending.

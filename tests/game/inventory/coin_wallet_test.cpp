@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/layout.h"
+#include "engine/log.h"
 #include "engine/notification_center.h"
 #include "engine/settings_store.h"
 #include "engine/widgets.h"
@@ -10,6 +11,7 @@
 #include "game/services/text_service.h"
 #include "tests/game/inventory/inventory_test_support.h"
 #include "tests/support/fixture.h"
+#include "tests/support/test_doubles.h"
 
 using tilecore::testing::EngineTest;
 using tilecore::testing::playedFiles;
@@ -59,6 +61,33 @@ TEST_F(CoinWalletTest, BalanceStartsAt5000AndNeverGoesNegative) {
     CoinWallet::add(2147483647);
     CoinWallet::add(10);
     EXPECT_EQ(CoinWallet::balance(), 2147483647);
+}
+
+TEST_F(CoinWalletTest, CoinsLostToTheFullBalanceAreLogged) {
+    struct Case {
+        int held;
+        int n;
+        int after;
+        const char* lost;  // the warning's words, or none
+    } cases[] = {
+        {2147483637, 25, 2147483647, "15 of 25 coins won are lost"},
+        {2147483647, 1, 2147483647, "1 of 1 coins won are lost"},
+        {2147483647, 2147483647, 2147483647, "2147483647 of 2147483647 coins won are lost"},
+        {2147483600, 47, 2147483647, nullptr},
+        {2147483647, -5, 2147483642, nullptr},
+        {100, -500, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.n);
+        engine::Log::clearHistory();
+        store().setInt("goldCount", c.held);
+        CoinWallet::add(c.n);
+        EXPECT_EQ(CoinWallet::balance(), c.after);
+        EXPECT_EQ(tilecore::testing::warningsAbout("coins won are lost"), c.lost ? 1 : 0);
+        if (c.lost) {
+            EXPECT_EQ(tilecore::testing::warningsAbout(c.lost), 1);
+        }
+    }
 }
 
 TEST_F(CoinWalletTest, BurstCreditsATwelfthPerCoinThenTheRest) {

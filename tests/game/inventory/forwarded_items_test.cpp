@@ -26,7 +26,8 @@ class ForwardedItemsTest : public EngineTest {};
 TEST_F(ForwardedItemsTest, JourneyDiceLoadTheStateAndSaveItWhole) {
     std::vector<int> zeros(32, 0);
     std::vector<int> forty(40, 7);
-    std::vector<int> fortyAfter = forty;
+    // A longer list is cut to its 32 slots.
+    std::vector<int> fortyAfter(32, 7);
     fortyAfter[1] = 4;
     struct Case {
         const char* what;
@@ -36,7 +37,7 @@ TEST_F(ForwardedItemsTest, JourneyDiceLoadTheStateAndSaveItWhole) {
     } cases[] = {
         {"nothing stored", "", 2, [&] { auto v = zeros; v[1] = 2; return v; }()},
         {"one field reads as none", "5", 1, [&] { auto v = zeros; v[1] = 1; return v; }()},
-        {"a longer list keeps its entries", joined(forty), -3, fortyAfter},
+        {"a longer list is cut to 32", joined(forty), -3, fortyAfter},
         {"fields read as atoi reads them", "3x*-4*abc* 12", 1, [&] {
              auto v = zeros;
              v[0] = 3, v[1] = 1, v[3] = 12;

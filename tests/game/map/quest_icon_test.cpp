@@ -77,7 +77,9 @@ TEST_F(QuestRulesTest, TypeAndImagesFollowTheStoredKindGroup) {
         EXPECT_EQ(QuestIcon::questFrameName(), c.image1) << c.stored;
         EXPECT_EQ(QuestIcon::questFrameName2(), c.image2) << c.stored;
     }
-    EXPECT_TRUE(engine::Log::contains("stored kind group -7 read as -1"));
+    // The first damaged value is logged; the key is not logged again.
+    EXPECT_TRUE(engine::Log::contains("\"quest_type\" holds 4"));
+    EXPECT_FALSE(engine::Log::contains("\"quest_type\" holds -7"));
 }
 
 TEST_F(QuestRulesTest, KindsCountByGroupsOfNine) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/log.h"
 #include "engine/settings_store.h"
 #include "game/dice_events/dice_board_layer.h"
 #include "game/dice_events/dream_dash_board.h"
@@ -13,10 +14,12 @@
 #include "game/minigames/layer_wish_wheel.h"
 #include "game/services/game_clock.h"
 #include "game/shop/flower_sale_layer.h"
+#include "game/shop/magical_sale_layer.h"
 #include "game/shop/treasure_express_layer.h"
 #include "game/shop/treasure_wheel_layer.h"
 #include "game/shop/wonder_deals_layer.h"
 #include "tests/support/fixture.h"
+#include "tests/support/test_doubles.h"
 
 using namespace tilecore::testing;
 
@@ -46,7 +49,7 @@ TEST_F(EventResetsTest, TheJigsawReadsItsListByItsRules) {
         {"5", 21, 0, 0, 0, 0},
         {"12*1", 21, 12, 1, 0, 0},
         {"-4*-2*9*0*0*0*0*0*0*0*0*0*0*0*0*0*0*0*0*0*7", 21, 0, 0, 5, 3},
-        {"1*2*3*0*0*0*0*0*0*0*0*0*0*0*0*0*0*0*0*0*1*8*8*8*8", 25, 1, 2, 3, 1},
+        {"1*2*3*0*0*0*0*0*0*0*0*0*0*0*0*0*0*0*0*0*1*8*8*8*8", 21, 1, 2, 3, 1},
         {" 7x*3", 21, 7, 3, 0, 0},
     };
     for (const Case& c : cases) {
@@ -58,10 +61,83 @@ TEST_F(EventResetsTest, TheJigsawReadsItsListByItsRules) {
         EXPECT_EQ(LayerJigsawBoard::lastFace(), c.face) << c.stored;
         EXPECT_EQ(LayerJigsawBoard::guideStep(), c.guide) << c.stored;
     }
-    // A longer list is saved back whole.
+    // A longer list was cut with one warning, and is saved back cut.
+    EXPECT_EQ(tilecore::testing::warningsAbout("\"jigsaw_config\" holds 25 fields"), 1);
+    LayerJigsawBoard::resetStatics();
+    store().setString(LayerJigsawBoard::kConfigKey, cases[4].stored);
     LayerJigsawBoard::setGuideStep(2);
     EXPECT_EQ(store().getString(LayerJigsawBoard::kConfigKey, ""),
-              "7*3*0*0*0*0*0*0*0*0*0*0*0*0*0*0*0*0*0*0*2") << "the last case's list";
+              "1*2*3*0*0*0*0*0*0*0*0*0*0*0*0*0*0*0*0*0*2");
+}
+
+TEST_F(EventResetsTest, AStoredListLongerThanItsStateIsCutWithAWarning) {
+    struct Case {
+        const char* key;
+        std::size_t size;
+        std::size_t storedFields;
+        std::vector<int> (*load)();
+    };
+    const Case cases[] = {
+        // The journey's list once kept five million slots, saved back whole on every change.
+        {"asiajourney_config", 32, 5'000'000, [] {
+             JourneyState::resetCache();
+             JourneyState::load();
+             return JourneyState::configs;
+         }},
+        {LayerJigsawBoard::kConfigKey, 21, 40, [] {
+             LayerJigsawBoard::configs.clear();
+             LayerJigsawBoard::loadConfig();
+             return LayerJigsawBoard::configs;
+         }},
+        {FlowerSaleLayer::kConfigKey, 13, 14, [] {
+             FlowerSaleLayer::configs.clear();
+             FlowerSaleLayer::loadConfig();
+             return FlowerSaleLayer::configs;
+         }},
+        {TreasureExpressLayer::kConfigKey, 9, 100, [] {
+             TreasureExpressLayer::configs.clear();
+             TreasureExpressLayer::loadConfig();
+             return TreasureExpressLayer::configs;
+         }},
+        {MagicalSaleLayer::kConfigKey, 4, 5, [] {
+             MagicalSaleLayer::configs.clear();
+             MagicalSaleLayer::loadConfig();
+             return MagicalSaleLayer::configs;
+         }},
+        {WonderDealsLayer::kConfigKey, 3, 1000, [] {
+             WonderDealsLayer::configs.clear();
+             WonderDealsLayer::loadConfig();
+             return WonderDealsLayer::configs;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        engine::Log::clearHistory();
+        // 1, 2, 3, ... : the cut keeps the first fields in their places.
+        std::vector<int> stored(c.storedFields);
+        for (std::size_t i = 0; i < stored.size(); ++i) stored[i] = static_cast<int>(i % 1000) + 1;
+        store().setString(c.key, fields(stored));
+        const std::vector<int> loaded = c.load();
+        EXPECT_EQ(loaded, std::vector<int>(stored.begin(), stored.begin() + static_cast<std::ptrdiff_t>(c.size)));
+        EXPECT_EQ(warningsAbout(std::string("\"") + c.key + "\" holds " + std::to_string(c.storedFields) +
+                                " fields, more than the " + std::to_string(c.size) + " it uses"),
+                  1);
+        // A list of its own length, or shorter, is read without a word.
+        store().setString(c.key, fields(loaded));
+        EXPECT_EQ(c.load(), loaded);
+        store().setString(c.key, "5*6");
+        EXPECT_EQ(c.load().size(), c.size);
+        EXPECT_EQ(warningsAbout("it uses"), 1);
+    }
+    // The journey saves what it holds: its 32 slots, not the five million it was given.
+    store().setString("asiajourney_config", fields(std::vector<int>(5'000'000, 4)));
+    JourneyState::resetCache();
+    JourneyState::addDice(1);
+    EXPECT_EQ(store().getString("asiajourney_config", ""), [] {
+        std::vector<int> slots(32, 4);
+        slots[JourneyState::kDiceSlot] = 5;
+        return fields(slots);
+    }());
 }
 
 TEST_F(EventResetsTest, TheJigsawTurnsTicketsIntoDiceAndResetsKeepingTheGuide) {
@@ -139,7 +215,7 @@ TEST_F(EventResetsTest, ResetsOfTheSalesWriteTheirFreshRound) {
 
     store().setString(WonderDealsLayer::kConfigKey, "40*5*6*1");
     WonderDealsLayer::reset();
-    EXPECT_EQ(store().getString(WonderDealsLayer::kConfigKey, ""), "0*0*0*1");
+    EXPECT_EQ(store().getString(WonderDealsLayer::kConfigKey, ""), "0*0*0") << "a fourth entry means nothing";
     const int rows[][2] = {{32, 32}, {33, 12}, {53, 32}, {54, 12}, {-3, 0}};
     for (const auto& r : rows) EXPECT_EQ(WonderDealsLayer::rowOfDeal(r[0]), r[1]) << r[0];
 

@@ -2,6 +2,7 @@
 // simulated clock, its bundle delivered by the scene's purchase pass after the device completed it;
 // then the store, the labels and what a kill leaves on disk.
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <memory>
 #include <set>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/layout.h"
+#include "engine/log.h"
 #include "engine/notification_center.h"
 #include "engine/seams.h"
 #include "engine/settings_store.h"
@@ -204,6 +206,24 @@ TEST_F(WishWheelTest, ASpinIsStoredAtThePressAndOnlyShownAfterwards) {
         EXPECT_EQ(wheel->spinButton()->isVisible(), c.tickets - 10 >= 10);
         EXPECT_EQ(wheel->buyButton()->isVisible(), c.tickets - 10 < 10);
         EXPECT_EQ(store().getInt("wwt", -1), c.tickets - 10) << "spent once";
+        wheel->removeFromParent();
+        engine::Director::instance().reset();
+    }
+}
+
+TEST_F(WishWheelTest, ASpinAtTheLargestStoredCountStaysInRange) {
+    for (const int spins : {INT_MAX, LayerWishWheel::kMaxSpinTimes}) {
+        SCOPED_TRACE(spins);
+        engine::Log::clearHistory();
+        setState(10, 30, spins);
+        LayerWishWheel* wheel = openWheel(scene());
+        ASSERT_NE(wheel, nullptr);
+        ASSERT_TRUE(spinTo(wheel, 2));
+        EXPECT_EQ(store().getInt("ww_spin_times", -1), LayerWishWheel::kMaxSpinTimes);
+        EXPECT_EQ(store().getInt("wwt", -1), 0);
+        EXPECT_EQ(store().getInt("wwreward", -1), 200);
+        EXPECT_EQ(tilecore::testing::warningsAbout("\"ww_spin_times\""), spins == INT_MAX ? 1 : 0);
+        advance(10.0);
         wheel->removeFromParent();
         engine::Director::instance().reset();
     }

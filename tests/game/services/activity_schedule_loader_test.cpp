@@ -170,23 +170,26 @@ TEST_F(ActivityScheduleTest, CountStartRewritesAllFifteenCounts) {
         const char* stored;
         int type;
         std::string written;
-        int warns;
+        int badWarns;
+        int cutWarns;
     };
+    // Piece by piece: a piece that is not a count reads 0, every other piece is kept.
     const Case cases[] = {
-        {"", 3, counts({0, 0, 0, 1}), 0},
-        {"1*2", 0, counts({2, 2}), 0},
-        {"1**2", 2, counts({1, 0, 3}), 0},
-        {"5*5*5*5*5*5*5*5*5*5*5*5*5*5*5*9", 14, counts({5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 6}), 0},
-        {"-4*2", 0, counts({1, 2}), 0},
-        {"1*x*2", 1, counts({0, 1}), 1},
-        {"3*2.5", 0, counts({1}), 1},
+        {"", 3, counts({0, 0, 0, 1}), 0, 0},
+        {"1*2", 0, counts({2, 2}), 0, 0},
+        {"1**2", 2, counts({1, 0, 3}), 0, 0},
+        {"5*5*5*5*5*5*5*5*5*5*5*5*5*5*5*9", 14, counts({5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 6}), 0, 1},
+        {"-4*2", 0, counts({1, 2}), 1, 0},
+        {"1*x*2", 1, counts({1, 1, 2}), 1, 0},
+        {"3*2.5", 0, counts({4}), 1, 0},
     };
     for (const Case& c : cases) {
         engine::Log::clearHistory();
         store().setString(ActivityScheduleLoader::kCountsKey, c.stored);
         ActivityScheduleLoader::countStart(static_cast<A>(c.type));
         EXPECT_EQ(store().getString(ActivityScheduleLoader::kCountsKey, ""), c.written) << c.stored;
-        EXPECT_EQ(warningsAbout("do not parse"), c.warns) << c.stored;
+        EXPECT_EQ(warningsAbout("are not counts; each counts 0"), c.badWarns) << c.stored;
+        EXPECT_EQ(warningsAbout("only the first 15 are read"), c.cutWarns) << c.stored;
     }
     store().setString(ActivityScheduleLoader::kCountsKey, "4*7");
     EXPECT_EQ(ActivityScheduleLoader::startCount(A::TicketRun), 7);
@@ -340,3 +343,35 @@ TEST_F(ActivityScheduleTest, BuildingTheMapStartsActivitiesAndRunsTheirResets) {
 }
 
 }  // namespace
+
+TEST_F(ActivityScheduleTest, AHugeStoredListIsParsedOnceAndCutToItsFifteenCounts) {
+    // 10 MB: the fifteen counts, then five million pieces that no type reads.
+    std::string huge = counts({4, 0, 4, 4, 4, 4, 4, 4, 1, 1, 1, 1, 1, 1, 2});
+    huge.reserve(huge.size() + 10'000'000);
+    for (int i = 0; i < 5'000'000; ++i) huge += "*7";
+    store().setString(ActivityScheduleLoader::kCountsKey, huge);
+    // Nothing may start (the tournament and four others run), so every start check of the map's pass
+    // reads the long text as it is stored.
+    LevelStore::setCurrentLevel(40);
+    for (const A t : {A::TreasureWheel, A::MagicPair, A::ShellEvent, A::DiceBoard}) storeEndAhead(t, 5000);
+    LayerTournament::startNew();
+    ActivityScheduleLoader::init();
+    ActivityScheduleLoader::init();
+    EXPECT_EQ(activeTypes(), (std::vector<int>{0, 7, 2, 3, 4}));
+    EXPECT_EQ(ActivityScheduleLoader::min, 4);
+    EXPECT_EQ(ActivityScheduleLoader::startCount(A::WonderDeals), 2);
+    EXPECT_EQ(store().getString(ActivityScheduleLoader::kCountsKey, "").size(), huge.size())
+        << "a read leaves the stored text as it is";
+    // One warning for two passes of fifteen start checks each: the text was parsed once.
+    EXPECT_EQ(warningsAbout("the stored start counts hold 5000015 pieces; only the first 15 are read"), 1);
+
+    // A start writes the fifteen counts, and the next read uses them as written.
+    ActivityScheduleLoader::countStart(A::Jigsaw);
+    EXPECT_EQ(store().getString(ActivityScheduleLoader::kCountsKey, ""),
+              counts({4, 0, 4, 4, 4, 4, 4, 4, 1, 1, 1, 1, 2, 1, 2}));
+    EXPECT_EQ(ActivityScheduleLoader::startCount(A::Jigsaw), 2);
+    // A text that changes in the store is parsed again.
+    store().setString(ActivityScheduleLoader::kCountsKey, counts({0, 9}));
+    EXPECT_EQ(ActivityScheduleLoader::startCount(A::TicketRun), 9);
+    EXPECT_EQ(warningsAbout("only the first 15 are read"), 1);
+}

@@ -18,6 +18,7 @@
 #include "game/services/text_service.h"
 #include "platform/device.h"
 #include "tests/support/fixture.h"
+#include "tests/support/test_doubles.h"
 
 using tilecore::testing::EngineTest;
 
@@ -133,6 +134,19 @@ TEST_F(GameApplicationTest, AnOldInstallsCoinsAreMultipliedOnce) {
     store().setInt("goldCount", 30000000);
     GameApplication::migrateCoins(1);
     EXPECT_EQ(CoinWallet::balance(), 2147483647);
+    EXPECT_EQ(tilecore::testing::warningsAbout("852516353 coins of an older install are lost"), 1);
+}
+
+TEST_F(GameApplicationTest, TheStartCountStopsAtTheLargestInt) {
+    installedAgo(60);
+    store().setInt("start_times", 2147483647);
+    launch();
+    EXPECT_EQ(store().getInt("start_times", -1), 2147483647);
+    store().setInt("start_times", -4);
+    engine::Director::instance().reset();
+    launch();
+    EXPECT_EQ(store().getInt("start_times", -1), 1) << "a count below 0 reads 0";
+    EXPECT_EQ(tilecore::testing::warningsAbout("\"start_times\""), 1);
 }
 
 TEST_F(GameApplicationTest, TheStartUpEventsFollowTheDaysSinceTheFirstStart) {
