@@ -737,6 +737,34 @@ TEST_F(PopupChainTest, TheBankThenTheRatePromptByTheWayTheMapWasEntered) {
     }
 }
 
+// The bank opened from its icon before the chain runs: the chain's bank step adds no second one and
+// counts it as the popup of the run; its close lets the chain go on to the rate prompt.
+TEST_F(PopupChainTest, ABankAlreadyOpenIsNotAddedAgainByTheChain) {
+    LevelStore::setCurrentLevel(38);
+    LayerRatePrompt::hasShow = false;
+    registerPiggyBankChainStep();
+    registerRatePromptChainStep();
+    MainMapScene* map = enterMap(kEnterAfterLoss);
+    const std::string bankName = nameOf(PiggyBankLayer::kNameId);
+    const auto banks = [&] {
+        int n = 0;
+        for (engine::Node* child : map->getChildren()) n += child->getName() == bankName ? 1 : 0;
+        return n;
+    };
+    MainMapScene::showLayer(kLayerPiggyBank);
+    ASSERT_EQ(banks(), 1);
+    advance(0.6);
+    EXPECT_EQ(banks(), 1);
+    EXPECT_EQ(MainMapScene::showLayerTimes, 1);
+    EXPECT_EQ(map->getChildByName(LayerRatePrompt::kNodeName), nullptr) << "nothing over the open bank";
+    auto* bank = dynamic_cast<PiggyBankLayer*>(map->getChildByName(bankName));
+    ASSERT_NE(bank, nullptr);
+    engine::Director::instance().tap(bank->closeButton()->worldPosition());
+    advance(1.0);
+    EXPECT_EQ(banks(), 0);
+    EXPECT_NE(map->getChildByName(LayerRatePrompt::kNodeName), nullptr);
+}
+
 // The island build button's guide (step 23) and the villa's build choice after it (step 24, a stand-in
 // here): the build guide shows first and its tap lets the chain go on to the choice. With the map's
 // overlay gone the guide cannot show: it stays due and the choice shows in the same run.
