@@ -268,6 +268,8 @@ TEST_F(PiggyPopupTest, TheCoinsFlyToTheMapsCounterOrWhereCoinsFlewLast) {
         auto* popup = LayerPiggyBankOpen::create();
         ASSERT_NE(popup, nullptr);
         screen->addChild(popup, 0, LayerPiggyBankOpen::kNodeName);
+        engine::Node* collect = engine::Layout::child(panelOf(popup), nameOf(1490));
+        ASSERT_NE(collect, nullptr);
         // At each credit, the coin that has just landed is the one nearest the target.
         std::vector<float> nearest;
         engine::NotificationCenter::instance().addObserver(this, "gold_count_change", [&](engine::Object*) {
@@ -279,7 +281,7 @@ TEST_F(PiggyPopupTest, TheCoinsFlyToTheMapsCounterOrWhereCoinsFlewLast) {
             }
             if (best >= 0) nearest.push_back(best);
         });
-        EXPECT_TRUE(tapOn(engine::Layout::child(panelOf(popup), nameOf(1490))));
+        EXPECT_TRUE(tapOn(collect));
         advance(4.0);
         engine::NotificationCenter::instance().removeAllObservers(this);
         EXPECT_EQ(nearest.size(), 12u) << "the twelve coins of the burst";
