@@ -397,6 +397,6 @@ void registerDailyRewardChainStep() {
     addPopupChainStep({.order = 7,
                        .due = [] { return LayerDailyReward::shouldShow(); },
                        .show = [](MainMapScene& map) {
-                           return showChainLayer(map, LayerDailyReward::create(), "", "daily reward calendar");
+                           return showChainLayer(map, [] { return LayerDailyReward::create(); }, "", "daily reward calendar");
                        }});
 }

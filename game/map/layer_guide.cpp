@@ -889,12 +889,23 @@ bool startedByChain(bool shown) {
     return shown;
 }
 
+// The chain's guides go only on the map's own overlay while it is on the map: on any other overlay
+// (one that left the map, or another screen's) a guide would show nowhere, be stored as seen, and
+// keep the chain waiting for a tap that never comes.
+bool mapOverlayReady(MainMapScene& map, const char* what) {
+    LayerGuide* own = map.guide();
+    if (own && LayerGuide::instance == own && own->getParent() == &map) return true;
+    TC_WARN("popup chain: no guide overlay on the map for the %s guide; the chain goes on", what);
+    return false;
+}
+
 }  // namespace
 
 void registerGuideChainSteps() {
     addPopupChainStep({.order = 4,
                        .due = [] { return LayerGuide::instance != nullptr; },
                        .show = [](MainMapScene& map) {
+                           if (!mapOverlayReady(map, "icon")) return false;
                            using Try = bool (*)(engine::Node*);
                            const std::pair<int, Try> guides[] = {
                                {kQuestIconNodeId, &LayerGuide::tryShowLevelQuestGuide},
@@ -914,7 +925,8 @@ void registerGuideChainSteps() {
                        .due = [] { return SceneBuildIsland::shouldShowButtonGuide() && !SceneVilla::isShow; },
                        .show = [](MainMapScene& map) {
                            // Counts only when it showed: a guide that did not show would never let the
-                           // chain go on.
+                           // chain go on, and the build choice after it is tried in this run.
+                           if (!mapOverlayReady(map, "build button")) return false;
                            return startedByChain(LayerGuide::tryShowBuildButtonGuide(map.iconNode(kBuildButtonNodeId)));
                        }});
 }

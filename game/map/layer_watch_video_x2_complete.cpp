@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "engine/notification_center.h"
 #include "game/inventory/coin_wallet.h"
+#include "game/inventory/reward_popup.h"
 #include "game/map/layer_double_reward_video.h"
 #include "game/map/main_map_scene.h"
 #include "game/services/display_helpers.h"
@@ -99,7 +100,7 @@ void LayerWatchVideoX2Complete::close() {
     if (!claim_) return;
     engine::Node* parent = getParent();
     const engine::Vec2 from = isTallScreen() ? kCoinsFromTall : kCoinsFrom;
-    const engine::Vec2 to = parent ? parent->convertToNodeSpace(CoinWallet::endPos) : CoinWallet::endPos;
+    const engine::Vec2 to = coinCounterTarget(parent, "video thank-you popup");
     CoinWallet::flyClaimedCoins(parent, from, to, claim_.get());
     claim_.reset();
 }

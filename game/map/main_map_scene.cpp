@@ -13,6 +13,7 @@
 #include "game/building/scene_build_island.h"
 #include "game/building/scene_villa.h"
 #include "game/inventory/coin_wallet.h"
+#include "game/inventory/reward_popup.h"
 #include "game/inventory/item_star_progress.h"
 #include "game/inventory/level_chest_icon.h"
 #include "game/inventory/item_tb_icon.h"
@@ -446,7 +447,7 @@ void MainMapScene::startStarFlight() {
         target = chest->getPosition();
     } else {
         TC_WARN("main map: no star chest on the map; the stars fly to the coin counter");
-        target = right_->convertToNodeSpace(CoinWallet::endPos);
+        target = coinCounterTarget(right_, "won stars");
     }
     for (int i = 0; i < stars; ++i) flyStar(i, stars, target);
 }

@@ -55,7 +55,15 @@ const std::vector<PopupChainStep>& popupChainSteps() { return steps(); }
 
 void clearPopupChainSteps() { steps().clear(); }
 
-bool showChainLayer(MainMapScene& map, engine::Node* layer, const std::string& name, const char* what) {
+bool showChainLayer(MainMapScene& map, const std::function<engine::Node*()>& make, const std::string& name,
+                    const char* what) {
+    // One of that name already open (from its icon or the layer switch) is the popup on screen: no
+    // second one, and its close lets the chain go on.
+    if (!name.empty() && map.getChildByName(name)) {
+        TC_INFO("popup chain: the %s is open already", what);
+        return true;
+    }
+    engine::Node* layer = make ? make() : nullptr;
     if (!layer) {
         TC_WARN("popup chain: the %s could not be made", what);
         return false;

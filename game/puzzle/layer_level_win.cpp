@@ -13,6 +13,7 @@
 #include "engine/sprites.h"
 #include "game/building/scene_villa.h"
 #include "game/inventory/coin_wallet.h"
+#include "game/inventory/reward_popup.h"
 #include "game/inventory/item_inventory.h"
 #include "game/inventory/item_star_progress.h"
 #include "game/inventory/level_chest_icon.h"
@@ -321,7 +322,7 @@ void LayerLevelWin::showDoubleCoins() {
     }
     auto fly = [this, at] {
         if (!flightClaim_) return;
-        CoinWallet::flyClaimedCoins(this, at, convertToNodeSpace(CoinWallet::endPos), flightClaim_);
+        CoinWallet::flyClaimedCoins(this, at, coinCounterTarget(this, "level-complete screen"), flightClaim_);
         flightClaim_ = nullptr;
     };
     if (!totalLabel_) {

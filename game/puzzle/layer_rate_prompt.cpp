@@ -86,7 +86,7 @@ void registerRatePromptChainStep() {
     addPopupChainStep({.order = 13,
                        .due = [] { return LayerRatePrompt::shouldShow(); },
                        .show = [](MainMapScene& map) {
-                           return showChainLayer(map, LayerRatePrompt::create(), LayerRatePrompt::kNodeName,
+                           return showChainLayer(map, [] { return LayerRatePrompt::create(); }, LayerRatePrompt::kNodeName,
                                                  "rate prompt");
                        }});
 }

@@ -6,6 +6,7 @@
 #include "engine/layout.h"
 #include "engine/log.h"
 #include "game/inventory/coin_wallet.h"
+#include "game/inventory/reward_popup.h"
 #include "game/services/display_helpers.h"
 #include "game/services/label_setters.h"
 #include "game/services/text_formatter.h"
@@ -39,10 +40,10 @@ void LayerPiggyBankOpen::onButtonTouch(engine::Widget* sender, engine::TouchEven
     if (collected_ || !buttonReleased(sender, type)) return;
     collected_ = true;
     const int amount = PiggyBankLayer::coins();
-    // There is no main map with its coin counter here to aim at: the coins fly to where won coins go.
+    // The coins fly into the running scene: the map's coin counter when it is the map.
     engine::Node* scene = engine::Director::instance().getRunningScene();
     const engine::Vec2 from(isTallScreen() ? 440.0f : 360.0f, 640.0f);
-    const engine::Vec2 to = scene ? scene->convertToNodeSpace(CoinWallet::endPos) : CoinWallet::endPos;
+    const engine::Vec2 to = coinCounterTarget(scene, "piggy bank");
     // The burst writes the coins to the reward journal now and credits them as they land.
     CoinWallet::flyCoins(scene, from, to, coinsPaid_ ? 0 : amount);
     frame_.timeline->gotoFrameAndPlay(200, 220, false);

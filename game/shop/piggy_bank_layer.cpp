@@ -272,7 +272,7 @@ void registerPiggyBankChainStep() {
     addPopupChainStep({.order = 12,
                        .due = [] { return PiggyBankLayer::shouldShow(); },
                        .show = [](MainMapScene& map) {
-                           if (!showChainLayer(map, PiggyBankLayer::create(), name(PiggyBankLayer::kNameId),
+                           if (!showChainLayer(map, [] { return PiggyBankLayer::create(); }, name(PiggyBankLayer::kNameId),
                                                "piggy bank"))
                                return false;
                            PiggyBankLayer::markShown();

@@ -737,4 +737,73 @@ TEST_F(PopupChainTest, TheBankThenTheRatePromptByTheWayTheMapWasEntered) {
     }
 }
 
+// The bank opened from its icon before the chain runs: the chain's bank step adds no second one and
+// counts it as the popup of the run; its close lets the chain go on to the rate prompt.
+TEST_F(PopupChainTest, ABankAlreadyOpenIsNotAddedAgainByTheChain) {
+    LevelStore::setCurrentLevel(38);
+    LayerRatePrompt::hasShow = false;
+    registerPiggyBankChainStep();
+    registerRatePromptChainStep();
+    MainMapScene* map = enterMap(kEnterAfterLoss);
+    const std::string bankName = nameOf(PiggyBankLayer::kNameId);
+    const auto banks = [&] {
+        int n = 0;
+        for (engine::Node* child : map->getChildren()) n += child->getName() == bankName ? 1 : 0;
+        return n;
+    };
+    MainMapScene::showLayer(kLayerPiggyBank);
+    ASSERT_EQ(banks(), 1);
+    advance(0.6);
+    EXPECT_EQ(banks(), 1);
+    EXPECT_EQ(MainMapScene::showLayerTimes, 1);
+    EXPECT_EQ(map->getChildByName(LayerRatePrompt::kNodeName), nullptr) << "nothing over the open bank";
+    auto* bank = dynamic_cast<PiggyBankLayer*>(map->getChildByName(bankName));
+    ASSERT_NE(bank, nullptr);
+    engine::Director::instance().tap(bank->closeButton()->worldPosition());
+    advance(1.0);
+    EXPECT_EQ(banks(), 0);
+    EXPECT_NE(map->getChildByName(LayerRatePrompt::kNodeName), nullptr);
+}
+
+// The island build button's guide (step 23) and the villa's build choice after it (step 24, a stand-in
+// here): the build guide shows first and its tap lets the chain go on to the choice. With the map's
+// overlay gone the guide cannot show: it stays due and the choice shows in the same run.
+TEST_F(PopupChainTest, TheBuildButtonsGuideThenTheBuildChoice) {
+    struct Case {
+        const char* what;
+        bool overlay;
+    } cases[] = {{"the guide shows", true}, {"no overlay on the map", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::SettingsStore::instance().useMemory();
+        store().setBool("complete_pet_4", true);
+        SceneBuildIsland::resetStatics();
+        SceneVilla::setStarCount(6);
+        ASSERT_TRUE(SceneBuildIsland::shouldShowButtonGuide());
+        registerGuideChainSteps();
+        tilecore::testing::keepOnlyChainSteps({23});
+        bool due = true;
+        int choice = 0;
+        addStep(24, &due, &choice);
+        MainMapScene* map = enterMap(kEnterAfterLoss);
+        if (!c.overlay) map->guide()->removeFromParent();
+        advance(0.6);
+        LayerGuide* g = map->guide();
+        ASSERT_NE(g, nullptr);
+        if (c.overlay) {
+            EXPECT_TRUE(g->isVisible());
+            EXPECT_EQ(choice, 0) << "the guide is the popup of this run";
+            EXPECT_TRUE(SceneBuildIsland::isButtonGuideDone());
+            EXPECT_TRUE(engine::Director::instance().tap(g->tapZone1()->worldPosition()));
+            advance(0.1);
+        } else {
+            EXPECT_FALSE(g->isVisible());
+            EXPECT_FALSE(SceneBuildIsland::isButtonGuideDone()) << "a guide nobody saw stays due";
+        }
+        EXPECT_EQ(choice, 1);
+        EXPECT_NE(map->getChildByName("testPopup24"), nullptr);
+        engine::Director::instance().reset();
+        kept_.clear();
+    }
+}
 }  // namespace

@@ -5,9 +5,12 @@
 #include "engine/audio.h"
 #include "engine/layout.h"
 #include "engine/log.h"
+#include "engine/notification_center.h"
 #include "engine/settings_store.h"
 #include "engine/widgets.h"
 #include "game/inventory/coin_wallet.h"
+#include "game/map/main_map_scene.h"
+#include "game/puzzle/level_store.h"
 #include "game/puzzle/layer_level_win.h"
 #include "game/services/display_helpers.h"
 #include "game/services/game_clock.h"
@@ -225,6 +228,67 @@ TEST_F(PiggyPopupTest, CoinsPaidAtDeliveryOnlyFlyForShow) {
     advance(4.0);
     EXPECT_EQ(CoinWallet::balance(), before);
     EXPECT_EQ(RewardJournal::pendingEntries(), 0);
+}
+
+// The collected coins fly into the running scene: to the map's own coin counter when that is the map,
+// though a counter elsewhere was attached since; elsewhere to where coins flew last, with a log line.
+TEST_F(PiggyPopupTest, TheCoinsFlyToTheMapsCounterOrWhereCoinsFlewLast) {
+    const auto logged = [] {
+        int n = 0;
+        for (const engine::LogLine& line : engine::Log::history())
+            n += line.text.find("piggy bank: no coin counter of the main map here") != std::string::npos ? 1 : 0;
+        return n;
+    };
+    for (const bool onMap : {false, true}) {
+        SCOPED_TRACE(onMap ? "on the map" : "elsewhere");
+        store().useMemory();
+        store().setBool("complete_pet_4", true);
+        LevelStore::setCurrentLevel(7);
+        store().setInt("piggy_coins", 50000);
+        tilecore::testing::keepOnlyChainSteps();
+        engine::Ref<MainMapScene> map;
+        if (onMap) {
+            map = MainMapScene::create();
+            ASSERT_TRUE(map);
+            engine::Director::instance().runWithScene(map.get());
+            advance(0.6);
+        }
+        engine::Node* screen = onMap ? static_cast<engine::Node*>(map.get()) : scene();
+        ASSERT_EQ(engine::Director::instance().getRunningScene(), screen);
+        // Where coins flew last: the counter attached last, here not the map's.
+        CoinWallet::endPos = {640, 1200};
+        engine::Vec2 target = CoinWallet::endPos;
+        if (onMap) {
+            engine::Node* counter = map->iconNode(MainMapScene::kCoinCounterId);
+            ASSERT_NE(counter, nullptr);
+            target = counter->convertToWorldSpace({-84, 0});
+            ASSERT_GT(target.distance(CoinWallet::endPos), 1.0f);
+        }
+        const int loggedBefore = logged();
+        auto* popup = LayerPiggyBankOpen::create();
+        ASSERT_NE(popup, nullptr);
+        screen->addChild(popup, 0, LayerPiggyBankOpen::kNodeName);
+        engine::Node* collect = engine::Layout::child(panelOf(popup), nameOf(1490));
+        ASSERT_NE(collect, nullptr);
+        // At each credit, the coin that has just landed is the one nearest the target.
+        std::vector<float> nearest;
+        engine::NotificationCenter::instance().addObserver(this, "gold_count_change", [&](engine::Object*) {
+            float best = -1;
+            for (engine::Node* child : screen->getChildren()) {
+                if (child->getLocalZOrder() != 11) continue;
+                const float d = child->worldPosition().distance(target);
+                if (best < 0 || d < best) best = d;
+            }
+            if (best >= 0) nearest.push_back(best);
+        });
+        EXPECT_TRUE(tapOn(collect));
+        advance(4.0);
+        engine::NotificationCenter::instance().removeAllObservers(this);
+        EXPECT_EQ(nearest.size(), 12u) << "the twelve coins of the burst";
+        for (float d : nearest) EXPECT_LT(d, 1.0f);
+        EXPECT_EQ(logged() - loggedBefore, onMap ? 0 : 1);
+        engine::Director::instance().reset();
+    }
 }
 
 TEST_F(PiggyPopupTest, TheHelpPageShowsItsTextsAndClosesOnce) {
