@@ -38,7 +38,7 @@ struct Calls {
         return {
             [note] { note("watched"); },
             [note](int status) { note("status " + std::to_string(status)); },
-            [note](int slot) { note("bought " + std::to_string(slot)); },
+            [note](int slot, const std::string&) { note("bought " + std::to_string(slot)); },
             [note] { note("offerwall"); },
             [note] { note("big ad"); },
         };
@@ -165,7 +165,7 @@ TEST_F(DeviceTest, CallbacksRunOnTheDeviceThreadInRequestOrder) {
 TEST_F(DeviceTest, UnsetCallbacksAreIgnored) {
     std::vector<int> slots;
     NativeCallbacks only;
-    only.itemBought = [&](int slot) { slots.push_back(slot); };
+    only.itemBought = [&](int slot, const std::string&) { slots.push_back(slot); };
     device().setCallbacks(only);
     device().reportVideoWatched();
     device().reportVideoStatus(1);
@@ -222,7 +222,7 @@ TEST_F(DeviceTest, ResetDropsWhatIsQueuedAndStartsAfresh) {
     // The first callback resets the device; the requests queued behind it must never run.
     std::vector<int> slots;
     NativeCallbacks cb;
-    cb.itemBought = [&](int slot) {
+    cb.itemBought = [&](int slot, const std::string&) {
         slots.push_back(slot);
         if (slot == 1) Device::instance().reset();
     };
@@ -239,7 +239,9 @@ TEST_F(DeviceTest, ResetDropsWhatIsQueuedAndStartsAfresh) {
     EXPECT_EQ(device().getValue(3), 0);
     EXPECT_TRUE(device().texts().empty());
 
-    // Callbacks were cleared too; a new registration gets a fresh worker.
+    // Callbacks were cleared too; a new registration gets a fresh worker, and the purchase paid while
+    // nobody listened comes first.
+    EXPECT_TRUE(device().heldPurchases().empty()) << "what was held went with the reset";
     device().completePurchase(6);
     device().waitIdle();
     EXPECT_EQ(slots, (std::vector<int>{1}));
@@ -247,13 +249,13 @@ TEST_F(DeviceTest, ResetDropsWhatIsQueuedAndStartsAfresh) {
     device().setCallbacks(calls.callbacks());
     device().completePurchase(7);
     device().waitIdle();
-    EXPECT_EQ(calls.seen, (std::vector<std::string>{"bought 7"}));
+    EXPECT_EQ(calls.seen, (std::vector<std::string>{"bought 6", "bought 7"}));
 }
 
 TEST_F(DeviceTest, ThrowingCallbackIsReportedOnTheGameThreadAndLaterOnesStillRun) {
     std::vector<int> slots;
     NativeCallbacks cb;
-    cb.itemBought = [&](int slot) {
+    cb.itemBought = [&](int slot, const std::string&) {
         if (slot == 2) throw std::runtime_error("bad slot");
         slots.push_back(slot);
     };
