@@ -46,10 +46,13 @@ void pollAcknowledgements() {
         awaiting().clear();
         return;
     }
+    // Read before any token is forgotten below (forgetting is a change of its own).
+    const uint64_t commits = store.successfulCommits();
+    const bool nothingPending = store.pendingChangeCount() == 0;
     std::vector<AwaitedCommit> still;
     for (AwaitedCommit& a : awaiting()) {
         // A commit since the count, or nothing left to commit: the count is on disk.
-        const bool committed = store.successfulCommits() != a.commitsWhenCounted || store.pendingChangeCount() == 0;
+        const bool committed = commits != a.commitsWhenCounted || nothingPending;
         if (!committed) {
             still.push_back(std::move(a));
             continue;
