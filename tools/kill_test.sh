@@ -5,8 +5,9 @@
 # credited, coin packs paid but not delivered), the items, the lives, the events' pending tickets, the
 # purchases counted and not delivered, and the level, as one of the last two commits the killed run
 # announced; and that the purchases the device still holds and the game has not counted are those
-# of that commit plus the ones paid after it. Every purchase paid is in the end acknowledged or still
-# held by the device: none is lost.
+# of that commit plus the ones paid after it. Every purchase paid is acknowledged or still held by the
+# device (none is lost), and none whose count a restart found on disk is counted again (none is
+# delivered twice).
 #
 #   tools/kill_test.sh [KILLS] [APP]      (defaults: 200 kills, build/app/tilecore)
 set -euo pipefail
@@ -73,7 +74,11 @@ check_start() {
     mapfile -t nums < <(grep -n '^audit \(commit\|start\) ' "$work/prev.audit" | cut -d: -f1 | tail -n 2)
     [ "$states" -gt 0 ] || return 0
     for n in "${nums[@]}"; do
-        if why=$(matches "$start" "$n"); then return 0; fi
+        if why=$(matches "$start" "$n"); then
+            # The counts made before the state found are on disk: they must never be made again.
+            head -n "$n" "$work/prev.audit" | sed -n "$counted_line" >>"$work/counted"
+            return 0
+        fi
     done
     last=$(sed -n "${nums[-1]}p" "$work/prev.audit")
     fail "$i" "restart found [$start]: $why; the killed run last stored [$last]"
@@ -91,6 +96,8 @@ held_tokens() {
 # A payment announced as the run's very last line was cut off before the device kept it.
 : >"$work/held"
 : >"$work/counted"
+# The token of each count the game logs.
+counted_line='s/^\[info\] purchase: store slot [0-9-]* paid (\(.*\))$/\1/p'
 paid_total=0
 check_purchases() {
     local i=$1 lost
@@ -106,24 +113,12 @@ check_purchases() {
     lost=$(sort -u "$work/held" "$work/paid.run" | comm -23 - <(sort -u "$work/held.now" "$work/acked.run" "$work/cut"))
     [ -z "$lost" ] || fail "$i" "paid purchases neither held by the device nor acknowledged: $(echo $lost)"
     cp "$work/held.now" "$work/held"
-    # None is delivered twice: a purchase whose count a finished commit wrote is never counted again
-    # (a commit has finished once the next one is announced).
+    # None is delivered twice: a purchase whose count a restart found on disk is never counted again,
+    # nor is one counted twice in a run.
     local twice
-    twice=$(awk -v counted="$work/counted" -v durable="$work/counted.run" '
-        BEGIN { while ((getline t < counted) > 0) done[t] = 1; close(counted) }
-        /^\[info\] purchase: store slot [0-9-]* paid \(/ {
-            t = $0; sub(/.*paid \(/, "", t); sub(/\)$/, "", t)
-            if (t in done) { print t; exit }
-            fresh[t] = 1
-        }
-        /^audit commit / {
-            for (t in waiting) { done[t] = 1; print t > durable }
-            delete waiting
-            for (t in fresh) waiting[t] = 1
-            delete fresh
-        }' "$work/run.log")
-    [ -z "$twice" ] || fail "$i" "a purchase counted and committed was counted again: $twice"
-    [ -f "$work/counted.run" ] && cat "$work/counted.run" >>"$work/counted" && rm "$work/counted.run"
+    sed -n "$counted_line" "$work/run.log" | sort >"$work/counted.run"
+    twice=$( (uniq -d "$work/counted.run"; sort -u "$work/counted" | comm -12 - <(sort -u "$work/counted.run")) | head -n 3)
+    [ -z "$twice" ] || fail "$i" "a purchase already counted was counted again: $(echo $twice)"
     return 0
 }
 
@@ -159,7 +154,7 @@ for ((i = 1; i <= kills; i++)); do
     [ -n "$start" ] && check_start "$i" "$start"
     # This run's audit lines are what the next restart must find.
     if grep -q '^audit \(commit\|start\) ' "$work/run.log"; then
-        grep '^audit ' "$work/run.log" >"$work/prev.audit"
+        grep '^audit \|^\[info\] purchase: store slot [0-9-]* paid (' "$work/run.log" >"$work/prev.audit"
     else
         # Killed before it announced anything: the store is as the run before left it, but purchases
         # may have been paid.
