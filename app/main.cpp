@@ -93,23 +93,41 @@ std::string auditLine(const char* when) {
         if (!tickets.empty()) tickets += ',';
         tickets += std::to_string(store.getInt(key, 0));
     }
+    // Pieces are appended one by one: a long chain of + trips a false warning of GCC at -O3.
+    auto item = [](std::string& list, const std::string& piece) {
+        if (!list.empty()) list += ',';
+        list += piece;
+    };
     std::string bought;
     for (int slot = CoinStore::kFirstSlot; slot <= CoinStore::kLastSlot; ++slot) {
         const int n = CoinStore::pendingCount(slot);
-        if (slot > 6 && n > 0) bought += (bought.empty() ? "" : ",") + std::to_string(slot) + ":" + std::to_string(n);
+        if (slot > 6 && n > 0) item(bought, std::to_string(slot) + ":" + std::to_string(n));
     }
     std::string owed;
-    for (const platform::HeldPurchase& p : platform::Device::instance().heldPurchases()) {
-        if (CoinStore::isCounted(p.token)) continue;
-        owed += (owed.empty() ? "" : ",") + p.token + ":" + std::to_string(p.slot);
-    }
+    for (const platform::HeldPurchase& p : platform::Device::instance().heldPurchases())
+        if (!CoinStore::isCounted(p.token)) item(owed, p.token + ":" + std::to_string(p.slot));
     const long long coins = CoinWallet::balance();
-    std::string text = "audit " + std::string(when) + " wealth=" + std::to_string(coins + journal + packs) +
-                       " level=" + std::to_string(LevelStore::currentLevel()) +
-                       " items=" + items + " tickets=" + tickets + " bought=" + (bought.empty() ? "-" : bought) +
-                       " lives=" + std::to_string(LayerLives::count()) + " livesowed=" + std::to_string(livesOwed) + " owed=" + (owed.empty() ? "-" : owed) +
-                       " coins=" + std::to_string(coins) + " journal=" + std::to_string(journal) +
-                       " packs=" + std::to_string(packs) + "\n";
+    std::string text = "audit ";
+    auto add = [&text](const char* name, const std::string& value) {
+        text += name;
+        text += '=';
+        text += value.empty() ? "-" : value;
+        text += ' ';
+    };
+    text += when;
+    text += ' ';
+    add("wealth", std::to_string(coins + journal + packs));
+    add("level", std::to_string(LevelStore::currentLevel()));
+    add("items", items);
+    add("tickets", tickets);
+    add("bought", bought);
+    add("lives", std::to_string(LayerLives::count()));
+    add("livesowed", std::to_string(livesOwed));
+    add("owed", owed);
+    add("coins", std::to_string(coins));
+    add("journal", std::to_string(journal));
+    add("packs", std::to_string(packs));
+    text.back() = '\n';
     return text;
 }
 

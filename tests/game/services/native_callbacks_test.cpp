@@ -350,11 +350,12 @@ TEST_F(PurchaseAcknowledgementTest, ABadTokenIsCountedOnceAndAcknowledgedWithout
 
 TEST_F(PurchaseAcknowledgementTest, TheRememberedTokensStayBounded) {
     // Tokens left behind by kills between an acknowledgement and its commit: the oldest go.
+    auto token = [](int i) { return std::string("t").append(std::to_string(i)); };
     for (int i = 1; i <= CoinStore::kMaxCountedTokens + 10; ++i)
-        EXPECT_TRUE(CoinStore::countPurchase(1, "t" + std::to_string(i)));
+        EXPECT_TRUE(CoinStore::countPurchase(1, token(i)));
     EXPECT_EQ(tokenKeys().size(), static_cast<std::size_t>(CoinStore::kMaxCountedTokens));
     EXPECT_FALSE(CoinStore::isCounted("t1"));
-    EXPECT_TRUE(CoinStore::isCounted("t" + std::to_string(CoinStore::kMaxCountedTokens + 10)));
+    EXPECT_TRUE(CoinStore::isCounted(token(CoinStore::kMaxCountedTokens + 10)));
     EXPECT_FALSE(CoinStore::countPurchase(1, "t70")) << "a remembered token counts nothing";
     EXPECT_EQ(pending(1), CoinStore::kMaxCountedTokens + 10);
 
