@@ -11,23 +11,33 @@
 #include "engine/engine.h"
 #include "engine/sqlite_backend.h"
 #include "game/inventory/coin_wallet.h"
+#include "game/inventory/item_inventory.h"
+#include "game/inventory/layer_lives.h"
+#include "game/map/quest_icon.h"
+#include "game/merge/node_merge_ticket.h"
+#include "game/minigames/node_magic_pair_ticket.h"
+#include "game/minigames/node_monkey_run_ticket.h"
+#include "game/minigames/node_wish_wheel_ticket.h"
 #include "game/puzzle/layer_mahjong_game.h"
 #include "game/puzzle/level_store.h"
 #include "game/services/coin_store.h"
 #include "game/services/game_application.h"
 #include "game/services/reward_journal.h"
+#include "game/shop/treasure_express_level_node.h"
 #include "platform/device.h"
 
 namespace {
 
 void usage() {
     std::puts(
-        "usage: tilecore [--data DIR] [--seconds N] [--seed N] [--buy-every N] [--audit] [--dump] [--quiet]\n"
+        "usage: tilecore [--data DIR] [--seconds N] [--seed N] [--buy-every N] [--clock-offset S] [--audit] [--dump]\n"
+        "                [--quiet]\n"
         "  --data DIR       folder of the saved game (default: ./tilecore-data)\n"
         "  --seconds N      simulated seconds to run (default: 120)\n"
         "  --seed N         seed of the player's choices (default: 1)\n"
         "  --buy-every N    buy a coin pack in every N-th level played (default: 3; 0: never)\n"
-        "  --audit          print what every frame stores (coins, pending rewards and purchases, level)\n"
+        "  --clock-offset S move the wall clock S seconds ahead (negative: back), as a player may\n"
+        "  --audit          print what every frame stores (coins, items, lives, tickets, purchases, level)\n"
         "  --dump           print the scene tree at the end\n"
         "  --quiet          print warnings and errors only");
 }
@@ -38,24 +48,86 @@ void printLine(const std::string& text) {
     std::fflush(stdout);
 }
 
-// The coins a player owns or is owed: the balance, the coins claimed and not yet credited, and the
-// coin packs paid and not yet delivered.
+// What a player owns or is owed, as the store holds it: the coins (the balance, the coins claimed and
+// not yet credited, the coin packs paid and not yet delivered), the items (owned and claimed), lives,
+// the events' pending tickets, the counted purchases of every slot, and the purchases the device
+// holds that the game has not counted yet.
 const int kPackCoins[7] = {0, 15000, 50000, 100000, 220000, 600000, 1500000};
+constexpr int kLastItemAudited = 42;
+const char* const kPendingTicketKeys[] = {
+    NodeMagicPairTicket::kPendingKey, NodeWishWheelTicket::kPendingKey, NodeMonkeyRunTicket::kPendingKey,
+    NodeMergeTicket::kPendingKey,     TreasureExpressLevelNode::kPendingKey, QuestIcon::kPendingKey,
+};
+
+bool timedItem(int id) {
+    return (id >= kItemUnlimitedLightning && id <= kItemUnlimitedPreLevel6) || id == kItemLevelCoinBonusTime;
+}
 
 std::string auditLine(const char* when) {
     auto& store = engine::SettingsStore::instance();
     long long journal = 0;
+    long long journalItems[kLastItemAudited + 1] = {};
+    // Time is credited as an end time, not a count, and lives owed fill the lives: they are shown apart.
+    long long livesOwed = 0;
     for (const std::string& key : store.keysWithPrefix(RewardJournal::kEntryPrefix)) {
         const std::string entry = store.getString(key, "");
         int item = -1, count = 0;
-        if (std::sscanf(entry.c_str(), "%d*%d", &item, &count) == 2 && item == kItemCoins) journal += count;
+        if (std::sscanf(entry.c_str(), "%d*%d", &item, &count) != 2) continue;
+        if (item == kItemCoins)
+            journal += count;
+        else if (item == kItemLivesRefill || item == kItemUnlimitedLives)
+            livesOwed += count;
+        else if (item >= 0 && item <= kLastItemAudited && !timedItem(item))
+            journalItems[item] += count;
     }
     long long packs = 0;
     for (int slot = 1; slot <= 6; ++slot) packs += static_cast<long long>(CoinStore::pendingCount(slot)) * kPackCoins[slot];
-    char text[200];
+    std::string items;
+    for (int id = 0; id <= kLastItemAudited; ++id) {
+        if (id == kItemCoins) continue;
+        if (!items.empty()) items += ',';
+        items += std::to_string(ItemInventory::count(static_cast<GameItem>(id)) + journalItems[id]);
+    }
+    std::string tickets;
+    for (const char* key : kPendingTicketKeys) {
+        if (!tickets.empty()) tickets += ',';
+        tickets += std::to_string(store.getInt(key, 0));
+    }
+    // Pieces are appended one by one: a long chain of + trips a false warning of GCC at -O3.
+    auto item = [](std::string& list, const std::string& piece) {
+        if (!list.empty()) list += ',';
+        list += piece;
+    };
+    std::string bought;
+    for (int slot = CoinStore::kFirstSlot; slot <= CoinStore::kLastSlot; ++slot) {
+        const int n = CoinStore::pendingCount(slot);
+        if (slot > 6 && n > 0) item(bought, std::to_string(slot) + ":" + std::to_string(n));
+    }
+    std::string owed;
+    for (const platform::HeldPurchase& p : platform::Device::instance().heldPurchases())
+        if (!CoinStore::isCounted(p.token)) item(owed, p.token + ":" + std::to_string(p.slot));
     const long long coins = CoinWallet::balance();
-    std::snprintf(text, sizeof text, "audit %s wealth=%lld level=%d coins=%lld journal=%lld packs=%lld\n", when,
-                  coins + journal + packs, LevelStore::currentLevel(), coins, journal, packs);
+    std::string text = "audit ";
+    auto add = [&text](const char* name, const std::string& value) {
+        text += name;
+        text += '=';
+        text += value.empty() ? "-" : value;
+        text += ' ';
+    };
+    text += when;
+    text += ' ';
+    add("wealth", std::to_string(coins + journal + packs));
+    add("level", std::to_string(LevelStore::currentLevel()));
+    add("items", items);
+    add("tickets", tickets);
+    add("bought", bought);
+    add("lives", std::to_string(LayerLives::count()));
+    add("livesowed", std::to_string(livesOwed));
+    add("owed", owed);
+    add("coins", std::to_string(coins));
+    add("journal", std::to_string(journal));
+    add("packs", std::to_string(packs));
+    text.back() = '\n';
     return text;
 }
 
@@ -126,6 +198,7 @@ int main(int argc, char** argv) {
     double seconds = 120;
     bool dump = false;
     bool audit = false;
+    long long clockOffset = 0;
     GamePlayer::Options options;
     options.buyEveryLevel = 3;
     options.hastyNextPercent = 25;
@@ -145,6 +218,8 @@ int main(int argc, char** argv) {
             options.seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
         } else if (a == "--buy-every" && i + 1 < argc) {
             options.buyEveryLevel = std::atoi(argv[++i]);
+        } else if (a == "--clock-offset" && i + 1 < argc) {
+            clockOffset = std::strtoll(argv[++i], nullptr, 10);
         } else if (a == "--audit") {
             audit = true;
         } else if (a == "--dump") {
@@ -172,10 +247,19 @@ int main(int argc, char** argv) {
     auto& files = engine::Files::instance();
     files.setWritablePath(data);
     files.setDefaultSearchPaths({TILECORE_ASSET_DIR});
+    engine::WallClock::setRealOffset(clockOffset);
+    if (clockOffset != 0) TC_INFO("the wall clock is moved %+lld s", clockOffset);
     openStore(data + "/settings.db", audit);
 
-    // The phone's side answers by itself: videos are ready and watched, purchases are paid.
-    platform::Device::instance().setAutomatic(true);
+    // The phone's side answers by itself: videos are ready and watched, purchases are paid. What it
+    // was paid and the game has not acknowledged outlives a kill in its own file, as on a phone.
+    auto& device = platform::Device::instance();
+    if (audit)
+        device.setPaymentObserver([](const platform::HeldPurchase& p) {
+            printLine("audit paid " + p.token + ":" + std::to_string(p.slot) + "\n");
+        });
+    device.setPurchaseFile(data + "/purchases.txt");
+    device.setAutomatic(true);
     GameApplication app;
     app.launch();
     // After the start-up has credited what a stopped run left pending.

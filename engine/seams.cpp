@@ -13,6 +13,7 @@ struct ClockState {
     // Pinned local time as a count of seconds read with the UTC calendar, so no time zone applies.
     int64_t pinnedSeconds = 0;
     double extra = 0;  // simulated seconds since pinning
+    int64_t realOffset = 0;  // added to the machine's clock
 };
 ClockState& clock() {
     static ClockState s;
@@ -52,7 +53,7 @@ std::tm WallClock::localNow() {
         time_t t = static_cast<time_t>(pinnedNow());
         gmtime_r(&t, &out);
     } else {
-        time_t t = ::time(nullptr);
+        time_t t = static_cast<time_t>(::time(nullptr) + clock().realOffset);
         localtime_r(&t, &out);
     }
     return out;
@@ -68,7 +69,7 @@ void WallClock::timeOfDay(int64_t& seconds, int64_t& microseconds) {
     }
     timeval tv{};
     gettimeofday(&tv, nullptr);
-    seconds = tv.tv_sec;
+    seconds = tv.tv_sec + clock().realOffset;
     microseconds = tv.tv_usec;
 }
 
@@ -83,6 +84,8 @@ void WallClock::setFixed(int year, int month, int day, int hour, int minute, int
 void WallClock::advance(double seconds) {
     if (clock().fixed) clock().extra += seconds;
 }
+
+void WallClock::setRealOffset(int64_t seconds) { clock().realOffset = seconds; }
 
 void WallClock::useReal() { clock() = ClockState{}; }
 bool WallClock::isFixed() { return clock().fixed; }

@@ -22,7 +22,10 @@ public:
     static void setFixed(int year, int month, int day, int hour, int minute, int second);
     // Moves a pinned clock forward (or back, with a negative value).
     static void advance(double seconds);
-    // Back to the machine's own clock.
+    // Shifts the machine's own clock by seconds (negative: back), as a player who sets the phone's
+    // clock does. A pinned clock is not shifted.
+    static void setRealOffset(int64_t seconds);
+    // Back to the machine's own clock, unshifted.
     static void useReal();
     static bool isFixed();
 };

@@ -242,6 +242,7 @@ void SettingsStore::commitFrame() {
             TC_INFO("settings: committed %zu changes after %d failed attempts", changes.size(),
                     failedCommits_);
         failedCommits_ = 0;
+        ++successfulCommits_;
         pending_.clear();
         return;
     }

@@ -77,6 +77,11 @@ public:
     // Hands this frame's changes to the backend in one commit (called at the end of every frame).
     void commitFrame();
     std::size_t pendingChangeCount() const;
+    // Commits the backend has taken since this process started (never reset), and whether there is a
+    // backend at all: a change made before a count was read is on disk once the count has moved on,
+    // or once nothing is pending.
+    uint64_t successfulCommits() const { return successfulCommits_; }
+    bool hasBackend() const { return backend_ != nullptr; }
     std::size_t size() const;
     // Commits what is pending, then lets the backend go; the values stay readable in memory.
     void close();
@@ -86,6 +91,7 @@ private:
     std::set<std::string> pending_;  // keys changed since the last successful commit
     std::unique_ptr<SettingsBackend> backend_;
     int failedCommits_ = 0;  // in a row
+    uint64_t successfulCommits_ = 0;
     // Keys already warned about for a read of the wrong type; reads happen every frame.
     mutable std::set<std::string> wrongTypeWarned_;
     // Keys already warned about for a value the read had to replace (out of range, not whole).

@@ -17,6 +17,7 @@ StaticMethod findStaticMethod(std::string_view className, std::string_view metho
         {kSendMessageMethod, kSendMessageDescriptor, StaticMethod::Target::SendMessage},
         {kEventMethod, kEventDescriptor, StaticMethod::Target::Event},
         {kLogTextMethod, kLogTextDescriptor, StaticMethod::Target::LogText},
+        {kAcknowledgePurchaseMethod, kAcknowledgePurchaseDescriptor, StaticMethod::Target::AcknowledgePurchase},
     };
     for (const Entry& e : kMethods)
         if (e.name == method && e.descriptor == descriptor) return StaticMethod(e.target);
@@ -40,7 +41,11 @@ void StaticMethod::callVoid(int arg) const {
 }
 
 void StaticMethod::callVoid(const std::string& text) const {
-    if (expect(Target::LogText, "callVoid(string)")) Device::instance().logText(text);
+    // Two methods take one string.
+    if (target_ == Target::AcknowledgePurchase)
+        Device::instance().acknowledgePurchase(text);
+    else if (expect(Target::LogText, "callVoid(string)"))
+        Device::instance().logText(text);
 }
 
 void StaticMethod::callVoid(const std::string& first, const std::string& second) const {

@@ -18,6 +18,9 @@ inline constexpr std::string_view kEventMethod = "onEventNew";
 inline constexpr std::string_view kEventDescriptor = "(Ljava/lang/String;Ljava/lang/String;)V";
 inline constexpr std::string_view kLogTextMethod = "logText";
 inline constexpr std::string_view kLogTextDescriptor = "(Ljava/lang/String;)V";
+// Lets the phone's store forget a paid purchase, by the token its itemBought callback carried.
+inline constexpr std::string_view kAcknowledgePurchaseMethod = "acknowledgePurchase";
+inline constexpr std::string_view kAcknowledgePurchaseDescriptor = "(Ljava/lang/String;)V";
 
 class StaticMethod {
 public:
@@ -31,7 +34,7 @@ public:
     void callVoid(const std::string& first, const std::string& second) const;
 
 private:
-    enum class Target { None, GetValue, SendMessage, Event, LogText };
+    enum class Target { None, GetValue, SendMessage, Event, LogText, AcknowledgePurchase };
     explicit StaticMethod(Target t) : target_(t) {}
     bool expect(Target wanted, const char* call) const;
     friend StaticMethod findStaticMethod(std::string_view, std::string_view, std::string_view);

@@ -3,6 +3,11 @@
 // sends, and calls the game's five native callbacks from a worker thread of its own, as the phone's
 // side does. The device never touches game state; the callbacks the game registers do the hand-off
 // (they queue their effect with Director::postToGameThread).
+//
+// As a phone's store does, it keeps every paid purchase, under a purchase token of its own, until the
+// game acknowledges that token, and reports what is still held again whenever the game registers its
+// callbacks (at every start). With a purchase file the held purchases outlive the process: the file is
+// replaced whole (a temporary file renamed over it) whenever a purchase is paid or acknowledged.
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -20,7 +25,8 @@ namespace platform {
 struct NativeCallbacks {
     std::function<void()> videoWatched;
     std::function<void(int status)> videoStatus;
-    std::function<void(int slot)> itemBought;
+    // The slot as paid, and the purchase token to acknowledge it with.
+    std::function<void(int slot, const std::string& token)> itemBought;
     std::function<void()> offerwallStatus;
     std::function<void()> ownBigAd;
 };
@@ -29,6 +35,21 @@ struct AnalyticsEvent {
     std::string name;
     std::string params;
     bool operator==(const AnalyticsEvent&) const = default;
+};
+
+// A paid purchase the device still holds.
+struct HeldPurchase {
+    int slot;
+    std::string token;
+    bool operator==(const HeldPurchase&) const = default;
+};
+
+// What a purchase file holds. Lines that do not parse are skipped; problems says which.
+struct PurchaseFileContents {
+    std::vector<HeldPurchase> held;
+    uint64_t lastOrder = 0;  // the number of the last token given out ("order-N")
+    bool hasLastOrder = false;
+    std::vector<std::string> problems;
 };
 
 class Device {
@@ -73,17 +94,36 @@ public:
 
     // --- native callbacks: each request runs the registered callback on the worker, in request order.
     void setCallbacks(NativeCallbacks callbacks);
-    // The slot is passed as given, so the game's own check of its range can be exercised.
+    // Pays slot: the purchase gets the next token ("order-1", "order-2", ...), is held until
+    // acknowledged, and is reported. The slot is passed as given, so the game's own check of its range
+    // can be exercised.
     void completePurchase(int slot);
+    // As above with a token of the caller's (the token is outside input to the game).
+    void completePurchase(int slot, std::string token);
     void reportVideoWatched();
     void reportVideoStatus(int status);
     void reportOfferwallStatus();
     void reportOwnBigAd();
 
+    // --- purchases held until acknowledged
+    // Lets the held purchase of token go (an unknown token changes nothing).
+    void acknowledgePurchase(const std::string& token);
+    std::vector<HeldPurchase> heldPurchases() const;
+    // The tokens acknowledged, in order, known or not.
+    std::vector<std::string> acknowledgements() const;
+    // Keeps the held purchases in the file at path from now on ("" : in memory only): reads what it
+    // holds (a damaged file is logged and read as far as it parses) and writes it back at every change.
+    void setPurchaseFile(std::string path);
+    static PurchaseFileContents parsePurchaseFile(const std::string& bytes);
+    // Called on the paying thread, under the device's lock, as a payment is taken and before it is
+    // written anywhere (the app's audit announces it). It must not call the device.
+    void setPaymentObserver(std::function<void(const HeldPurchase&)> observer);
+    static std::string formatPurchaseFile(const std::vector<HeldPurchase>& held, uint64_t lastOrder);
+
     // Blocks until the worker has run everything requested before this call.
     void waitIdle();
     // Back to a fresh device: drops what is still queued, stops the worker, clears records, values,
-    // modes and callbacks.
+    // modes, callbacks and held purchases, and lets the purchase file go (the file itself stays).
     void reset();
 
 private:
@@ -91,11 +131,15 @@ private:
     struct Task {
         Kind kind;
         int arg;
+        std::string token;
     };
 
     Device() = default;
     void enqueue(Kind kind, int arg);
-    void enqueueLocked(Kind kind, int arg);
+    void enqueueLocked(Kind kind, int arg, std::string token = {});
+    void payLocked(int slot, std::string token);
+    void reportHeldLocked();
+    void saveLocked();
     void run(uint64_t generation);
     void stopWorker();
     static void dispatch(const NativeCallbacks& cb, const Task& task);
@@ -117,6 +161,12 @@ private:
     std::vector<int> messages_;
     std::vector<AnalyticsEvent> events_;
     std::vector<std::string> texts_;
+
+    std::vector<HeldPurchase> held_;
+    std::vector<std::string> acknowledged_;
+    uint64_t lastOrder_ = 0;
+    std::string purchaseFile_;
+    std::function<void(const HeldPurchase&)> paymentObserver_;
 };
 
 }  // namespace platform

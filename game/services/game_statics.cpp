@@ -36,6 +36,7 @@
 #include "game/services/activity_schedule_loader.h"
 #include "game/services/display_helpers.h"
 #include "game/services/event_hooks.h"
+#include "game/services/native_callbacks.h"
 #include "game/services/rewarded_video_bridge.h"
 #include "game/services/settings_popup.h"
 #include "game/services/text_formatter.h"
@@ -48,6 +49,7 @@
 
 void resetGameStatics() {
     LevelStore::reset();
+    resetPurchaseAcknowledgements();
     resetTextService();
     TextFormatter::resetCache();
     resetDisplayHelpers();

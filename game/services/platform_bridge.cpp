@@ -36,3 +36,12 @@ void logAnalyticsEvent(const std::string& name, const std::string& params) {
 }
 
 bool mayShowInterstitial() { return LevelStore::currentLevel() > kLastLevelWithoutAds; }
+
+bool acknowledgePurchase(const std::string& token) {
+    platform::StaticMethod m = platform::findStaticMethod(platform::kBridgeClass, platform::kAcknowledgePurchaseMethod,
+                                                          platform::kAcknowledgePurchaseDescriptor);
+    if (!m) return false;
+    TC_INFO("purchase: acknowledged %s", engine::printable(token, 40).c_str());
+    m.callVoid(token);
+    return true;
+}

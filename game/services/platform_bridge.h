@@ -22,3 +22,6 @@ void sendMessageToJava(int id);
 void logAnalyticsEvent(const std::string& name, const std::string& params);
 // An advertisement may be shown once the player is above level 19.
 bool mayShowInterstitial();
+// Tells the phone's store that the purchase of token is counted, so it stops reporting it. False when
+// the bridge has no such method (the purchase is then reported again at the next start).
+bool acknowledgePurchase(const std::string& token);

@@ -1,5 +1,9 @@
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -38,7 +42,9 @@ struct Calls {
         return {
             [note] { note("watched"); },
             [note](int status) { note("status " + std::to_string(status)); },
-            [note](int slot) { note("bought " + std::to_string(slot)); },
+            [note](int slot, const std::string& token) {
+                note("bought " + std::to_string(slot) + (token.rfind("order-", 0) == 0 ? "" : " " + token));
+            },
             [note] { note("offerwall"); },
             [note] { note("big ad"); },
         };
@@ -66,6 +72,8 @@ TEST_F(DeviceTest, LookupNeedsTheClassTheNameAndTheDescriptor) {
         {kBridgeClass, kSendMessageMethod, kSendMessageDescriptor, true},
         {kBridgeClass, kEventMethod, kEventDescriptor, true},
         {kBridgeClass, kLogTextMethod, kLogTextDescriptor, true},
+        {kBridgeClass, kAcknowledgePurchaseMethod, kAcknowledgePurchaseDescriptor, true},
+        {kBridgeClass, kAcknowledgePurchaseMethod, kGetValueDescriptor, false},
         {"cjni", kGetValueMethod, kGetValueDescriptor, false},
         {"Game", kGetValueMethod, kGetValueDescriptor, false},
         {kBridgeClass, kGetValueMethod, kSendMessageDescriptor, false},
@@ -165,7 +173,7 @@ TEST_F(DeviceTest, CallbacksRunOnTheDeviceThreadInRequestOrder) {
 TEST_F(DeviceTest, UnsetCallbacksAreIgnored) {
     std::vector<int> slots;
     NativeCallbacks only;
-    only.itemBought = [&](int slot) { slots.push_back(slot); };
+    only.itemBought = [&](int slot, const std::string&) { slots.push_back(slot); };
     device().setCallbacks(only);
     device().reportVideoWatched();
     device().reportVideoStatus(1);
@@ -222,7 +230,7 @@ TEST_F(DeviceTest, ResetDropsWhatIsQueuedAndStartsAfresh) {
     // The first callback resets the device; the requests queued behind it must never run.
     std::vector<int> slots;
     NativeCallbacks cb;
-    cb.itemBought = [&](int slot) {
+    cb.itemBought = [&](int slot, const std::string&) {
         slots.push_back(slot);
         if (slot == 1) Device::instance().reset();
     };
@@ -239,7 +247,9 @@ TEST_F(DeviceTest, ResetDropsWhatIsQueuedAndStartsAfresh) {
     EXPECT_EQ(device().getValue(3), 0);
     EXPECT_TRUE(device().texts().empty());
 
-    // Callbacks were cleared too; a new registration gets a fresh worker.
+    // Callbacks were cleared too; a new registration gets a fresh worker, and the purchase paid while
+    // nobody listened comes first.
+    EXPECT_TRUE(device().heldPurchases().empty()) << "what was held went with the reset";
     device().completePurchase(6);
     device().waitIdle();
     EXPECT_EQ(slots, (std::vector<int>{1}));
@@ -247,13 +257,13 @@ TEST_F(DeviceTest, ResetDropsWhatIsQueuedAndStartsAfresh) {
     device().setCallbacks(calls.callbacks());
     device().completePurchase(7);
     device().waitIdle();
-    EXPECT_EQ(calls.seen, (std::vector<std::string>{"bought 7"}));
+    EXPECT_EQ(calls.seen, (std::vector<std::string>{"bought 6", "bought 7"}));
 }
 
 TEST_F(DeviceTest, ThrowingCallbackIsReportedOnTheGameThreadAndLaterOnesStillRun) {
     std::vector<int> slots;
     NativeCallbacks cb;
-    cb.itemBought = [&](int slot) {
+    cb.itemBought = [&](int slot, const std::string&) {
         if (slot == 2) throw std::runtime_error("bad slot");
         slots.push_back(slot);
     };
@@ -264,6 +274,139 @@ TEST_F(DeviceTest, ThrowingCallbackIsReportedOnTheGameThreadAndLaterOnesStillRun
     EXPECT_FALSE(engine::Log::contains("bad slot"));
     frame();
     EXPECT_TRUE(engine::Log::contains("native callback failed: bad slot", engine::LogLevel::Error));
+}
+
+// What the game's itemBought saw, as slot and token.
+struct Purchases {
+    std::vector<HeldPurchase> seen;
+    NativeCallbacks callbacks() {
+        NativeCallbacks cb;
+        cb.itemBought = [this](int slot, const std::string& token) { seen.push_back({slot, token}); };
+        return cb;
+    }
+};
+
+TEST_F(DeviceTest, APaidPurchaseIsHeldUntilAcknowledgedAndReportedAgainAtTheNextRegistration) {
+    Purchases first;
+    device().setCallbacks(first.callbacks());
+    device().completePurchase(4);
+    device().completePurchase(7);
+    device().completePurchase(4);
+    device().waitIdle();
+    const std::vector<HeldPurchase> paid{{4, "order-1"}, {7, "order-2"}, {4, "order-3"}};
+    EXPECT_EQ(first.seen, paid) << "each payment has a token of its own";
+    EXPECT_EQ(device().heldPurchases(), paid);
+
+    // Through the bridge, as the game acknowledges.
+    StaticMethod ack = findStaticMethod(kBridgeClass, kAcknowledgePurchaseMethod, kAcknowledgePurchaseDescriptor);
+    ASSERT_TRUE(ack.valid());
+    ack.callVoid(std::string("order-2"));
+    ack.callVoid(std::string("order-2"));  // twice: nothing more
+    ack.callVoid(std::string("order-99"));
+    EXPECT_EQ(device().heldPurchases(), (std::vector<HeldPurchase>{{4, "order-1"}, {4, "order-3"}}));
+    EXPECT_EQ(device().acknowledgements(), (std::vector<std::string>{"order-2", "order-2", "order-99"}));
+    EXPECT_TRUE(device().texts().empty()) << "an acknowledgement is not a log text";
+
+    // The next start registers again and hears the rest again, once each.
+    Purchases next;
+    device().setCallbacks(next.callbacks());
+    device().waitIdle();
+    EXPECT_EQ(next.seen, (std::vector<HeldPurchase>{{4, "order-1"}, {4, "order-3"}}));
+    device().acknowledgePurchase("order-1");
+    device().acknowledgePurchase("order-3");
+    Purchases after;
+    device().setCallbacks(after.callbacks());
+    device().waitIdle();
+    EXPECT_TRUE(after.seen.empty());
+}
+
+class PurchaseFileTest : public DeviceTest {
+protected:
+    void SetUp() override {
+        DeviceTest::SetUp();
+        folder_ = std::filesystem::temp_directory_path() / ("tilecore-device-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override {
+        DeviceTest::TearDown();
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+    std::string path() const { return (folder_ / "purchases.txt").string(); }
+    std::string read() const {
+        std::ifstream in(path(), std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    void write(const std::string& bytes) const { std::ofstream(path(), std::ios::binary) << bytes; }
+    // The process ends (the device forgets all it held in memory) and starts again on the same file.
+    void restart() {
+        device().reset();
+        device().setPurchaseFile(path());
+    }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(PurchaseFileTest, HeldPurchasesOutliveARestartAndTokensStayUnique) {
+    device().setPurchaseFile(path());
+    device().completePurchase(5);
+    device().completePurchase(6);
+    device().completePurchase(7);
+    device().waitIdle();
+    const std::vector<HeldPurchase> paid = device().heldPurchases();
+    ASSERT_EQ(paid.size(), 3u);
+    device().acknowledgePurchase(paid[1].token);
+    EXPECT_FALSE(std::filesystem::exists(path() + ".tmp")) << "written through a temporary file, renamed";
+
+    restart();
+    EXPECT_EQ(device().heldPurchases(), (std::vector<HeldPurchase>{paid[0], paid[2]}));
+    Purchases game;
+    device().setCallbacks(game.callbacks());
+    device().completePurchase(5);
+    device().waitIdle();
+    ASSERT_EQ(game.seen.size(), 3u);
+    EXPECT_EQ(game.seen[0], paid[0]);
+    EXPECT_EQ(game.seen[1], paid[2]);
+    for (const HeldPurchase& p : paid) EXPECT_NE(game.seen[2].token, p.token) << "a token is never given twice";
+
+    // Without a file, what is held goes with the process.
+    device().reset();
+    device().completePurchase(3);
+    device().reset();
+    EXPECT_TRUE(device().heldPurchases().empty());
+}
+
+TEST_F(PurchaseFileTest, ADamagedFileIsLoggedAndReadAsFarAsItParses) {
+    const std::string good = Device::formatPurchaseFile({{4, "order-8"}, {9, "odd token\n"}}, 8);
+    struct Case {
+        std::string name, bytes;
+        std::vector<HeldPurchase> held;
+    };
+    const Case cases[] = {
+        {"whole", good, {{4, "order-8"}, {9, "odd token\n"}}},
+        {"cut in a line", good.substr(0, good.size() - 4), {{4, "order-8"}}},
+        {"bad lines", good + "held x 41\nheld 3 4\nheld 3\nlast -1\n\x01\xff\n", {{4, "order-8"}, {9, "odd token\n"}}},
+        {"no header", "held 2 6f726465722d32\n", {{2, "order-2"}}},
+        {"empty", "", {}},
+        {"noise", std::string("\0\0\xff garbage", 11), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(c.bytes);
+        restart();
+        EXPECT_EQ(device().heldPurchases(), c.held);
+        frame();
+        EXPECT_EQ(engine::Log::contains("device: purchase file", engine::LogLevel::Warning), c.name != "whole");
+        engine::Log::clearHistory();
+        // Rewritten whole and clean.
+        EXPECT_EQ(Device::parsePurchaseFile(read()).problems, std::vector<std::string>{});
+        // A later token is never one the file held.
+        device().completePurchase(1);
+        const std::string token = device().heldPurchases().back().token;
+        for (const HeldPurchase& p : c.held) EXPECT_NE(token, p.token);
+    }
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST_F(HandoffTest, EffectsApplyOnceInOrderOnTheGameThreadAtTheStartOfFrames) {
     device.setCallbacks({
         [&] { handOff("watched"); },
         [&](int status) { handOff("status " + std::to_string(status)); },
-        [&](int slot) { handOff("bought " + std::to_string(slot)); },
+        [&](int slot, const std::string&) { handOff("bought " + std::to_string(slot)); },
         [&] { handOff("offerwall"); },
         [&] { handOff("big ad"); },
     });
@@ -118,7 +118,7 @@ TEST_F(HandoffTest, EffectWaitsForTheNextFrame) {
     Device& device = Device::instance();
     std::vector<int> slots;
     NativeCallbacks cb;
-    cb.itemBought = [&](int slot) {
+    cb.itemBought = [&](int slot, const std::string&) {
         engine::Director::instance().postToGameThread([&slots, slot] { slots.push_back(slot); });
     };
     device.setCallbacks(cb);

@@ -1,5 +1,7 @@
 // The five native callbacks as the phone's side calls them, from its own thread, through the hand-off
 // to the game thread; and the rewarded videos they report.
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -224,6 +226,209 @@ TEST_F(NativeCallbacksTest, AReportNoScreenTakesIsCreditedOnce) {
     EXPECT_TRUE(engine::Log::contains("no screen took the watched video (reason 0)", engine::LogLevel::Warning));
     advance(3.0);
     EXPECT_EQ(credited, 1);
+}
+
+// The settings on disk, which outlive a killed process; a commit fails while failing is set.
+struct Disk {
+    std::map<std::string, engine::SettingValue> values;
+    bool failing = false;
+};
+
+class DiskBackend : public engine::SettingsBackend {
+public:
+    explicit DiskBackend(std::shared_ptr<Disk> disk) : disk_(std::move(disk)) {}
+    bool load(std::map<std::string, engine::SettingValue>& values) override {
+        values = disk_->values;
+        return true;
+    }
+    bool commit(const std::vector<Change>& changes) override {
+        if (disk_->failing) return false;
+        for (const Change& c : changes) {
+            if (c.value)
+                disk_->values[c.key] = *c.value;
+            else
+                disk_->values.erase(c.key);
+        }
+        return true;
+    }
+
+private:
+    std::shared_ptr<Disk> disk_;
+};
+
+// Purchases as the phone's side reports them across kills: the device (the phone's store) keeps what
+// it holds, the game starts again from what its store had committed.
+class PurchaseAcknowledgementTest : public NativeCallbacksTest {
+protected:
+    void SetUp() override {
+        NativeCallbacksTest::SetUp();
+        start();
+    }
+    // A kill at this moment, then a new start: what is in memory and queued is gone.
+    void killAndStart() {
+        engine::Director::instance().reset();
+        engine::SettingsStore::instance().useMemory();
+        start();
+    }
+    void start() {
+        resetPurchaseAcknowledgements();
+        engine::SettingsStore::instance().useBackend(std::make_unique<DiskBackend>(disk));
+        registerNativeCallbacks();
+        handOff();
+    }
+    static int onDisk(const std::shared_ptr<Disk>& d, int slot) {
+        auto it = d->values.find(CoinStore::pendingKey(slot));
+        return it == d->values.end() ? 0 : static_cast<int>(std::get<int64_t>(it->second));
+    }
+    static std::vector<std::string> tokenKeys() {
+        return engine::SettingsStore::instance().keysWithPrefix(CoinStore::kCountedTokenPrefix);
+    }
+
+    std::shared_ptr<Disk> disk = std::make_shared<Disk>();
+};
+
+TEST_F(PurchaseAcknowledgementTest, AKillBeforeTheCommitLeavesThePurchaseToArriveOnceAtTheNextStart) {
+    disk->failing = true;  // the process dies before its commit reaches the disk
+    device().completePurchase(4);
+    handOff();
+    EXPECT_EQ(pending(4), 1);
+    advance(0.5);
+    EXPECT_TRUE(device().acknowledgements().empty()) << "nothing is acknowledged while the commit fails";
+    EXPECT_EQ(onDisk(disk, 4), 0);
+
+    disk->failing = false;
+    killAndStart();
+    EXPECT_EQ(pending(4), 1) << "reported again and counted once";
+    frame();
+    EXPECT_EQ(device().acknowledgements(), (std::vector<std::string>{"order-1"}));
+    EXPECT_TRUE(device().heldPurchases().empty());
+    EXPECT_EQ(onDisk(disk, 4), 1);
+    frame();
+    EXPECT_TRUE(tokenKeys().empty()) << "the token is forgotten once acknowledged";
+
+    killAndStart();
+    advance(0.5);
+    EXPECT_EQ(pending(4), 1) << "acknowledged: never reported again";
+}
+
+TEST_F(PurchaseAcknowledgementTest, AKillAfterTheCommitButBeforeTheAcknowledgementDoesNotDeliverTwice) {
+    device().completePurchase(4);
+    device().completePurchase(3);
+    handOff();  // counted, and committed at the end of the frame
+    EXPECT_EQ(onDisk(disk, 4), 1);
+    EXPECT_EQ(onDisk(disk, 3), 1);
+    EXPECT_TRUE(device().acknowledgements().empty()) << "the acknowledgement waits for the next frame";
+    EXPECT_EQ(tokenKeys().size(), 2u);
+
+    killAndStart();
+    EXPECT_EQ(pending(4), 1);
+    EXPECT_EQ(pending(3), 1);
+    EXPECT_TRUE(engine::Log::contains("store slot 4 reported again (order-1), already counted", engine::LogLevel::Info));
+    frame();
+    EXPECT_EQ(device().acknowledgements(), (std::vector<std::string>{"order-1", "order-2"}));
+    EXPECT_TRUE(device().heldPurchases().empty());
+    frame();
+    EXPECT_TRUE(tokenKeys().empty());
+    EXPECT_EQ(onDisk(disk, 4), 1);
+
+    // The delivery then hands each out once.
+    runScene();
+    const int before = CoinWallet::balance();
+    advance(2.0);
+    EXPECT_EQ(CoinWallet::balance() - before, 220000 + 100000);
+    EXPECT_EQ(pending(4), 0);
+    EXPECT_EQ(pending(3), 0);
+}
+
+TEST_F(PurchaseAcknowledgementTest, AcknowledgedOnlyOnceACommitHasSucceeded) {
+    disk->failing = true;
+    device().completePurchase(2);
+    handOff();
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_TRUE(device().acknowledgements().empty());
+    EXPECT_EQ(device().heldPurchases().size(), 1u);
+    EXPECT_EQ(purchasesAwaitingAcknowledgement(), 1);
+
+    disk->failing = false;
+    frame();  // this frame's commit succeeds
+    EXPECT_TRUE(device().acknowledgements().empty());
+    EXPECT_EQ(onDisk(disk, 2), 1);
+    frame();
+    EXPECT_EQ(device().acknowledgements(), (std::vector<std::string>{"order-1"}));
+    EXPECT_EQ(purchasesAwaitingAcknowledgement(), 0);
+
+    // A store that keeps nothing on disk acknowledges nothing: the phone's side keeps the purchase.
+    engine::SettingsStore::instance().useMemory();
+    device().completePurchase(3);
+    handOff();
+    advance(0.5);
+    EXPECT_EQ(device().acknowledgements().size(), 1u);
+    EXPECT_EQ(device().heldPurchases().size(), 1u);
+}
+
+TEST_F(PurchaseAcknowledgementTest, ASlotOutsideTheStoreBuildsNoKeyAndIsNotAcknowledged) {
+    for (int slot : {0, 47, -3}) device().completePurchase(slot);
+    handOff();
+    advance(0.5);
+    EXPECT_TRUE(engine::SettingsStore::instance().keysWithPrefix(CoinStore::kPendingPrefix).empty());
+    EXPECT_TRUE(tokenKeys().empty());
+    EXPECT_TRUE(device().acknowledgements().empty()) << "nothing sells it: left to the phone's store";
+    EXPECT_EQ(device().heldPurchases().size(), 3u);
+}
+
+TEST_F(PurchaseAcknowledgementTest, ABadTokenIsCountedOnceAndAcknowledgedWithoutBuildingAKeyFromIt) {
+    const std::string tokens[] = {
+        "", "a b", "../../settings", "x;DROP TABLE settings", std::string(65, 'a'), std::string("nul\0byte", 8),
+        "line\nbreak",
+    };
+    for (const std::string& token : tokens) {
+        SCOPED_TRACE(engine::printable(token));
+        const int before = pending(5);
+        disk->failing = true;
+        device().completePurchase(5, token);
+        handOff();
+        EXPECT_EQ(pending(5), before + 1);
+        ASSERT_EQ(tokenKeys().size(), 1u);
+        const std::string key = tokenKeys().front();
+        EXPECT_EQ(key.find(token.empty() ? "\x01" : token), std::string::npos) << key;
+        EXPECT_EQ(key.substr(0, 16), std::string(CoinStore::kCountedTokenPrefix) + "#");
+        EXPECT_TRUE(engine::Log::contains("not a short plain name", engine::LogLevel::Warning));
+
+        // Reported again in the same run (a new registration) before its commit: not counted again.
+        registerNativeCallbacks();
+        handOff();
+        EXPECT_EQ(pending(5), before + 1);
+
+        disk->failing = false;
+        frame();
+        frame();
+        ASSERT_FALSE(device().acknowledgements().empty());
+        EXPECT_EQ(device().acknowledgements().back(), token);
+        EXPECT_TRUE(device().heldPurchases().empty()) << "acknowledged, so it stops coming";
+        frame();
+        EXPECT_TRUE(tokenKeys().empty());
+        engine::Log::clearHistory();
+    }
+    // A safe token names its own key.
+    EXPECT_TRUE(CoinStore::isSafeToken("GPA.3312-8812-0041.5:x_y"));
+    EXPECT_EQ(CoinStore::countedTokenKey("order-17"), "purchase_token_order-17");
+}
+
+TEST_F(PurchaseAcknowledgementTest, TheRememberedTokensStayBounded) {
+    // Tokens left behind by kills between an acknowledgement and its commit: the oldest go.
+    auto token = [](int i) { return std::string("t").append(std::to_string(i)); };
+    for (int i = 1; i <= CoinStore::kMaxCountedTokens + 10; ++i)
+        EXPECT_TRUE(CoinStore::countPurchase(1, token(i)));
+    EXPECT_EQ(tokenKeys().size(), static_cast<std::size_t>(CoinStore::kMaxCountedTokens));
+    EXPECT_FALSE(CoinStore::isCounted("t1"));
+    EXPECT_TRUE(CoinStore::isCounted(token(CoinStore::kMaxCountedTokens + 10)));
+    EXPECT_FALSE(CoinStore::countPurchase(1, "t70")) << "a remembered token counts nothing";
+    EXPECT_EQ(pending(1), CoinStore::kMaxCountedTokens + 10);
+
+    // A damaged serial never makes the new token the one forgotten.
+    engine::SettingsStore::instance().setInt(CoinStore::kCountedSerialKey, -5);
+    EXPECT_TRUE(CoinStore::countPurchase(1, "fresh"));
+    EXPECT_TRUE(CoinStore::isCounted("fresh"));
 }
 
 }  // namespace
