@@ -213,7 +213,7 @@ TEST_F(LevelPlayTest, ABucketWithNothingToChangeLeavesTheBoardAndInputAsTheyWere
     LayerMahjongGame* game = board(7, tiles);
     ASSERT_NE(game, nullptr);
     EXPECT_TRUE(tap(game->tiles()[2].get()));
-    EXPECT_EQ(game->tiles().size(), 2u);
+    ASSERT_EQ(game->tiles().size(), 2u);
     EXPECT_EQ(kindSet(game->tiles()), (std::multiset<int>{5, 5}));
     EXPECT_FALSE(game->isInputBlocked());
     EXPECT_TRUE(tap(game->tiles()[0].get()));

@@ -56,7 +56,7 @@ protected:
     // A play layer whose level-start sequence has ended, so the board takes touches.
     LayerMahjongGame* playReady(int level) {
         LayerMahjongGame* game = play(level);
-        advance(1.0);
+        if (game) game->finishLevelStart();
         return game;
     }
 
