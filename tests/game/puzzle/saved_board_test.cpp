@@ -98,10 +98,9 @@ TEST_F(SavedBoardTest, TheHeaderIsTakenOverEvenWhenTheBoardIsNot) {
 }
 
 TEST_F(SavedBoardTest, EveryMatchSavesTheBoardAndAWonLevelLeavesNone) {
-    writeLevel(8, {{0, 0, 0}, {3, 0, 0}, {6, 0, 0}, {9, 0, 0}, {0.5f, 0, 1}, {9.5f, 0, 1}});
-    LayerMahjongGame* game = playReady(8);
+    LayerMahjongGame* game =
+        start(8, normalTiles({{0, 0, 0}, {3, 0, 0}, {6, 0, 0}, {9, 0, 0}, {0.5f, 0, 1}, {9.5f, 0, 1}}, {3, 2, 2, 3, 1, 1}));
     ASSERT_NE(game, nullptr);
-    setKinds(game, {3, 2, 2, 3, 1, 1});
     LayerLevelBar::coinsCount = 9;
     NodeMahjongTile* b = game->tiles()[1].get();
     NodeMahjongTile* c = game->tiles()[2].get();
