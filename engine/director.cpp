@@ -39,6 +39,18 @@ void Director::replaceScene(Scene* scene, float fadeSeconds) {
     if (fadeSeconds > 0) fadeLeft_ = fadeSeconds;
 }
 
+void Director::runSceneNow(Scene* scene) {
+    if (!scene) {
+        TC_ERROR("runSceneNow: no scene");
+        return;
+    }
+    if (scene == running_.get()) return;
+    next_ = scene;
+    pendingFade_ = 0;
+    fadeLeft_ = 0;
+    switchScene();
+}
+
 void Director::switchScene() {
     if (!next_) return;
     Ref<Scene> old = running_;

@@ -31,6 +31,9 @@ public:
     void runWithScene(Scene* scene);
     // With fadeSeconds > 0 the change is a fade through black, during which touches are swallowed.
     void replaceScene(Scene* scene, float fadeSeconds = 0.0f);
+    // Makes scene the running one in this call, as the next frame's switch would (no fade): the old
+    // scene exits and the new one enters before this returns. For tests and tools.
+    void runSceneNow(Scene* scene);
     Scene* getRunningScene() const { return running_.get(); }
     Scene* getNextScene() const { return next_.get(); }
     bool isInTransition() const { return fadeLeft_ > 0; }

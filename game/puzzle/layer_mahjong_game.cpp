@@ -473,25 +473,39 @@ bool LayerMahjongGame::init() {
         writeStoredBool(kFlashUsedKey, false);
     }
     dealBoard(resumes);
+    startLevel();
+    return true;
+}
 
+void LayerMahjongGame::startLevel() {
     if (LayerGuide* guide = LayerGuide::create()) addChild(guide, 1);
     applyPreLevelBoosters(0.7f);
     if (levelBar_) levelBar_->setTilesLeft(static_cast<int>(tiles_.size()));
     playSoundEffect("aad_pla_seafood");
-    return true;
 }
 
-bool LayerMahjongGame::init(const std::vector<SavedTile>& tiles) {
+bool LayerMahjongGame::init(const std::vector<SavedTile>& tiles, bool wholeSetUp) {
     if (!Layer::init()) return false;
     setUpLayer();
+    if (wholeSetUp) levelPlayTimes = std::clamp(readStoredInt("level_play_times", 0), 0, INT_MAX - 1) + 1;
     addLayerNodes();
     levelBar_ = LayerLevelBar::create(false);
     if (levelBar_) addChild(levelBar_);
+    if (wholeSetUp) {
+        setHintsLeft(0);
+        writeStoredBool(kFlashUsedKey, false);
+    }
     saveData = tiles;
     savedBoardLevel_ = level_;
     dealBoard(true);
     restored_ = false;
-    setInputBlocked(false);
+    if (wholeSetUp) {
+        startLevel();
+        return true;
+    }
+    // Touches at once, without the level start (and so without its release's dead-board check).
+    if (inputBlocker_) inputBlocker_->setEnabled(false);
+    levelStartDone_ = true;
     if (levelBar_) levelBar_->setTilesLeft(static_cast<int>(tiles_.size()));
     return true;
 }
@@ -511,13 +525,6 @@ void LayerMahjongGame::addLayerNodes() {
     addChild(rocket_);
     addChild(board_);
     addChild(effects_);
-    // A board that was left with no move while the input was blocked (a popup, a booster's flight)
-    // gets its move once the input is free again, so a level never waits for nothing.
-    schedule(
-        [this](float) {
-            if (dealt_ && !isInputBlocked() && !tiles_.empty()) resolveDeadBoard(false);
-        },
-        1.0f, "dead_board_watch");
 }
 
 LayerMahjongGame::~LayerMahjongGame() {
@@ -706,7 +713,9 @@ int LayerMahjongGame::drawingOrder(const NodeMahjongTile* t) const {
 bool LayerMahjongGame::isInputBlocked() const { return inputBlocker_ && inputBlocker_->isEnabled(); }
 
 void LayerMahjongGame::setInputBlocked(bool blocked) {
+    const bool wasBlocked = isInputBlocked();
     if (inputBlocker_) inputBlocker_->setEnabled(blocked);
+    if (wasBlocked && !blocked && dealt_) resolveDeadBoard(false);
 }
 
 // --- the board's looks and zoom
@@ -891,9 +900,23 @@ void LayerMahjongGame::selectTile(NodeMahjongTile* tile) {
         selection_.push_back(tile);
     } else {
         takeOffList(tile);
+        // The count drops with the tile, as a match's does.
+        if (levelBar_) levelBar_->setTilesLeft(static_cast<int>(tiles_.size()));
         fireSpecialTile(tile);
     }
     tile->setSelected(true, true, extent_.scale);
+}
+
+void LayerMahjongGame::removeTile(NodeMahjongTile* tile) {
+    if (!tile || tile->board() != this) return;
+    const engine::Ref<NodeMahjongTile> keep = tile;
+    takeOffList(tile);
+    selection_.erase(std::remove_if(selection_.begin(), selection_.end(), [tile](const auto& t) { return t.get() == tile; }),
+                     selection_.end());
+    tile->removeFromParent();
+    refreshChangedLooks();
+    if (levelBar_) levelBar_->setTilesLeft(static_cast<int>(tiles_.size()));
+    saveBoard();
 }
 
 void LayerMahjongGame::takeOffList(NodeMahjongTile* tile) {
@@ -915,6 +938,14 @@ constexpr int kComboCoinsLayoutId = 738;
 constexpr int kComboCoinsHolderId = 36;
 constexpr float kSideStep = 390;
 constexpr float kWinDelay = 0.7f;
+// A match's flight: out to the sides, the tint, back in to meet, a pause, and the shrink.
+constexpr float kOutSeconds = 0.2333333f;
+constexpr float kTintSeconds = 0.05f;
+constexpr float kInSeconds = 0.2f;
+constexpr float kMetPauseSeconds = 0.1f;
+constexpr float kShrinkSeconds = 0.25f;
+// From the start of a match's flight to the meeting of its tiles.
+constexpr float kMeetingSeconds = kOutSeconds + kTintSeconds + kInSeconds;
 
 const char* matchEffectFile(int count) {
     switch (count % 3) {
@@ -974,8 +1005,11 @@ void LayerMahjongGame::matchTiles(NodeMahjongTile* a, NodeMahjongTile* b, float 
     if (QuestIcon::isAvailable() && left->kind() / 9 == QuestIcon::questType()) QuestIcon::addPending(2);
     ++matchCount;
     const std::string effect = matchEffectFile(matchCount);
+    // The coins are those of the combo level the meter will have when the tiles meet; the meter shows
+    // it then.
     NodeComboMeter* meter = levelBar_ ? levelBar_->comboMeter() : nullptr;
-    const int combo = std::clamp(meter ? meter->addCombo() : 1, 1, 10);
+    const NodeComboMeter::Combo comboStep = meter ? meter->planCombo(flightDelay + kMeetingSeconds) : NodeComboMeter::Combo{};
+    const int combo = std::clamp(comboStep.level, 1, NodeComboMeter::kMaxLevel);
     if (levelBar_) levelBar_->addLevelCoins(combo);
     CoinWallet::add(combo);
     saveBoard();
@@ -993,24 +1027,25 @@ void LayerMahjongGame::matchTiles(NodeMahjongTile* a, NodeMahjongTile* b, float 
         engine::Sprite* face = tile->face();
         return {
             engine::DelayTime::create(flightDelay),
-            engine::EaseSineOut::create(engine::MoveTo::create(0.2333333f, {mid.x + side * kSideStep, mid.y})),
-            engine::CallFunc::create([face] { face->runAction(engine::TintTo::create(0.05f, engine::Color3B::white())); }),
-            engine::DelayTime::create(0.05f),
-            engine::EaseSineIn::create(engine::MoveTo::create(0.2f, {mid.x + side * 88 * s, mid.y})),
+            engine::EaseSineOut::create(engine::MoveTo::create(kOutSeconds, {mid.x + side * kSideStep, mid.y})),
+            engine::CallFunc::create([face] { face->runAction(engine::TintTo::create(kTintSeconds, engine::Color3B::white())); }),
+            engine::DelayTime::create(kTintSeconds),
+            engine::EaseSineIn::create(engine::MoveTo::create(kInSeconds, {mid.x + side * 88 * s, mid.y})),
         };
     };
     std::vector<engine::FiniteTimeAction*> leftSteps = fly(left.get(), -1);
     leftSteps.insert(leftSteps.begin() + 1, engine::CallFunc::create([this] { refreshChangedLooks(); }));
     NodeMahjongTile* leftTile = left.get();
-    leftSteps.push_back(engine::CallFunc::create([this, leftTile, combo, mid, playEffect, s] {
+    leftSteps.push_back(engine::CallFunc::create([this, leftTile, combo, comboStep, mid, playEffect, s] {
         leftTile->setSelected(false, false, s);
         playEffect();
         if (levelBar_) levelBar_->setTilesLeft(static_cast<int>(tiles_.size()));
+        if (NodeComboMeter* shown = levelBar_ ? levelBar_->comboMeter() : nullptr) shown->showCombo(comboStep);
         showComboCoins(combo, mid);
         playSoundEffect(kComboCues[combo - 1]);
     }));
-    leftSteps.push_back(engine::DelayTime::create(0.1f));
-    leftSteps.push_back(engine::Spawn::create({engine::ScaleTo::create(0.25f, 0), engine::MoveTo::create(0.25f, mid)}));
+    leftSteps.push_back(engine::DelayTime::create(kMetPauseSeconds));
+    leftSteps.push_back(engine::Spawn::create({engine::ScaleTo::create(kShrinkSeconds, 0), engine::MoveTo::create(kShrinkSeconds, mid)}));
     leftSteps.push_back(engine::CallFunc::create([this] {
         saveBoard();
         if (!tiles_.empty()) checkDeadBoard();
@@ -1024,8 +1059,8 @@ void LayerMahjongGame::matchTiles(NodeMahjongTile* a, NodeMahjongTile* b, float 
 
     std::vector<engine::FiniteTimeAction*> rightSteps = fly(right.get(), +1);
     rightSteps.push_back(engine::CallFunc::create(playEffect));
-    rightSteps.push_back(engine::DelayTime::create(0.1f));
-    rightSteps.push_back(engine::Spawn::create({engine::ScaleTo::create(0.25f, 0), engine::MoveTo::create(0.25f, mid)}));
+    rightSteps.push_back(engine::DelayTime::create(kMetPauseSeconds));
+    rightSteps.push_back(engine::Spawn::create({engine::ScaleTo::create(kShrinkSeconds, 0), engine::MoveTo::create(kShrinkSeconds, mid)}));
     rightSteps.push_back(engine::Hide::create());
     right->runAction(engine::Sequence::create(rightSteps));
 }
@@ -1057,7 +1092,7 @@ constexpr const char* kBucketSkeleton = "los_land/los_dial/bucketEffect.skel";
 constexpr const char* kBucketAtlas = "los_land/los_dial/bucketEffect.atlas";
 constexpr const char* kBucketSprite = "template/french/holiday/cont_boy.png";
 // How long a match's flight takes until its level-end check.
-constexpr float kMatchFlightSeconds = 0.2333333f + 0.05f + 0.2f + 0.1f + 0.25f + kWinDelay;
+constexpr float kMatchFlightSeconds = kMeetingSeconds + kMetPauseSeconds + kShrinkSeconds + kWinDelay;
 // The pre-level boosters, in the order the level start applies them, with their pause after.
 struct PreLevelBooster {
     GameItem item;
@@ -1087,9 +1122,11 @@ void LayerMahjongGame::fireSpecialTile(NodeMahjongTile* tile) {
     }
 }
 
+// The dead-board check runs after a booster and at every release of the input, never on a timer: a
+// board that no move can mend (special tiles only) is shuffled once, not again and again.
 void LayerMahjongGame::releaseInput(bool afterShuffle) {
-    setInputBlocked(false);
-    resolveDeadBoard(afterShuffle);
+    if (inputBlocker_) inputBlocker_->setEnabled(false);
+    if (dealt_) resolveDeadBoard(afterShuffle);
 }
 
 void LayerMahjongGame::resolveDeadBoard(bool afterShuffle) {
@@ -1101,14 +1138,8 @@ void LayerMahjongGame::resolveDeadBoard(bool afterShuffle) {
         return;
     }
     if (tiles_.size() == 1) {
-        const engine::Ref<NodeMahjongTile> last = tiles_[0];
-        takeOffList(last.get());
-        last->removeFromParent();
-        saveBoard();
-        if (levelBar_) {
-            levelBar_->setTilesLeft(0);
-            levelBar_->setLevelEnded();
-        }
+        removeTile(tiles_[0].get());
+        if (levelBar_) levelBar_->setLevelEnded();
         showPiggyBankOrWin();
         return;
     }
@@ -1349,7 +1380,10 @@ void LayerMahjongGame::useBucketTile(NodeMahjongTile* bucket) {
             taken.push_back(*it);
         }
     }
-    if (taken.empty()) return;
+    if (taken.empty()) {
+        releaseInput(false);
+        return;
+    }
     for (const auto& t : taken) t->setKind(most);
     saveBoard();
     setInputBlocked(true);
@@ -1402,7 +1436,19 @@ void LayerMahjongGame::useBucketTile(NodeMahjongTile* bucket) {
 // The level start: the chosen pre-level boosters one after another (6, 5, 4, 3), then the booster won
 // by a video, then the guides, the level bar's booster guides and the board taking touches.
 void LayerMahjongGame::applyPreLevelBoosters(float delay) {
+    if (finishingStart_) {
+        nextPreLevelBooster();
+        return;
+    }
     scheduleOnce([this](float) { nextPreLevelBooster(); }, delay + 0.1f, "pre_level_boosters");
+}
+
+void LayerMahjongGame::finishLevelStart() {
+    if (levelStartDone_ || !dealt_) return;
+    unschedule("pre_level_boosters");
+    finishingStart_ = true;
+    nextPreLevelBooster();
+    finishingStart_ = false;
 }
 
 void LayerMahjongGame::nextPreLevelBooster() {
@@ -1436,6 +1482,7 @@ void LayerMahjongGame::nextPreLevelBooster() {
         applyPreLevelBoosters(0);
         return;
     }
+    levelStartDone_ = true;
     showLevelGuides();
     if (levelBar_) levelBar_->showBoosterGuides();
     releaseInput(false);

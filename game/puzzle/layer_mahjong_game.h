@@ -50,10 +50,18 @@ public:
     // file, no deal and no level-start sequence: the board takes touches at once. For tests and tools
     // that need a board of their own.
     static LayerMahjongGame* createWithTiles(const std::vector<SavedTile>& tiles) {
-        return engine::makeObject<LayerMahjongGame>(tiles);
+        return engine::makeObject<LayerMahjongGame>(tiles, false);
+    }
+    // A level started on exactly these tiles (in list order, each with its type) with the whole set-up
+    // of a level start: the level bar, the guide overlay, the level-start sequence with the boosters
+    // chosen for it (the input stays blocked until it ends, see finishLevelStart) and the tiles left.
+    // Only the level file and the deal are left out, so the tiles get no event tickets. For tests and
+    // tools that start a level on a board of their own.
+    static LayerMahjongGame* createOnBoard(const std::vector<SavedTile>& tiles) {
+        return engine::makeObject<LayerMahjongGame>(tiles, true);
     }
     bool init() override;
-    bool init(const std::vector<SavedTile>& tiles);
+    bool init(const std::vector<SavedTile>& tiles, bool wholeSetUp);
     ~LayerMahjongGame() override;
     const char* typeName() const override { return "LayerMahjongGame"; }
     void onEnter() override;
@@ -127,6 +135,11 @@ public:
     void showHint();
     // After every match, once the board is saved.
     void checkDeadBoard();
+    // Takes a tile off the board without a match: no coins, no combo, no dead-board check and no
+    // level end. The tile leaves the list, the index and the board node; the locked looks, the tiles
+    // left and the saved board follow. For tests and tools that shape a board (the dead-board rule
+    // takes a last single tile this way).
+    void removeTile(NodeMahjongTile* tile);
 
     // --- the player's move
     void tapTile(NodeMahjongTile* tile);
@@ -147,6 +160,12 @@ public:
     // The shuffle of the dead board: the shuffle booster's work, with no item taken.
     void shuffleForFree();
     void applyPreLevelBoosters(float delay);
+    // Runs what is left of the level-start sequence in this call: each chosen booster still waiting is
+    // applied at once (its effects play out as usual), then the guides, and the input is released. Does
+    // nothing once the sequence has ended. For tests and tools that do not wait for the level start.
+    void finishLevelStart();
+    // The level-start sequence has ended and released the input.
+    bool isLevelStartDone() const { return levelStartDone_; }
     // Stored beside the saved board, so that a resumed level keeps what the player paid for.
     static constexpr const char* kHintsLeftKey = "mahjong_level_hints";
     static constexpr const char* kFlashUsedKey = "mahjong_level_flash";
@@ -182,6 +201,8 @@ public:
     // The board was resumed from a saved board rather than dealt.
     bool isRestored() const { return restored_; }
     bool isInputBlocked() const;
+    // Releasing a blocked input runs the dead-board check, so a board left with no move while the
+    // input was blocked gets its move then.
     void setInputBlocked(bool blocked);
     engine::Node* boardNode() const { return board_; }
     const BoardIndex& boardIndex() const { return index_; }
@@ -208,6 +229,9 @@ private:
     TileList firstFreePair() const;
     // Everything of the set-up but the board.
     void setUpLayer();
+    // The set-up that follows the deal: the guide overlay, the level-start sequence, the tiles left
+    // and the level's cue.
+    void startLevel();
     // The layouts, the input blocker (enabled) and the board, effect and rocket nodes.
     void addLayerNodes();
     bool onTouchBegan(const engine::Touch& touch);
@@ -253,6 +277,9 @@ private:
     bool restored_ = false;
     // From level 31 the locked look follows the board only once the flash block was used.
     bool flashUsed_ = false;
+    bool levelStartDone_ = false;
+    // finishLevelStart is running: the sequence's steps follow each other without waiting.
+    bool finishingStart_ = false;
     unsigned winSteps_ = 0;
     // The pre-level booster that the level-start video won, while it waits to be applied.
     int videoBooster_ = -1;

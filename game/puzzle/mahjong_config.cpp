@@ -70,8 +70,10 @@ std::string encodeSavedBoard(const SavedBoard& board) {
     std::string out;
     appendInt(out, board.level);
     appendInt(out, static_cast<long long>(board.tiles.size()));
-    appendInt(out, board.coins);
-    appendInt(out, board.questCount);
+    // The counts within what the reader takes, so a board written in play is read back without a
+    // repair (the quest's pending count may stand below 0 for a while, which a board does not keep).
+    appendInt(out, std::clamp(board.coins, 0, kMaxLevelCoins));
+    appendInt(out, std::clamp(board.questCount, 0, LevelStore::kMaxTiles));
     for (const SavedTile& t : board.tiles) {
         appendInt(out, static_cast<long long>(t.layer));
         appendInt(out, static_cast<long long>(2 * t.x));

@@ -34,7 +34,8 @@ struct SavedBoard {
 };
 
 // level*n*coins*quest, then per tile layer*int(2x)*int(2y)*(kind + 100 * type), the kind of a tile that
-// is not normal written as 0; no separator at the end.
+// is not normal written as 0; no separator at the end. The coins and the quest count are written within
+// the ranges that decodeSavedBoard takes (a negative count as 0).
 std::string encodeSavedBoard(const SavedBoard& board);
 
 struct SavedBoardRead {

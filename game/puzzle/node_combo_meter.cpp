@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/actions.h"
+#include "engine/director.h"
 #include "engine/effects.h"
 #include "engine/layout.h"
 #include "engine/log.h"
@@ -18,6 +19,8 @@ namespace {
 constexpr int kBarActionTag = 7410;
 constexpr int kNeedleActionTag = 7411;
 constexpr int kLookActionTag = 7412;
+// Seconds the bar takes to fill to a combo's target.
+constexpr float kFillSeconds = 0.2f;
 
 // Seconds the full bar drains at a level of 2 or more.
 float drainSecondsAt(int level) {
@@ -120,35 +123,74 @@ void NodeComboMeter::showOnly(int level) {
     }
 }
 
-int NodeComboMeter::addCombo() {
-    float target = 100.0f;
-    if (level_ <= 1) {
-        target = percent() + 70.0f;
-        if (target >= 100.0f) {
-            level_ = 2;
-            target = 100.0f;
-            drainTime_ = 15.0f;
+float NodeComboMeter::plannedPercentAt(double t) const {
+    if (!hasPlanned_) return 0;
+    double since = t - plannedAt_;
+    if (since < kFillSeconds)
+        return plannedFrom_ + (planned_.target - plannedFrom_) * static_cast<float>(std::max(0.0, since) / kFillSeconds);
+    since -= kFillSeconds;
+    if (since < planned_.drainTime) return planned_.target * static_cast<float>(1.0 - since / planned_.drainTime);
+    return 0;
+}
+
+int NodeComboMeter::plannedLevelAt(double t) const {
+    if (!hasPlanned_) return 1;
+    return t < plannedAt_ + kFillSeconds + planned_.drainTime ? planned_.level : 1;
+}
+
+NodeComboMeter::Combo NodeComboMeter::planCombo(float delay) {
+    double at = engine::Director::instance().totalTime() + std::max(0.0f, delay);
+    if (hasPlanned_ && at < plannedAt_) at = plannedAt_;
+    const int level = plannedLevelAt(at);
+    const float from = plannedPercentAt(at);
+    Combo c;
+    if (level <= 1) {
+        c.target = from + 70.0f;
+        if (c.target >= 100.0f) {
+            c.level = 2;
+            c.target = 100.0f;
+            c.drainTime = 15.0f;
         } else {
-            level_ = 1;
-            drainTime_ = 15.0f * target / 100.0f;
+            c.level = 1;
+            c.drainTime = 15.0f * c.target / 100.0f;
         }
     } else {
-        const int old = level_;
-        level_ = std::min(kMaxLevel, level_ + 1);
-        drainTime_ = drainSecondsAt(level_);
-        if (old != level_) {
+        c.level = std::min(kMaxLevel, level + 1);
+        c.target = 100.0f;
+        c.drainTime = drainSecondsAt(c.level);
+    }
+    hasPlanned_ = true;
+    plannedAt_ = at;
+    plannedFrom_ = from;
+    planned_ = c;
+    return c;
+}
+
+int NodeComboMeter::addCombo() {
+    const Combo c = planCombo(0);
+    showCombo(c);
+    return c.level;
+}
+
+void NodeComboMeter::showCombo(const Combo& c) {
+    const float target = c.target;
+    const int old = level_;
+    if (old >= 2) {
+        if (old != c.level) {
             leave(label(old));
             leave(image(old));
         }
-        arrive(label(level_));
-        arrive(image(level_));
+        arrive(label(c.level));
+        arrive(image(c.level));
     }
+    level_ = std::clamp(c.level, 1, kMaxLevel);
+    drainTime_ = c.drainTime;
     playSoundEffect("scorebar_" + std::to_string(level_));
 
     if (bar_) {
         bar_->stopAllActionsByTag(kBarActionTag);
         engine::Action* fill = bar_->runAction(engine::Sequence::create({
-            engine::ProgressTo::create(0.2f, target),
+            engine::ProgressTo::create(kFillSeconds, target),
             engine::CallFunc::create([this] {
                 showOnly(level_);
                 startDrain();
@@ -161,13 +203,12 @@ int NodeComboMeter::addCombo() {
         needle_->stopAllActionsByTag(kNeedleActionTag);
         engine::Action* turn = needle_->runAction(engine::Sequence::create({
             engine::Show::create(),
-            engine::RotateTo::create(0.2f, angle),
+            engine::RotateTo::create(kFillSeconds, angle),
             engine::RotateBy::create(drainTime_, -angle),
             engine::Hide::create(),
         }));
         turn->setTag(kNeedleActionTag);
     }
-    return level_;
 }
 
 void NodeComboMeter::startDrain() {

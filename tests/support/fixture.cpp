@@ -10,6 +10,7 @@
 #include "game/map/map_popups.h"
 #include "game/services/game_statics.h"
 #include "platform/device.h"
+#include "tests/support/test_doubles.h"
 
 namespace tilecore::testing {
 
@@ -62,6 +63,25 @@ void EngineTest::writeAsset(const std::string& name, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) ADD_FAILURE() << "cannot write " << path;
+}
+
+void EngineTest::useMemoryDisk() {
+    disk_ = std::make_shared<SettingsCopy>();
+    engine::SettingsStore::instance().useBackend(std::make_unique<MemoryDisk>(disk_));
+}
+
+EngineTest::SettingsCopy EngineTest::committedSettings() const { return disk_ ? *disk_ : SettingsCopy{}; }
+
+void EngineTest::restartOn(const SettingsCopy& copy) {
+    EXPECT_EQ(engine::Layout::strictFailures(), 0) << "a layout, child or range that was asked for is missing";
+    platform::Device::instance().reset();
+    // What the killed run had pending never reached the disk.
+    engine::SettingsStore::instance().useMemory();
+    engine::resetEngine();
+    resetGameStatics();
+    engine::Layout::setStrict(true);
+    disk_ = std::make_shared<SettingsCopy>(copy);
+    engine::SettingsStore::instance().useBackend(std::make_unique<MemoryDisk>(disk_));
 }
 
 engine::Scene* EngineTest::scene() {

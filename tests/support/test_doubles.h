@@ -1,9 +1,10 @@
 #pragma once
 // Small stand-ins that many tests share: a counter of one notification's posts, a count of warning
-// lines, and a store that starts from what a killed process left on disk.
+// lines, a store that starts from what a killed process left on disk, and a disk in memory.
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,6 +48,30 @@ public:
 
 private:
     std::map<std::string, engine::SettingValue> values_;
+};
+
+// A disk in memory: it takes each frame's commit as the database would, and holds what was committed
+// where a test can read it after the store has taken the backend.
+class MemoryDisk : public engine::SettingsBackend {
+public:
+    using Values = std::map<std::string, engine::SettingValue>;
+    explicit MemoryDisk(std::shared_ptr<Values> values) : values_(std::move(values)) {}
+    bool load(Values& values) override {
+        values = *values_;
+        return true;
+    }
+    bool commit(const std::vector<Change>& changes) override {
+        for (const Change& c : changes) {
+            if (c.value)
+                (*values_)[c.key] = *c.value;
+            else
+                values_->erase(c.key);
+        }
+        return true;
+    }
+
+private:
+    std::shared_ptr<Values> values_;
 };
 
 // What the database at path holds.

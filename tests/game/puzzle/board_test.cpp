@@ -254,7 +254,7 @@ TEST_F(BoardTest, AFreshLevelIsDealtAndLaidOut) {
     EXPECT_EQ(readStoredInt("level_play_times", 0), 4) << "read, not written";
     ASSERT_TRUE(game->isBoardDealt());
     EXPECT_FALSE(game->isRestored());
-    EXPECT_EQ(game->tiles().size(), 6u);
+    ASSERT_EQ(game->tiles().size(), 6u);
     EXPECT_EQ(game->layerCount(), 2);
     EXPECT_EQ(LayerLevelLose::totalTileCount, 6);
     ASSERT_NE(game->levelBar(), nullptr);

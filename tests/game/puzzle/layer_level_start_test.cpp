@@ -117,7 +117,11 @@ protected:
         director().runWithScene(map);
         advance(0.6);
         EXPECT_TRUE(tap(map->playButton()));
-        EXPECT_NE(popupOf(map), nullptr);
+        // Callers use the popup: without one they stop at their check of the map.
+        if (!popupOf(map)) {
+            ADD_FAILURE() << "the play button opened no level-start popup";
+            return nullptr;
+        }
         // The popup has opened.
         advance(0.5);
         return map;
@@ -188,7 +192,7 @@ TEST_F(LevelStartTest, ATallScreenRaisesThePopupAndItsUnlimitedPanel) {
         LayerLevelStart* flat = open(30);
         return flat ? flat->unlimitedPanel()->getPositionY() : 0.0f;
     }();
-    director().reset();
+    runScene(engine::Scene::create());
     setTallScreen(1);
     LayerLevelStart* popup = open(30);
     ASSERT_NE(popup, nullptr);
@@ -213,7 +217,7 @@ TEST_F(LevelStartTest, TheVideoIsOfferedFromLevel101WhenOneIsReady) {
         RewardedVideoBridge::isReady = true;
         advance(1.0);
         EXPECT_EQ(popup->videoPanel()->isVisible(), c.offered);
-        director().reset();
+        runScene(engine::Scene::create());
     }
 }
 

@@ -527,6 +527,7 @@ TEST_F(LevelWinTest, ALevelClearedByTapsShowsTheScreenAndNextStartsLevelFiveWith
     auto* next = dynamic_cast<PlayScene*>(engine::Director::instance().getRunningScene());
     ASSERT_NE(next, nullptr);
     EXPECT_NE(next, play);
+    ASSERT_NE(next->game(), nullptr);
     EXPECT_EQ(next->game()->level(), 5);
     EXPECT_EQ(LevelStore::currentLevel(), 5);
     EXPECT_EQ(MainMapScene::instance, nullptr) << "no map between the first levels";

@@ -1,5 +1,5 @@
 // A level played as a person plays it: taps at the tiles' places, the simulated clock running, the
-// boosters acting on small boards of given tiles, and what a kill leaves in the database.
+// boosters acting on small boards of given tiles, and what a kill leaves on disk.
 #include <algorithm>
 #include <map>
 #include <string>
@@ -7,7 +7,6 @@
 
 #include "app/scripted_player.h"
 #include "engine/settings_store.h"
-#include "engine/sqlite_backend.h"
 #include "game/inventory/coin_wallet.h"
 #include "game/inventory/item_inventory.h"
 #include "game/map/quest_icon.h"
@@ -68,8 +67,7 @@ TEST_F(LevelPlayTest, ALevelIsPlayedFromTheDealToTheWinByTapsAlone) {
 // The database after every frame of a level, read as the next start would read it after a kill: the
 // board and the coins always agree, so no pair can be replayed to pay twice.
 TEST_F(LevelPlayTest, AKillAfterAnyFrameLeavesTheBoardAndTheCoinsAgreeing) {
-    const std::string path = (assetFolder() / "kill.db").string();
-    ASSERT_TRUE(engine::SettingsStore::instance().openDatabase(path));
+    useMemoryDisk();
     const int gold = CoinWallet::balance();
     LayerMahjongGame* game = play(20);
     ASSERT_NE(game, nullptr);
@@ -80,10 +78,7 @@ TEST_F(LevelPlayTest, AKillAfterAnyFrameLeavesTheBoardAndTheCoinsAgreeing) {
         player.step(*game);
         engine::Director::instance().step(1.0f / 60);
         if (f % 7) continue;
-        std::map<std::string, engine::SettingValue> disk;
-        engine::SqliteBackend reader;
-        ASSERT_TRUE(reader.open(path));
-        ASSERT_TRUE(reader.load(disk));
+        const SettingsCopy disk = committedSettings();
         const auto text = disk.find(kSavedBoardKey);
         if (text == disk.end()) continue;
         const std::string& saved = std::get<std::string>(text->second);
@@ -101,7 +96,6 @@ TEST_F(LevelPlayTest, AKillAfterAnyFrameLeavesTheBoardAndTheCoinsAgreeing) {
     }
     EXPECT_TRUE(won(game));
     EXPECT_GT(checked, 10);
-    engine::SettingsStore::instance().useMemory();
 }
 
 // Tickets collected in a level wait in their counters' stored counts until their event's panel banks
@@ -219,7 +213,7 @@ TEST_F(LevelPlayTest, ABucketWithNothingToChangeLeavesTheBoardAndInputAsTheyWere
     LayerMahjongGame* game = board(7, tiles);
     ASSERT_NE(game, nullptr);
     EXPECT_TRUE(tap(game->tiles()[2].get()));
-    EXPECT_EQ(game->tiles().size(), 2u);
+    ASSERT_EQ(game->tiles().size(), 2u);
     EXPECT_EQ(kindSet(game->tiles()), (std::multiset<int>{5, 5}));
     EXPECT_FALSE(game->isInputBlocked());
     EXPECT_TRUE(tap(game->tiles()[0].get()));

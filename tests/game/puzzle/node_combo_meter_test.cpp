@@ -70,6 +70,30 @@ TEST_F(ComboMeterTest, TwoQuickMatchesFromAnEmptyBarReachLevelTwo) {
     EXPECT_EQ(playedFiles(), (std::vector<std::string>{"light/scorebar_1.ogg", "light/scorebar_2.ogg"}));
 }
 
+// A combo is decided for the moment its tiles will meet, from the combos decided before it; the meter
+// shows nothing of it until it is shown.
+TEST_F(ComboMeterTest, ACombosLevelIsDecidedForItsOwnMoment) {
+    NodeComboMeter* m = meter();
+    ASSERT_NE(m, nullptr);
+    const NodeComboMeter::Combo first = m->planCombo(0.5f);
+    EXPECT_EQ(first.level, 1);
+    EXPECT_FLOAT_EQ(first.target, 70.0f);
+    // Half a second later the bar still holds 70 less 0.3 s of its 10.5 s drain: level 2.
+    EXPECT_EQ(m->planCombo(1.0f).level, 2);
+    // Level 2 drains in 15 s; a match after that starts from an empty bar again.
+    const NodeComboMeter::Combo late = m->planCombo(1.0f + 0.2f + 15.0f + 0.1f);
+    EXPECT_EQ(late.level, 1);
+    EXPECT_FLOAT_EQ(late.target, 70.0f);
+    EXPECT_EQ(m->percent(), 0);
+    EXPECT_FALSE(m->needle()->isVisible());
+    EXPECT_TRUE(playedFiles().empty());
+
+    m->showCombo(first);
+    advance(0.2);
+    EXPECT_NEAR(m->percent(), 70.0f, 0.01f);
+    EXPECT_EQ(playedFiles(), (std::vector<std::string>{"light/scorebar_1.ogg"}));
+}
+
 TEST_F(ComboMeterTest, DrainTimesFollowTheLevel) {
     NodeComboMeter* m = meter();
     ASSERT_NE(m, nullptr);

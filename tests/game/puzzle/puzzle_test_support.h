@@ -56,23 +56,38 @@ protected:
     // A play layer whose level-start sequence has ended, so the board takes touches.
     LayerMahjongGame* playReady(int level) {
         LayerMahjongGame* game = play(level);
-        advance(1.0);
+        if (game) game->finishLevelStart();
         return game;
     }
 
     // A play layer of the level holding exactly these tiles (normal ones of the kinds, in order), in the
     // running scene: no level file, no deal, and the board takes touches at once.
     LayerMahjongGame* board(int level, const Spots& spots, const std::vector<int>& kinds) {
-        std::vector<SavedTile> tiles;
-        for (std::size_t i = 0; i < spots.size(); ++i)
-            tiles.push_back({spots[i].x, spots[i].y, spots[i].layer, kTileNormal, i < kinds.size() ? kinds[i] : 0});
-        return board(level, tiles);
+        return board(level, normalTiles(spots, kinds));
     }
     LayerMahjongGame* board(int level, const std::vector<SavedTile>& tiles) {
         writeStoredInt("game_stage", level);
         LayerMahjongGame* game = LayerMahjongGame::createWithTiles(tiles);
         if (game) scene()->addChild(game);
         return game;
+    }
+
+    // A level started on exactly these tiles as the play scene starts a level (level bar, guides, the
+    // level-start sequence), in the running scene; with finish, its level start is over at once.
+    LayerMahjongGame* start(int level, const std::vector<SavedTile>& tiles, bool finish = true) {
+        writeStoredInt("game_stage", level);
+        LayerMahjongGame* game = LayerMahjongGame::createOnBoard(tiles);
+        if (!game) return nullptr;
+        scene()->addChild(game);
+        if (finish) game->finishLevelStart();
+        return game;
+    }
+    // Normal tiles on the spots with the kinds, in order.
+    static std::vector<SavedTile> normalTiles(const Spots& spots, const std::vector<int>& kinds) {
+        std::vector<SavedTile> tiles;
+        for (std::size_t i = 0; i < spots.size(); ++i)
+            tiles.push_back({spots[i].x, spots[i].y, spots[i].layer, kTileNormal, i < kinds.size() ? kinds[i] : 0});
+        return tiles;
     }
 
     // Taps the middle of a tile's face.

@@ -29,13 +29,13 @@ TEST_F(SavedBoardTest, TheTextFormRoundTrips) {
     board.questCount = -4;
     board.tiles = {{3.5f, 1.0f, 0, kTileNormal, 17}, {0.0f, 2.5f, 2, kTileRocket, 0}};
     const std::string text = encodeSavedBoard(board);
-    EXPECT_EQ(text, "12*2*31*-4*0*7*2*17*2*0*5*300");
+    EXPECT_EQ(text, "12*2*31*0*0*7*2*17*2*0*5*300") << "a negative quest count is written as the reader takes it";
     EXPECT_EQ(splitString(text, "*", false).size(), 12u);
 
     const SavedBoardRead read = decodeSavedBoard(text, 12);
     ASSERT_TRUE(read.valid);
     EXPECT_EQ(read.board.coins, 31);
-    EXPECT_EQ(read.board.questCount, 0) << "a count read back is never negative";
+    EXPECT_EQ(read.board.questCount, 0);
     ASSERT_EQ(read.board.tiles.size(), 2u);
     EXPECT_FLOAT_EQ(read.board.tiles[0].x, 3.5f);
     EXPECT_FLOAT_EQ(read.board.tiles[0].y, 1.0f);
@@ -98,10 +98,9 @@ TEST_F(SavedBoardTest, TheHeaderIsTakenOverEvenWhenTheBoardIsNot) {
 }
 
 TEST_F(SavedBoardTest, EveryMatchSavesTheBoardAndAWonLevelLeavesNone) {
-    writeLevel(8, {{0, 0, 0}, {3, 0, 0}, {6, 0, 0}, {9, 0, 0}, {0.5f, 0, 1}, {9.5f, 0, 1}});
-    LayerMahjongGame* game = playReady(8);
+    LayerMahjongGame* game =
+        start(8, normalTiles({{0, 0, 0}, {3, 0, 0}, {6, 0, 0}, {9, 0, 0}, {0.5f, 0, 1}, {9.5f, 0, 1}}, {3, 2, 2, 3, 1, 1}));
     ASSERT_NE(game, nullptr);
-    setKinds(game, {3, 2, 2, 3, 1, 1});
     LayerLevelBar::coinsCount = 9;
     NodeMahjongTile* b = game->tiles()[1].get();
     NodeMahjongTile* c = game->tiles()[2].get();

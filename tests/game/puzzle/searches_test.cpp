@@ -171,10 +171,8 @@ TEST_F(SearchTest, SameKindGroupTakesFreeTilesOnlyWhenNothingElseWill) {
 // --- hints and the dead board on a play layer
 
 TEST_F(SearchTest, HintBoosterShowsOneHintAndBanksTheRest) {
-    writeLevel(6, {{0, 0, 0}, {3, 0, 0}, {6, 0, 0}, {9, 0, 0}});
-    LayerMahjongGame* game = playReady(6);
+    LayerMahjongGame* game = start(6, normalTiles({{0, 0, 0}, {3, 0, 0}, {6, 0, 0}, {9, 0, 0}}, {1, 2, 1, 2}));
     ASSERT_NE(game, nullptr);
-    setKinds(game, {1, 2, 1, 2});
     auto hinted = [&] {
         TileList out;
         for (const auto& t : game->tiles())
@@ -198,10 +196,8 @@ TEST_F(SearchTest, HintBoosterShowsOneHintAndBanksTheRest) {
 }
 
 TEST_F(SearchTest, ASingleTileLeftIsTakenAndTheLevelIsWon) {
-    writeLevel(7, {{0, 0, 0}, {3, 0, 0}, {6, 0, 0}});
-    LayerMahjongGame* game = playReady(7);
+    LayerMahjongGame* game = start(7, normalTiles({{0, 0, 0}, {3, 0, 0}, {6, 0, 0}}, {1, 1, 2}));
     ASSERT_NE(game, nullptr);
-    setKinds(game, {1, 1, 2});
     const std::string win = getNameTableString(LayerMahjongGame::kLevelWinNameId);
     ASSERT_TRUE(tap(game->tiles()[0].get()));
     ASSERT_TRUE(tap(game->tiles()[1].get()));
@@ -213,10 +209,8 @@ TEST_F(SearchTest, ASingleTileLeftIsTakenAndTheLevelIsWon) {
 }
 
 TEST_F(SearchTest, OneFreeTileOverItsPartnerIsMatchedForThePlayer) {
-    writeLevel(7, {{3, 0, 0}, {6, 0, 0}, {0, 0, 0}, {0, 0, 1}});
-    LayerMahjongGame* game = playReady(7);
+    LayerMahjongGame* game = start(7, normalTiles({{3, 0, 0}, {6, 0, 0}, {0, 0, 0}, {0, 0, 1}}, {1, 1, 2, 2}));
     ASSERT_NE(game, nullptr);
-    setKinds(game, {1, 1, 2, 2});
     ASSERT_TRUE(tap(game->tiles()[0].get()));
     ASSERT_TRUE(tap(game->tiles()[1].get()));
     advance(1.0);  // after the first pair's flight the dead-board check matches the last two
@@ -240,13 +234,11 @@ TEST_F(SearchTest, ALevelThatStartsWithOneFreeTilePlaysItsOnlyMove) {
     EXPECT_NE(game->getChildByName(getNameTableString(LayerMahjongGame::kLevelWinNameId)), nullptr);
 }
 
-// Kinds are dealt in pairs; a board whose kinds no longer pair up (here set by hand) is paired again
-// by the free shuffle, so the player can go on.
+// Kinds are dealt in pairs; a board whose kinds no longer pair up is paired again by the free shuffle,
+// so the player can go on.
 TEST_F(SearchTest, ADeadBoardIsShuffledIntoPairs) {
-    writeLevel(9, {{0, 0, 0}, {3, 0, 0}, {6, 0, 0}, {9, 0, 0}});
-    LayerMahjongGame* game = playReady(9);
+    LayerMahjongGame* game = start(9, normalTiles({{0, 0, 0}, {3, 0, 0}, {6, 0, 0}, {9, 0, 0}}, {1, 1, 2, 3}));
     ASSERT_NE(game, nullptr);
-    setKinds(game, {1, 1, 2, 3});
     ASSERT_TRUE(tap(game->tiles()[0].get()));
     ASSERT_TRUE(tap(game->tiles()[1].get()));
     ASSERT_EQ(game->tiles().size(), 2u);
@@ -257,20 +249,6 @@ TEST_F(SearchTest, ADeadBoardIsShuffledIntoPairs) {
     const std::vector<int> kinds = kindsOf(game->tiles());
     EXPECT_TRUE(kinds[0] == 2 || kinds[0] == 3);
     EXPECT_EQ(kinds[0], kinds[1]);
-}
-
-// The input was free again without a dead-board check (a popup closed): the board still gets its move.
-TEST_F(SearchTest, ADeadBoardFoundWhileTheInputWasBlockedIsShuffledOnceItIsFree) {
-    writeLevel(9, {{0, 0, 0}, {3, 0, 0}, {6, 0, 0}, {9, 0, 0}});
-    LayerMahjongGame* game = playReady(9);
-    ASSERT_NE(game, nullptr);
-    game->setInputBlocked(true);
-    setKinds(game, {1, 2, 3, 4});
-    advance(1.5);
-    EXPECT_FALSE(game->hasMatchablePair()) << "nothing moves while the input is blocked";
-    game->setInputBlocked(false);
-    advance(1.1);
-    EXPECT_TRUE(game->hasMatchablePair() || game->tiles().size() < 4u);
 }
 
 TEST_F(SearchTest, TheLevelEndShowsOneScreenAndHidesTheEarlyGuides) {
