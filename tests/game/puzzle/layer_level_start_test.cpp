@@ -156,6 +156,16 @@ protected:
         return engine::Layout::childByPath(popup->videoButton(), nameOf(2107) + "/" + nameOf(13));
     }
 
+    // Whether the play layer shows the won booster being applied within two seconds.
+    bool showsWonBooster(LayerMahjongGame* game, int won) {
+        const char* shows = won == kItemLightning ? "LayerBubbleLightning" : "LayerBubbleAdd3Boosters";
+        for (int f = 0; f < 120; ++f) {
+            frame();
+            if (game->getChildByName(shows)) return true;
+        }
+        return false;
+    }
+
     std::vector<std::string> posts;
 };
 
@@ -578,13 +588,7 @@ TEST_F(LevelStartTest, TheVideoWinsABoosterInTheFrameOfTheReportAndItCostsNothin
     ASSERT_NE(game, nullptr);
 
     // The play layer applies it and takes none of the player's own.
-    const char* shows = won == kItemLightning ? "LayerBubbleLightning" : "LayerBubbleAdd3Boosters";
-    bool applied = false;
-    for (int f = 0; f < 120 && !applied; ++f) {
-        frame();
-        applied = game->getChildByName(shows) != nullptr;
-    }
-    EXPECT_TRUE(applied);
+    EXPECT_TRUE(showsWonBooster(game, won));
     advance(4.0);
     EXPECT_EQ(LayerLevelStart::videoFinalBooster, -1);
     EXPECT_EQ(boosterCounts(), counts);
@@ -714,13 +718,7 @@ TEST_F(LevelStartTest, ABoosterWonWithoutItsPopupWaitsForTheNextLevelStart) {
     ASSERT_NE(playScene(), nullptr);
     LayerMahjongGame* game = playScene()->game();
     ASSERT_NE(game, nullptr);
-    const char* shows = won == kItemLightning ? "LayerBubbleLightning" : "LayerBubbleAdd3Boosters";
-    bool applied = false;
-    for (int f = 0; f < 120 && !applied; ++f) {
-        frame();
-        applied = game->getChildByName(shows) != nullptr;
-    }
-    EXPECT_TRUE(applied);
+    EXPECT_TRUE(showsWonBooster(game, won));
     EXPECT_EQ(LayerLevelStart::wonVideoBooster(), -1);
     EXPECT_EQ(boosterCounts(), counts);
 }
