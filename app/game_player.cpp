@@ -33,7 +33,7 @@
 #include "game/puzzle/layer_mahjong_game.h"
 #include "game/puzzle/layer_quit_level.h"
 #include "game/puzzle/layer_rate_prompt.h"
-#include "game/services/coin_store_popup.h"
+#include "game/map/coin_store_popup.h"
 #include "game/services/message_popup_layer.h"
 #include "game/services/rewarded_video_bridge.h"
 #include "game/services/settings_popup.h"

@@ -16,7 +16,7 @@
 #include "game/puzzle/layer_mahjong_game.h"
 #include "game/puzzle/level_key.h"
 #include "game/puzzle/level_store.h"
-#include "game/services/game_statics.h"
+#include "game/app/game_statics.h"
 #include "game/services/stored_settings.h"
 #include "game/services/text_service.h"
 #include "platform/device.h"

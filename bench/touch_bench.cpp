@@ -11,7 +11,7 @@
 #include "game/map/layer_inbox.h"
 #include "game/map/mail_inbox.h"
 #include "game/services/game_clock.h"
-#include "game/services/game_statics.h"
+#include "game/app/game_statics.h"
 #include "game/services/text_service.h"
 #include "platform/device.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine/settings_store.h"
-#include "game/minigames/event_clock.h"
+#include "game/services/event_clock.h"
 #include "game/puzzle/level_store.h"
 
 int32_t DiceBoardLayer::endTime = -1;

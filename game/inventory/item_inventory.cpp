@@ -15,7 +15,7 @@
 #include "game/inventory/layer_lives.h"
 #include "game/journey/journey_state.h"
 #include "game/minigames/scene_jackpot_drop.h"
-#include "game/puzzle/level_store.h"
+#include "game/services/current_level.h"
 #include "game/services/game_clock.h"
 
 namespace {
@@ -168,7 +168,7 @@ void ItemInventory::addUnlimitedTime(GameItem id, int seconds) { addPeriodTime(u
 bool ItemInventory::isUnlimitedNow(GameItem id) {
     if (unlimitedSecondsLeft(id) > 0) return true;
     bool freeAtUnlock = id == kItemShuffle || id == kItemRocket || id == kItemHint || id == kItemFlash;
-    return freeAtUnlock && LevelStore::currentLevel() == unlockLevel(id);
+    return freeAtUnlock && storedCurrentLevel() == unlockLevel(id);
 }
 
 int ItemInventory::unlimitedSecondsLeft(GameItem id) { return periodSecondsLeft(unlimitedPeriod(unlimitedKeyId(id))); }
@@ -192,7 +192,7 @@ int ItemInventory::unlockLevel(GameItem id) {
 bool ItemInventory::isUnlocked(GameItem id) {
     bool booster = (id >= kItemShuffle && id <= kItemPreLevel6) || id == kItemBooster11 || id == kItemBooster12 ||
                    id == kItemFlash;
-    return booster && LevelStore::currentLevel() >= unlockLevel(id);
+    return booster && storedCurrentLevel() >= unlockLevel(id);
 }
 
 int ItemInventory::coinPrice(GameItem id) {
@@ -219,7 +219,7 @@ int ItemInventory::coinPrice(GameItem id) {
         case kItemBooster12: return 7000;
         default: return 0;
     }
-    int level = LevelStore::currentLevel();
+    int level = storedCurrentLevel();
     int band = 0;
     while (band + 1 < 8 && level >= kBandStart[band + 1]) ++band;
     return prices[band];

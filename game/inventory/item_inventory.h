@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/geometry.h"
-#include "game/inventory/game_item.h"
+#include "game/services/game_item.h"
 
 namespace engine {
 class Node;

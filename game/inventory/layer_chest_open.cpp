@@ -11,7 +11,7 @@
 #include "game/inventory/coin_wallet.h"
 #include "game/inventory/item_inventory.h"
 #include "game/inventory/reward_popup.h"
-#include "game/map/node_burst_effect.h"
+#include "game/inventory/node_burst_effect.h"
 #include "game/services/display_helpers.h"
 #include "game/services/label_setters.h"
 #include "game/services/text_service.h"

@@ -10,7 +10,7 @@
 #include "engine/node.h"
 #include "engine/object.h"
 #include "engine/timeline.h"
-#include "game/inventory/game_item.h"
+#include "game/services/game_item.h"
 #include "game/services/reward_journal.h"
 
 // Where won coins fly on screen: the world point (-84, 0) of the main map's coin counter when screen is

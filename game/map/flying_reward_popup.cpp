@@ -8,7 +8,7 @@
 #include "engine/log.h"
 #include "engine/notification_center.h"
 #include "game/inventory/coin_wallet.h"
-#include "game/inventory/game_item.h"
+#include "game/services/game_item.h"
 #include "game/inventory/item_inventory.h"
 #include "game/map/main_map_scene.h"
 #include "game/map/quest_icon.h"

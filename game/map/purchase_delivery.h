@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/inventory/game_item.h"
+#include "game/services/game_item.h"
 
 namespace engine {
 class Node;

@@ -10,7 +10,7 @@
 #include "engine/seams.h"
 #include "engine/settings_store.h"
 #include "game/map/mail_inbox.h"
-#include "game/minigames/event_clock.h"
+#include "game/services/event_clock.h"
 #include "game/puzzle/level_store.h"
 #include "game/services/game_clock.h"
 #include "game/services/text_service.h"

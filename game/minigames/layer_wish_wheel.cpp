@@ -11,7 +11,7 @@
 #include "engine/log.h"
 #include "engine/seams.h"
 #include "engine/settings_store.h"
-#include "game/minigames/event_clock.h"
+#include "game/services/event_clock.h"
 #include "game/services/coin_store.h"
 #include "game/services/display_helpers.h"
 #include "game/services/label_setters.h"

@@ -13,7 +13,7 @@
 
 #include "engine/node.h"
 #include "engine/widgets.h"
-#include "game/inventory/game_item.h"
+#include "game/services/game_item.h"
 #include "game/minigames/event_popup.h"
 
 // The reward bundle's labels on a wheel panel: the coins and the four item boxes.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/minigames/event_clock.h"
+#include "game/services/event_clock.h"
 #include "game/puzzle/level_store.h"
 #include "game/services/stored_int_list.h"
 

@@ -16,7 +16,7 @@
 #include "game/puzzle/layer_level_bar.h"
 #include "game/puzzle/layer_mahjong_game.h"
 #include "game/puzzle/level_store.h"
-#include "game/services/game_application.h"
+#include "game/app/game_application.h"
 #include "game/services/text_service.h"
 #include "tests/support/fixture.h"
 

@@ -15,7 +15,7 @@
 #include "game/puzzle/layer_level_start.h"
 #include "game/puzzle/level_store.h"
 #include "game/services/game_clock.h"
-#include "game/services/game_statics.h"
+#include "game/app/game_statics.h"
 #include "game/services/text_service.h"
 #include "tests/game/inventory/inventory_test_support.h"
 #include "tests/support/fixture.h"

@@ -16,7 +16,7 @@
 #include "game/puzzle/layer_level_bar.h"
 #include "game/puzzle/layer_level_lose.h"
 #include "game/services/game_clock.h"
-#include "game/services/game_statics.h"
+#include "game/app/game_statics.h"
 #include "game/services/platform_bridge.h"
 #include "game/shop/treasure_express_layer.h"
 #include "platform/device.h"

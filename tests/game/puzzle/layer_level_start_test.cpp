@@ -36,7 +36,7 @@
 #include "game/puzzle/mahjong_config.h"
 #include "game/services/display_helpers.h"
 #include "game/services/game_clock.h"
-#include "game/services/game_statics.h"
+#include "game/app/game_statics.h"
 #include "game/services/label_setters.h"
 #include "game/services/native_callbacks.h"
 #include "game/services/rewarded_video_bridge.h"

@@ -8,7 +8,7 @@
 #include "game/puzzle/layer_rate_prompt.h"
 #include "game/puzzle/level_store.h"
 #include "game/services/display_helpers.h"
-#include "game/services/game_statics.h"
+#include "game/app/game_statics.h"
 #include "game/services/platform_bridge.h"
 #include "game/services/stored_settings.h"
 #include "game/services/text_service.h"

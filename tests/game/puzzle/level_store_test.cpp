@@ -10,7 +10,7 @@
 #include "engine/log.h"
 #include "game/puzzle/level_key.h"
 #include "game/puzzle/level_store.h"
-#include "game/services/game_statics.h"
+#include "game/app/game_statics.h"
 #include "game/services/stored_settings.h"
 #include "tests/support/fixture.h"
 

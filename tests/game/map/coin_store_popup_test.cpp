@@ -10,7 +10,7 @@
 #include "engine/widgets.h"
 #include "game/inventory/coin_wallet.h"
 #include "game/services/coin_store.h"
-#include "game/services/coin_store_popup.h"
+#include "game/map/coin_store_popup.h"
 #include "game/services/native_callbacks.h"
 #include "game/services/text_formatter.h"
 #include "game/services/text_service.h"
