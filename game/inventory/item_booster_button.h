@@ -4,8 +4,8 @@
 // the coming level. A tap chooses or drops an owned booster, or buys one for coins and chooses it; with
 // too few coins the coin store is asked for. The choice lives in PreLevelChoice::isSelect, which the
 // play layer reads as the level starts and then takes the booster with useOne.
-#include "engine/object.h"
 #include "engine/node.h"
+#include "engine/object.h"
 #include "engine/timeline.h"
 #include "engine/widgets.h"
 #include "game/services/game_item.h"

@@ -14,9 +14,9 @@
 #include "engine/object.h"
 #include "engine/timeline.h"
 #include "engine/widgets.h"
-#include "game/services/game_item.h"
 #include "game/inventory/layer_lives_refill.h"
 #include "game/inventory/pre_level_choice.h"
+#include "game/services/game_item.h"
 
 class ItemBoosterButton;
 class LayerGuide;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/layout.h"
-#include "game/map/map_popups.h"
 #include "game/app/game_statics.h"
+#include "game/map/map_popups.h"
 #include "platform/device.h"
 
 namespace tilecore::testing {
