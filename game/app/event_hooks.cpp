@@ -1,8 +1,11 @@
 #include "game/app/event_hooks.h"
 
 #include "game/dice_events/dice_activities.h"
+#include "game/dice_events/dice_items.h"
 #include "game/dice_events/dream_dash_board.h"
+#include "game/inventory/item_inventory.h"
 #include "game/journey/journey_activity.h"
+#include "game/journey/journey_items.h"
 #include "game/map/coin_store_popup.h"
 #include "game/map/layer_daily_reward.h"
 #include "game/map/layer_double_reward_video.h"
@@ -16,6 +19,7 @@
 #include "game/minigames/layer_monkey_run_buy_complete.h"
 #include "game/minigames/layer_wish_wheel_complete.h"
 #include "game/minigames/minigame_activities.h"
+#include "game/minigames/minigame_items.h"
 #include "game/minigames/minigame_map_icons.h"
 #include "game/minigames/node_magic_pair_ticket.h"
 #include "game/minigames/node_monkey_run_ticket.h"
@@ -53,6 +57,13 @@ void registerEventHooks() {
     registerJigsawActivity();
     registerJourneyActivity();
     registerWonderDealsActivity();
+
+    // The event currencies that their events keep themselves.
+    clearEventItems();
+    registerDiceBoardItem();
+    registerDreamDashItem();
+    registerJackpotDropItem();
+    registerJourneyItem();
 
     clearLevelBarCounters();
     registerMagicPairLevelCounter();

@@ -5,9 +5,11 @@
 #include "engine/log.h"
 #include "game/inventory/item_inventory.h"
 #include "game/inventory/node_booster_slot.h"
+#include "game/inventory/reward_popup.h"
 #include "game/map/layer_confire_quit_level.h"
 #include "game/map/layer_inbox.h"
 #include "game/map/mail_inbox.h"
+#include "game/map/main_map_scene.h"
 #include "game/puzzle/layer_mahjong_game.h"
 #include "game/puzzle/layer_quit_game.h"
 #include "game/puzzle/layer_quit_level.h"
@@ -41,6 +43,12 @@ bool playLayerBlocksInput() {
     return game && game->isInputBlocked();
 }
 
+engine::Node* mapCoinCounter(engine::Node* screen) {
+    MainMapScene* map = nullptr;
+    for (engine::Node* n = screen; n && !map; n = n->getParent()) map = dynamic_cast<MainMapScene*>(n);
+    return map ? map->iconNode(MainMapScene::kCoinCounterId) : nullptr;
+}
+
 template <class Popup>
 engine::Node* make() {
     return Popup::create();
@@ -62,6 +70,8 @@ void connectRooms() {
     openers.quitConfirmation = &make<LayerConfireQuitLevel>;
     openers.quitConfirmationNodeName = LayerConfireQuitLevel::kNodeName;
     SettingsPopup::openers = openers;
+
+    mapCoinCounterOf = &mapCoinCounter;
 
     NodeBoosterSlot::handPlayLayerCalls({runInPlayLayer, playLayerBlocksInput});
 }

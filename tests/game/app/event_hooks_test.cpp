@@ -9,6 +9,8 @@
 #include "engine/settings_store.h"
 #include "game/app/game_statics.h"
 #include "game/dice_events/dice_activities.h"
+#include "game/dice_events/dice_board_layer.h"
+#include "game/inventory/item_inventory.h"
 #include "game/journey/journey_activity.h"
 #include "game/minigames/minigame_activities.h"
 #include "game/puzzle/level_store.h"
@@ -92,6 +94,19 @@ TEST_F(EventHooksTest, AnActivityWhoseEventAddedNoRowIsNeitherStartedNorCounted)
     outside.type = static_cast<A>(15);
     addActivity(outside);
     EXPECT_EQ(tilecore::testing::warningsAbout("no slot for type 15"), 1);
+}
+
+TEST_F(EventHooksTest, AnEventCurrencyGoesToItsEventAndIsKeptWhenNoEventTakesIt) {
+    const int dice = DiceBoardLayer::diceCount();
+    ItemInventory::changeCount(kItemBoardDice, 2);
+    EXPECT_EQ(DiceBoardLayer::diceCount(), dice + 2);
+    EXPECT_EQ(ItemInventory::count(kItemBoardDice), dice + 2);
+
+    clearEventItems();
+    ItemInventory::changeCount(kItemBoardDice, 4);
+    EXPECT_EQ(DiceBoardLayer::diceCount(), dice + 2);
+    EXPECT_TRUE(engine::SettingsStore::instance().has(ItemInventory::countKey(kItemBoardDice)));
+    EXPECT_EQ(tilecore::testing::warningsAbout("no event takes item 17"), 1);
 }
 
 }  // namespace
