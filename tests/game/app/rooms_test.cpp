@@ -25,7 +25,7 @@ const std::map<std::string, int> kFloor = {
 // Upward includes that are left, by the including room.
 const std::map<std::string, std::set<std::string>> kLeftUpward = {
     {"inventory",
-     {"puzzle/level_store.h", "building/scene_villa.h", "map/main_map_scene.h"}},
+     {"building/scene_villa.h", "map/main_map_scene.h"}},
     {"puzzle",
      {"map/main_map_scene.h", "map/play_scene.h", "map/quest_icon.h", "map/layer_guide.h", "map/map_popups.h",
       "building/scene_villa.h", "minigames/layer_tournament.h", "minigames/layer_magic_pair_start.h",
