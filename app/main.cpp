@@ -21,7 +21,7 @@
 #include "game/puzzle/layer_mahjong_game.h"
 #include "game/puzzle/level_store.h"
 #include "game/services/coin_store.h"
-#include "game/services/game_application.h"
+#include "game/app/game_application.h"
 #include "game/services/reward_journal.h"
 #include "game/shop/treasure_express_level_node.h"
 #include "platform/device.h"

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "game/app/game_statics.h"
 #include "game/map/layer_inbox.h"
 #include "game/map/mail_inbox.h"
 #include "game/services/game_clock.h"
-#include "game/services/game_statics.h"
 #include "game/services/text_service.h"
 #include "platform/device.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "game/map/node_burst_effect.h"
+#include "game/inventory/node_burst_effect.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzing::start("burst_params");

@@ -13,7 +13,7 @@
 #include <system_error>
 
 #include "engine/engine.h"
-#include "game/services/game_statics.h"
+#include "game/app/game_statics.h"
 
 namespace fuzzing {
 

@@ -13,8 +13,8 @@
 
 #include "engine/engine.h"
 #include "engine/settings_store.h"
+#include "game/app/game_statics.h"
 #include "game/inventory/item_inventory.h"
-#include "game/services/game_statics.h"
 #include "game/services/reward_journal.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "engine/settings_store.h"
-#include "game/minigames/event_clock.h"
 #include "game/puzzle/level_store.h"
+#include "game/services/event_clock.h"
 
 int32_t DiceBoardLayer::endTime = -1;
 

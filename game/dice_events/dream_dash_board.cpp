@@ -8,7 +8,7 @@
 #include "engine/notification_center.h"
 #include "engine/settings_store.h"
 #include "game/map/purchase_delivery.h"
-#include "game/minigames/event_clock.h"
+#include "game/services/event_clock.h"
 #include "game/services/game_clock.h"
 
 int32_t DreamDashBoard::endTime = -1;

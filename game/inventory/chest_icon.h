@@ -11,7 +11,7 @@
 #include "engine/timeline.h"
 #include "engine/touch.h"
 #include "engine/widgets.h"
-#include "game/inventory/game_item.h"
+#include "game/services/game_item.h"
 
 class ChestIcon : public engine::Node {
 public:

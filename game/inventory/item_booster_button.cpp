@@ -8,7 +8,7 @@
 #include "engine/notification_center.h"
 #include "game/inventory/coin_wallet.h"
 #include "game/inventory/item_inventory.h"
-#include "game/puzzle/layer_level_start.h"
+#include "game/inventory/pre_level_choice.h"
 #include "game/services/display_helpers.h"
 #include "game/services/game_clock.h"
 #include "game/services/label_setters.h"
@@ -41,7 +41,7 @@ bool ItemBoosterButton::attach(engine::Node* root, engine::Node* parent) {
         TC_ERROR("booster button %d: nothing to attach to", static_cast<int>(item));
         return false;
     }
-    if (!LayerLevelStart::isPreLevelBooster(item)) {
+    if (!PreLevelChoice::isPreLevelBooster(item)) {
         TC_ERROR("booster button: item %d is not chosen before a level", static_cast<int>(item));
         return false;
     }
@@ -131,13 +131,13 @@ void ItemBoosterButton::refresh() {
         unlimitedBox_->setVisible(true);
         setLabelText(unlimitedLabel_, formatClockShort(ItemInventory::unlimitedSecondsLeft(item)));
         // A button taken off the popup (closing, starting) no longer chooses.
-        if (touchable_) LayerLevelStart::setSelected(item, true);
+        if (touchable_) PreLevelChoice::setSelected(item, true);
         touchArea_->setEnabled(false);
         return;
     }
     touchArea_->setEnabled(touchable_);
     unlimitedBox_->setVisible(false);
-    if (LayerLevelStart::isSelected(item)) {
+    if (PreLevelChoice::isSelected(item)) {
         badge_->setVisible(false);
         priceBox_->setVisible(false);
         countBox_->setVisible(false);
@@ -177,18 +177,18 @@ void ItemBoosterButton::tapped() {
         return;
     }
     playSoundEffect("aad_far_if");
-    const bool selected = LayerLevelStart::isSelected(item);
+    const bool selected = PreLevelChoice::isSelected(item);
     if (ItemInventory::count(item) >= 1) {
-        LayerLevelStart::setSelected(item, !selected);
+        PreLevelChoice::setSelected(item, !selected);
     } else if (selected) {
-        LayerLevelStart::setSelected(item, false);
+        PreLevelChoice::setSelected(item, false);
     } else {
         const int price = ItemInventory::coinPrice(item);
         if (CoinWallet::balance() < price) {
             engine::NotificationCenter::instance().post("show_coins_store");
         } else {
             // Bought and chosen in this frame: the coins and the booster change together.
-            LayerLevelStart::setSelected(item, true);
+            PreLevelChoice::setSelected(item, true);
             ItemInventory::changeCount(kItemCoins, -price);
             ItemInventory::changeCount(item, 1);
             TC_INFO("booster %d bought for %d coins", static_cast<int>(item), price);

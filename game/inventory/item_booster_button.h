@@ -2,13 +2,13 @@
 // One selectable pre-level booster of the level-start popup: locked below its level, the count owned,
 // its coin price when none is owned, the time left of an unlimited period, and whether it is chosen for
 // the coming level. A tap chooses or drops an owned booster, or buys one for coins and chooses it; with
-// too few coins the coin store is asked for. The choice lives in LayerLevelStart::isSelect, which the
+// too few coins the coin store is asked for. The choice lives in PreLevelChoice::isSelect, which the
 // play layer reads as the level starts and then takes the booster with useOne.
-#include "engine/object.h"
 #include "engine/node.h"
+#include "engine/object.h"
 #include "engine/timeline.h"
 #include "engine/widgets.h"
-#include "game/inventory/game_item.h"
+#include "game/services/game_item.h"
 
 class ItemBoosterButton : public engine::Node {
 public:

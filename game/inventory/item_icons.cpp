@@ -9,7 +9,6 @@
 #include "engine/timeline.h"
 #include "engine/widgets.h"
 #include "game/inventory/item_inventory.h"
-#include "game/journey/journey_state.h"
 #include "game/services/label_setters.h"
 #include "game/services/reward_journal.h"
 #include "game/services/text_formatter.h"
@@ -26,7 +25,6 @@ constexpr int kBandLayoutId = 41;
 constexpr int kContentId = 3;
 constexpr int kHolderId = 36;
 constexpr int kRaysId = 39;
-constexpr const char* kSuperDicePicture = "hundred/grant/sister/glad_northern.png";
 constexpr float kRaySeconds = 10.0f;
 constexpr float kFlightSeconds = 1.0f;
 
@@ -123,9 +121,9 @@ engine::Node* ItemInventory::makeIcon(int id, int n, int labelDy, bool bitmapLab
         if (engine::Node* first = engine::Layout::child(icon, name(kFirstPictureId))) first->setVisible(id == 25);
         if (engine::Node* second = engine::Layout::child(icon, name(kSecondPictureId))) second->setVisible(id == 26);
     }
-    if (id == 39 && JourneyState::superDiceSecondsLeft() > 0) {
-        if (auto* picture = engine::Layout::child<engine::Sprite>(icon, name(kPictureId)))
-            picture->setSpriteFrame(kSuperDicePicture);
+    const EventItem* owner = id >= 0 ? eventItem(static_cast<GameItem>(id)) : nullptr;
+    if (const char* special = owner && owner->picture ? owner->picture() : nullptr) {
+        if (auto* picture = engine::Layout::child<engine::Sprite>(icon, name(kPictureId))) picture->setSpriteFrame(special);
     }
     const IconLabels labels = labelsOf(icon);
     const std::string amount = amountText(id, n);

@@ -4,18 +4,15 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "engine/log.h"
 #include "engine/notification_center.h"
 #include "engine/seams.h"
 #include "engine/settings_store.h"
-#include "game/dice_events/dice_board_layer.h"
-#include "game/dice_events/dream_dash_board.h"
 #include "game/inventory/coin_wallet.h"
 #include "game/inventory/layer_lives.h"
-#include "game/journey/journey_state.h"
-#include "game/minigames/scene_jackpot_drop.h"
-#include "game/puzzle/level_store.h"
+#include "game/services/current_level.h"
 #include "game/services/game_clock.h"
 
 namespace {
@@ -51,6 +48,23 @@ engine::Vec2 curvePoint(engine::Vec2 from, engine::Vec2 d, float distance, float
             from.y + 0.5f * (d.y + ky * distance * std::sin(angle))};
 }
 
+std::vector<EventItem>& eventItems() {
+    static std::vector<EventItem> items;
+    return items;
+}
+
+// A change of an event's currency goes to its event. Without the event's entry (not wired) it is kept
+// under the item's own key, so nothing granted is dropped.
+void addToEvent(GameItem id, int n) {
+    const EventItem* e = eventItem(id);
+    if (e && e->add) {
+        e->add(n);
+        return;
+    }
+    TC_ERROR("inventory: no event takes item %d; %d kept under its own key", static_cast<int>(id), n);
+    writeGeneral(id, n);
+}
+
 std::array<engine::Vec2, 2> curvePoints(engine::Vec2 from, engine::Vec2 to, float turn) {
     engine::Vec2 d = to - from;
     float distance = d.length();
@@ -61,6 +75,23 @@ std::array<engine::Vec2, 2> curvePoints(engine::Vec2 from, engine::Vec2 to, floa
 }
 
 }  // namespace
+
+void addEventItem(const EventItem& entry) {
+    for (EventItem& e : eventItems())
+        if (e.item == entry.item) {
+            e = entry;
+            return;
+        }
+    eventItems().push_back(entry);
+}
+
+void clearEventItems() { eventItems().clear(); }
+
+const EventItem* eventItem(GameItem id) {
+    for (const EventItem& e : eventItems())
+        if (e.item == id) return &e;
+    return nullptr;
+}
 
 std::string ItemInventory::countKey(int id) { return "booster_count" + std::to_string(id); }
 std::string ItemInventory::unlimitedEndKey(int id) { return "unlimitied_booster_end_time" + std::to_string(id); }
@@ -77,11 +108,11 @@ void ItemInventory::changeCount(GameItem id, int n) {
             return;
         case kItemCoins: CoinWallet::add(n); return;
         case kItemUnlimitedLives: LayerLives::addUnlimitedTime(clampToInt(minutes)); return;
-        case kItemBoardDice: DiceBoardLayer::addDice(n); return;
-        case kItemDreamDashDice: DreamDashBoard::addDice(n); return;
+        case kItemBoardDice:
+        case kItemDreamDashDice:
+        case kItemJackpotFreeDrops:
+        case kItemJourneyDice: addToEvent(id, n); return;
         case kItemThousandsDisplay: return;
-        case kItemJackpotFreeDrops: SceneJackpotDrop::addFreeDrops(n); return;
-        case kItemJourneyDice: JourneyState::addDice(n); return;
         case kItemPercentBundle:
             for (GameItem part : {kItemWinCoinsPercent, kItemLivesSpeedUpPercent, kItemLevelChestDiscount,
                                   kItemStarChestDiscount})
@@ -111,7 +142,7 @@ void ItemInventory::grant(GameItem id, int n) {
     } else if (id == kItemCoins) {
         CoinWallet::add(n);
     } else if (id == kItemBoardDice) {
-        DiceBoardLayer::addDice(n);
+        addToEvent(id, n);
     } else if (id == kItemUnlimitedLives) {
         // As changeCount does: a granted reward is never dropped.
         changeCount(id, n);
@@ -122,7 +153,7 @@ void ItemInventory::grant(GameItem id, int n) {
 
 int ItemInventory::count(GameItem id) {
     if (id == kItemCoins) return CoinWallet::balance();
-    if (id == kItemBoardDice) return DiceBoardLayer::diceCount();
+    if (const EventItem* e = eventItem(id); e && e->count) return e->count();
     return std::max(0, store().getInt(countKey(id), isPercent(id) ? 0 : 3));
 }
 
@@ -168,7 +199,7 @@ void ItemInventory::addUnlimitedTime(GameItem id, int seconds) { addPeriodTime(u
 bool ItemInventory::isUnlimitedNow(GameItem id) {
     if (unlimitedSecondsLeft(id) > 0) return true;
     bool freeAtUnlock = id == kItemShuffle || id == kItemRocket || id == kItemHint || id == kItemFlash;
-    return freeAtUnlock && LevelStore::currentLevel() == unlockLevel(id);
+    return freeAtUnlock && storedCurrentLevel() == unlockLevel(id);
 }
 
 int ItemInventory::unlimitedSecondsLeft(GameItem id) { return periodSecondsLeft(unlimitedPeriod(unlimitedKeyId(id))); }
@@ -192,7 +223,7 @@ int ItemInventory::unlockLevel(GameItem id) {
 bool ItemInventory::isUnlocked(GameItem id) {
     bool booster = (id >= kItemShuffle && id <= kItemPreLevel6) || id == kItemBooster11 || id == kItemBooster12 ||
                    id == kItemFlash;
-    return booster && LevelStore::currentLevel() >= unlockLevel(id);
+    return booster && storedCurrentLevel() >= unlockLevel(id);
 }
 
 int ItemInventory::coinPrice(GameItem id) {
@@ -219,7 +250,7 @@ int ItemInventory::coinPrice(GameItem id) {
         case kItemBooster12: return 7000;
         default: return 0;
     }
-    int level = LevelStore::currentLevel();
+    int level = storedCurrentLevel();
     int band = 0;
     while (band + 1 < 8 && level >= kBandStart[band + 1]) ++band;
     return prices[band];

@@ -6,13 +6,30 @@
 #include <string>
 
 #include "engine/geometry.h"
-#include "game/inventory/game_item.h"
+#include "game/services/game_item.h"
 
 namespace engine {
 class Node;
 }  // namespace engine
 
 class PendingRewardNode;
+
+// An event currency that its event keeps itself (the dice of the dice board, the dream dash and the
+// journey, the jackpot's free drops). The event adds, from its own folder, how a change reaches it
+// and, where the inventory reads the count from the event, how many there are.
+struct EventItem {
+    GameItem item = kItemShuffle;
+    void (*add)(int n) = nullptr;
+    // Null: the count is the inventory's stored one.
+    int (*count)() = nullptr;
+    // The picture of the item's icon while a special state runs (the journey's super dice), or null.
+    const char* (*picture)() = nullptr;
+};
+// Replaces the entry of entry.item.
+void addEventItem(const EventItem& entry);
+void clearEventItems();
+// The entry of id, or null.
+const EventItem* eventItem(GameItem id);
 
 class ItemInventory {
 public:

@@ -7,7 +7,7 @@
 #include "engine/log.h"
 #include "engine/timeline.h"
 #include "engine/widgets.h"
-#include "game/puzzle/level_store.h"
+#include "game/services/current_level.h"
 #include "game/services/display_helpers.h"
 #include "game/services/stored_settings.h"
 #include "game/services/text_service.h"
@@ -21,7 +21,7 @@ namespace {
 // The three thresholds; a list too short or not rising to a positive top reads as the standard one, so
 // that the bar never divides by zero.
 std::array<float, 3> thresholds() {
-    const std::vector<int>& s = LevelStore::starScores;
+    const std::vector<int>& s = currentLevelStarScores;
     if (s.size() >= 3 && s[2] > 0) return {static_cast<float>(s[0]), static_cast<float>(s[1]), static_cast<float>(s[2])};
     return {100.0f, 200.0f, 300.0f};
 }

@@ -5,11 +5,11 @@
 #include "engine/layout.h"
 #include "engine/log.h"
 #include "engine/settings_store.h"
-#include "game/inventory/game_item.h"
 #include "game/inventory/item_inventory.h"
 #include "game/inventory/layer_lives.h"
 #include "game/inventory/layer_lives_refill.h"
 #include "game/services/game_clock.h"
+#include "game/services/game_item.h"
 #include "game/services/label_setters.h"
 #include "game/services/text_service.h"
 

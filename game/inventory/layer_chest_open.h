@@ -12,7 +12,7 @@
 #include "engine/object.h"
 #include "engine/timeline.h"
 #include "engine/widgets.h"
-#include "game/inventory/game_item.h"
+#include "game/services/game_item.h"
 #include "game/services/reward_journal.h"
 
 class LayerChestOpen : public engine::Layer {

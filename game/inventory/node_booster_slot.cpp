@@ -7,7 +7,6 @@
 #include "engine/notification_center.h"
 #include "engine/timeline.h"
 #include "game/inventory/item_inventory.h"
-#include "game/puzzle/layer_mahjong_game.h"
 #include "game/services/display_helpers.h"
 #include "game/services/label_setters.h"
 #include "game/services/text_formatter.h"
@@ -19,35 +18,10 @@ constexpr const char* kCountChanged = "booster_count_change";
 
 std::string name(int id) { return getNameTableString(id); }
 
-bool runInPlayLayer(GameItem id) {
-    LayerMahjongGame* game = LayerMahjongGame::instance;
-    if (!game) {
-        TC_WARN("booster %d: no level is being played", static_cast<int>(id));
-        return false;
-    }
-    switch (id) {
-        case kItemShuffle: game->useShuffleBooster(); return true;
-        case kItemRocket: game->useRocketBooster(5); return true;
-        case kItemHint: game->useHintBooster(); return true;
-        case kItemFlash: game->useFlashBooster(); return true;
-        default:
-            TC_WARN("booster %d is not used in the level", static_cast<int>(id));
-            return false;
-    }
-}
-
-bool playLayerBlocksInput() {
-    LayerMahjongGame* game = LayerMahjongGame::instance;
-    return game && game->isInputBlocked();
-}
-
 }  // namespace
 
-NodeBoosterSlot::PlayLayerCalls NodeBoosterSlot::defaultPlayLayerCalls() {
-    return PlayLayerCalls{runInPlayLayer, playLayerBlocksInput};
-}
-
-NodeBoosterSlot::PlayLayerCalls NodeBoosterSlot::playLayer = NodeBoosterSlot::defaultPlayLayerCalls();
+NodeBoosterSlot::PlayLayerCalls NodeBoosterSlot::playLayer;
+NodeBoosterSlot::PlayLayerCalls NodeBoosterSlot::handedIn;
 
 bool NodeBoosterSlot::init() {
     if (!Node::init()) return false;

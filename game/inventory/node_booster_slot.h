@@ -5,7 +5,7 @@
 #include "engine/node.h"
 #include "engine/object.h"
 #include "engine/widgets.h"
-#include "game/inventory/game_item.h"
+#include "game/services/game_item.h"
 
 class NodeBoosterSlot : public engine::Node {
 public:
@@ -18,16 +18,22 @@ public:
     static constexpr int kUnlimitedEffectId = 17;
     static constexpr int kUnlimitedEffectLayoutId = 18;
 
-    // How a slot reaches the play layer. By default the running play layer; a tool or test without one
-    // may put its own in. run answers whether the booster acted (only then is it paid for).
+    // How a slot reaches the play layer. The play layer lies above the slot, so the wiring hands in
+    // the calls that reach the running one (handPlayLayerCalls); a tool or test without one may put its
+    // own in playLayer. run answers whether the booster acted (only then is it paid for); without calls
+    // no booster acts.
     struct PlayLayerCalls {
         bool (*run)(GameItem id) = nullptr;
         bool (*inputBlocked)() = nullptr;
     };
     static PlayLayerCalls playLayer;
-    static PlayLayerCalls defaultPlayLayerCalls();
-    // Back to a fresh process.
-    static void resetStatics() { playLayer = defaultPlayLayerCalls(); }
+    static PlayLayerCalls handedIn;
+    static void handPlayLayerCalls(PlayLayerCalls calls) {
+        handedIn = calls;
+        playLayer = calls;
+    }
+    // Back to a fresh process: the calls handed in.
+    static void resetStatics() { playLayer = handedIn; }
 
     static NodeBoosterSlot* create() { return engine::makeObject<NodeBoosterSlot>(); }
     bool init() override;

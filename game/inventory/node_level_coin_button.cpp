@@ -4,11 +4,11 @@
 
 #include "engine/layout.h"
 #include "engine/log.h"
-#include "game/inventory/game_item.h"
 #include "game/inventory/item_inventory.h"
 #include "game/inventory/layer_small_info.h"
 #include "game/services/display_helpers.h"
 #include "game/services/game_clock.h"
+#include "game/services/game_item.h"
 #include "game/services/label_setters.h"
 #include "game/services/text_service.h"
 

@@ -9,7 +9,6 @@
 #include "engine/log.h"
 #include "game/inventory/coin_wallet.h"
 #include "game/inventory/item_inventory.h"
-#include "game/map/main_map_scene.h"
 #include "game/services/display_helpers.h"
 #include "game/services/text_service.h"
 
@@ -32,9 +31,7 @@ std::string name(int id) { return getNameTableString(id); }
 }  // namespace
 
 engine::Vec2 coinCounterTarget(engine::Node* screen, const char* what) {
-    MainMapScene* map = nullptr;
-    for (engine::Node* n = screen; n && !map; n = n->getParent()) map = dynamic_cast<MainMapScene*>(n);
-    engine::Node* counter = map ? map->iconNode(MainMapScene::kCoinCounterId) : nullptr;
+    engine::Node* counter = mapCoinCounterOf ? mapCoinCounterOf(screen) : nullptr;
     engine::Vec2 world = CoinWallet::endPos;
     if (counter) {
         world = counter->convertToWorldSpace(kCounterPoint);

@@ -10,12 +10,15 @@
 #include "engine/node.h"
 #include "engine/object.h"
 #include "engine/timeline.h"
-#include "game/inventory/game_item.h"
+#include "game/services/game_item.h"
 #include "game/services/reward_journal.h"
 
 // Where won coins fly on screen: the world point (-84, 0) of the main map's coin counter when screen is
 // the main map and has one, else CoinWallet::endPos (logged); in screen's own space.
 engine::Vec2 coinCounterTarget(engine::Node* screen, const char* what);
+// The coin counter of the main map that holds screen, or null. The map lies above the inventory, so
+// the wiring hands this in; without it the coins fly to CoinWallet::endPos.
+inline engine::Node* (*mapCoinCounterOf)(engine::Node* screen) = nullptr;
 
 class RewardPopup : public engine::Layer {
 public:

@@ -10,7 +10,7 @@
 #include "engine/object.h"
 #include "engine/timeline.h"
 #include "engine/widgets.h"
-#include "game/inventory/game_item.h"
+#include "game/services/game_item.h"
 
 class PendingRewardNode;
 

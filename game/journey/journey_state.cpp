@@ -8,7 +8,7 @@
 #include "engine/notification_center.h"
 #include "engine/seams.h"
 #include "engine/settings_store.h"
-#include "game/minigames/event_clock.h"
+#include "game/services/event_clock.h"
 #include "game/services/game_clock.h"
 #include "game/services/stored_int_list.h"
 

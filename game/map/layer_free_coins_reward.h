@@ -8,8 +8,8 @@
 #include "engine/node.h"
 #include "engine/object.h"
 #include "engine/timeline.h"
-#include "game/inventory/game_item.h"
 #include "game/map/layer_free_coins.h"
+#include "game/services/game_item.h"
 #include "game/services/reward_journal.h"
 
 class LayerFreeCoinsReward : public engine::Layer {

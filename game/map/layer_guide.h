@@ -13,8 +13,8 @@
 #include "engine/sprites.h"
 #include "engine/timeline.h"
 #include "engine/widgets.h"
-#include "game/inventory/game_item.h"
 #include "game/puzzle/mahjong_tile.h"
+#include "game/services/game_item.h"
 
 class LayerLevelStart;
 

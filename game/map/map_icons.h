@@ -1,6 +1,6 @@
 #pragma once
 // The icons of the main map that come from other features. Every feature that puts an icon on the map
-// adds its entry from its own folder (see game/services/event_hooks.cpp); the map binds the entries to
+// adds its entry from its own folder (see game/app/event_hooks.cpp); the map binds the entries to
 // the nodes of its layout in their row order and lays the column icons out, and never names a feature.
 #include <functional>
 #include <vector>

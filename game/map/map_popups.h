@@ -1,7 +1,7 @@
 #pragma once
 // The popups that other features open on the main map: the layers of the layer switch ("show_layer"
 // with an ELayers value) and the steps of the auto-popup chain. Each feature adds its entries from its
-// own folder (see game/services/event_hooks.cpp); the map runs the tables and never names a feature.
+// own folder (see game/app/event_hooks.cpp); the map runs the tables and never names a feature.
 #include <functional>
 #include <string>
 #include <vector>

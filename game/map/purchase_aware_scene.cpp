@@ -2,8 +2,8 @@
 
 #include "engine/log.h"
 #include "engine/notification_center.h"
+#include "game/map/coin_store_popup.h"
 #include "game/map/purchase_delivery.h"
-#include "game/services/coin_store_popup.h"
 #include "game/services/rewarded_video_bridge.h"
 #include "game/services/text_service.h"
 

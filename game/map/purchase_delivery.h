@@ -3,7 +3,7 @@
 // lowers each pending slot it handles, grants that slot's goods, refreshes the screen that sold them
 // when it is open, and shows the slot's completion popup.
 //
-// Every event that sells goods adds its entry from its own folder (game/services/event_hooks.cpp); the
+// Every event that sells goods adds its entry from its own folder (game/app/event_hooks.cpp); the
 // pass only walks the table. A slot that no entry takes is never lowered: its purchase stays pending
 // until the code of its event can deliver it.
 #include <initializer_list>
@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/inventory/game_item.h"
+#include "game/services/game_item.h"
 
 namespace engine {
 class Node;

@@ -4,8 +4,8 @@
 
 #include "engine/log.h"
 #include "engine/settings_store.h"
-#include "game/minigames/event_clock.h"
 #include "game/puzzle/level_store.h"
+#include "game/services/event_clock.h"
 #include "game/services/game_clock.h"
 
 int SceneMerge::secondsLeft() {

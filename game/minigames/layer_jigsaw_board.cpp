@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "engine/notification_center.h"
-#include "game/minigames/event_clock.h"
+#include "game/services/event_clock.h"
 #include "game/services/stored_int_list.h"
 
 int32_t LayerJigsawBoard::endTime = -1;

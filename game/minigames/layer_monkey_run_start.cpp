@@ -4,8 +4,8 @@
 #include <climits>
 
 #include "engine/settings_store.h"
-#include "game/minigames/event_clock.h"
 #include "game/minigames/layer_magic_pair_start.h"
+#include "game/services/event_clock.h"
 
 int32_t LayerMonkeyRunStart::endTime = -1;
 

@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "engine/settings_store.h"
-#include "game/minigames/event_clock.h"
+#include "game/services/event_clock.h"
 
 int32_t LayerShellEvent::endTime = -1;
 

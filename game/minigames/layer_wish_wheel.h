@@ -13,8 +13,8 @@
 
 #include "engine/node.h"
 #include "engine/widgets.h"
-#include "game/inventory/game_item.h"
 #include "game/minigames/event_popup.h"
+#include "game/services/game_item.h"
 
 // The reward bundle's labels on a wheel panel: the coins and the four item boxes.
 struct WishWheelBundleLabels {

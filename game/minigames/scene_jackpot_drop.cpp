@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine/settings_store.h"
-#include "game/minigames/event_clock.h"
+#include "game/services/event_clock.h"
 
 int32_t SceneJackpotDrop::endTime = -1;
 

@@ -9,7 +9,7 @@
 #include "engine/node.h"
 #include "engine/object.h"
 #include "engine/widgets.h"
-#include "game/inventory/game_item.h"
+#include "game/services/game_item.h"
 
 class CoinWallet;
 class ItemStarProgress;

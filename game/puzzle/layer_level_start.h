@@ -14,8 +14,9 @@
 #include "engine/object.h"
 #include "engine/timeline.h"
 #include "engine/widgets.h"
-#include "game/inventory/game_item.h"
 #include "game/inventory/layer_lives_refill.h"
+#include "game/inventory/pre_level_choice.h"
+#include "game/services/game_item.h"
 
 class ItemBoosterButton;
 class LayerGuide;
@@ -23,8 +24,8 @@ class LayerGuide;
 class LayerLevelStart : public engine::Layer {
 public:
     // The pre-level boosters are GameItem 3..6; isSelect is indexed by item - 3.
-    static constexpr int kFirstBooster = kItemLightning;
-    static constexpr int kBoosterCount = 4;
+    static constexpr int kFirstBooster = PreLevelChoice::kFirstBooster;
+    static constexpr int kBoosterCount = PreLevelChoice::kBoosterCount;
 
     // Name ids of the popup's layout and its nodes.
     static constexpr int kLayoutId = 2097;
@@ -67,8 +68,8 @@ public:
     static constexpr float kCloseSeconds = 1.0f / 3.0f;
     static constexpr float kGuideDelaySeconds = 0.33f;
 
-    // The boosters chosen for the next level.
-    static inline std::array<bool, kBoosterCount> isSelect = {};
+    // The boosters chosen for the next level (kept with the booster buttons, which choose them).
+    static inline std::array<bool, kBoosterCount>& isSelect = PreLevelChoice::isSelect;
     // The booster won with the video in this popup (3..6), or -1 for none. What the player is owed is
     // the stored won booster below; this is what the roulette shows.
     static inline int videoFinalBooster = -1;
@@ -87,13 +88,11 @@ public:
     static void creditVideoWithoutPopup();
 
     // Whether item is a pre-level booster, 3..6.
-    static bool isPreLevelBooster(int item) { return item >= kFirstBooster && item < kFirstBooster + kBoosterCount; }
+    static bool isPreLevelBooster(int item) { return PreLevelChoice::isPreLevelBooster(item); }
     // The flag of item; false for anything that is not a pre-level booster.
-    static bool isSelected(int item) { return isPreLevelBooster(item) && isSelect[item - kFirstBooster]; }
+    static bool isSelected(int item) { return PreLevelChoice::isSelected(item); }
     // Sets the flag of item; anything that is not a pre-level booster changes nothing.
-    static void setSelected(int item, bool selected) {
-        if (isPreLevelBooster(item)) isSelect[item - kFirstBooster] = selected;
-    }
+    static void setSelected(int item, bool selected) { PreLevelChoice::setSelected(item, selected); }
     // No booster chosen and none won in this popup. The popup does this when it is made, and also when
     // it closes without starting a level, so that a closed popup leaves no choice for a later level. A
     // booster won by a video is the player's: the stored one stays for the next level start.

@@ -1,6 +1,6 @@
 #pragma once
 // The event counters of the level bar. Every event that counts tickets during a level adds its entry
-// from its own folder (see game/services/event_hooks.cpp); the bar binds the entries to the nodes of
+// from its own folder (see game/app/event_hooks.cpp); the bar binds the entries to the nodes of
 // its layout and stacks the visible counters by place, and never names an event itself.
 #include <vector>
 

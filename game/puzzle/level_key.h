@@ -7,6 +7,9 @@
 #include <cstring>
 #include <string>
 
+// The level range (kFirstLevel, kLastLevel) is the stored current level's.
+#include "game/services/current_level.h"
+
 // Every byte at position i of a level file is XORed with kLevelFileKey[i % 30].
 inline constexpr std::size_t kLevelKeySize = 30;
 inline constexpr uint8_t kLevelFileKey[kLevelKeySize] = {
@@ -36,8 +39,6 @@ inline void scrambleLevelBytes(char* data, std::size_t size) {
 }
 inline void scrambleLevelBytes(std::string& bytes) { scrambleLevelBytes(bytes.data(), bytes.size()); }
 
-inline constexpr int kFirstLevel = 1;
-inline constexpr int kLastLevel = 1760;
 // Levels up to this one are stored as JSON, later ones as "*"-joined text.
 inline constexpr int kLastJsonLevel = 80;
 

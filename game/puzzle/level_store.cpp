@@ -279,14 +279,9 @@ private:
 
 }  // namespace
 
-int LevelStore::currentLevel() {
-    int level = readStoredInt("game_stage", 1);
-    if (level < kFirstLevel) return kFirstLevel;
-    if (level > kLastLevel) return kLastLevel;
-    return level;
-}
+int LevelStore::currentLevel() { return storedCurrentLevel(); }
 
-void LevelStore::setCurrentLevel(int level) { writeStoredInt("game_stage", level); }
+void LevelStore::setCurrentLevel(int level) { storeCurrentLevel(level); }
 
 bool LevelStore::loadJsonLevel(int level) { return loadFile(jsonLevelFile(level), true); }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/puzzle/mahjong_data.h"
+#include "game/services/current_level.h"
 
 // A level layout: list position = layer number, each layer in file order.
 using MahjongLayout = std::vector<std::vector<MahjongData>>;
@@ -38,5 +39,5 @@ public:
     static void reset();
 
     static inline MahjongLayout mahjongDatas;
-    static inline std::vector<int> starScores;
+    static inline std::vector<int>& starScores = currentLevelStarScores;
 };

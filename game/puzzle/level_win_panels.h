@@ -1,6 +1,6 @@
 #pragma once
 // The event panels of the level-complete screen. Every event that banks what a won level collected
-// for it (tickets, stars) adds its entry from its own folder (see game/services/event_hooks.cpp); the
+// for it (tickets, stars) adds its entry from its own folder (see game/app/event_hooks.cpp); the
 // screen runs the entries once per won level, in the order of their name ids, and never names an
 // event itself. An event without an entry keeps its pending count for when its panel exists.
 #include <vector>

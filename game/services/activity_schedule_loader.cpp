@@ -9,77 +9,25 @@
 
 #include "engine/log.h"
 #include "engine/settings_store.h"
-#include "game/dice_events/dice_board_layer.h"
-#include "game/dice_events/dream_dash_board.h"
-#include "game/journey/journey_state.h"
-#include "game/minigames/event_clock.h"
-#include "game/minigames/layer_jigsaw_board.h"
-#include "game/minigames/layer_magic_pair_start.h"
-#include "game/minigames/layer_monkey_run_start.h"
-#include "game/minigames/layer_shell_event.h"
-#include "game/minigames/layer_tournament.h"
-#include "game/minigames/layer_wish_wheel.h"
-#include "game/minigames/scene_jackpot_drop.h"
-#include "game/puzzle/level_store.h"
+#include "game/services/current_level.h"
+#include "game/services/event_clock.h"
 #include "game/services/game_clock.h"
 #include "game/services/utility_helpers.h"
-#include "game/shop/flower_sale_layer.h"
-#include "game/shop/magical_sale_layer.h"
-#include "game/shop/treasure_express_layer.h"
-#include "game/shop/treasure_wheel_layer.h"
-#include "game/shop/wonder_deals_layer.h"
 
 namespace {
 
-struct Activity {
-    EActivitiesType type;
-    const char* name;
-    // Nullptr: the tournament keeps its own end.
-    const char* key;
-    int32_t* endTime;
-    int (*secondsLeft)();
-    // Nullptr: nothing is reset at a start.
-    void (*reset)();
-    int minLevel;
-    int duration;
-    int coolDown;
-};
-
 using T = EActivitiesType;
 
-// By type.
-const Activity kActivities[ActivityScheduleLoader::kTypeCount] = {
-    {T::Tournament, "star tournament", nullptr, &LayerTournament::endTime, &LayerTournament::secondsLeft, nullptr,
-     LayerTournament::kFirstLevel, 0, 0},
-    {T::TicketRun, "ticket run game", "monkey_run_endtime", &LayerMonkeyRunStart::endTime,
-     &LayerMonkeyRunStart::secondsLeft, &LayerMonkeyRunStart::resetProgress, 3000, 172800, 604800},
-    {T::MagicPair, "magic pair", "magicpair_run_endtime", &LayerMagicPairStart::endTime,
-     &LayerMagicPairStart::secondsLeft, &LayerMagicPairStart::resetProgress, 31, 172800, 691200},
-    {T::ShellEvent, "shell event", "shell_endTime", &LayerShellEvent::endTime, &LayerShellEvent::secondsLeft,
-     &LayerShellEvent::resetProgress, 31, 259200, 604800},
-    {T::DiceBoard, "dice board", "monopoly_endTime", &DiceBoardLayer::endTime, &DiceBoardLayer::secondsLeft,
-     &DiceBoardLayer::startRound, 29, 432000, 691200},
-    {T::JackpotDrop, "jackpot drop", "jackpot_endTime", &SceneJackpotDrop::endTime, &SceneJackpotDrop::secondsLeft,
-     nullptr, 26, 172800, 432000},
-    {T::DreamDash, "dream dash", "dream_endTime", &DreamDashBoard::endTime, &DreamDashBoard::secondsLeft,
-     &DreamDashBoard::startRound, 31, 432000, 518400},
-    {T::TreasureWheel, "treasure wheel", "treasure_wheel_endtime", &TreasureWheelLayer::endTime,
-     &TreasureWheelLayer::secondsLeft, &TreasureWheelLayer::reset, 31, 86400, 432000},
-    {T::WishWheel, "wish wheel", "wish_wheel_endtime", &LayerWishWheel::endTime, &LayerWishWheel::secondsLeft,
-     &LayerWishWheel::resetProgress, 31, 86400, 432000},
-    {T::TreasureExpress, "treasure express", "treasure_express_endtime", &TreasureExpressLayer::endTime,
-     &TreasureExpressLayer::secondsLeft, &TreasureExpressLayer::reset, 31, 86400, 432000},
-    {T::MagicalSale, "magical sale", "magical_sale_endtime", &MagicalSaleLayer::endTime,
-     &MagicalSaleLayer::secondsLeft, &MagicalSaleLayer::reset, 31, 172800, 432000},
-    {T::FlowerSale, "flower sale", "flower_sale_endtime", &FlowerSaleLayer::endTime, &FlowerSaleLayer::secondsLeft,
-     &FlowerSaleLayer::reset, 31, 86400, 432000},
-    {T::Jigsaw, "jigsaw", "jigsaw_endtime", &LayerJigsawBoard::endTime, &LayerJigsawBoard::secondsLeft,
-     &LayerJigsawBoard::resetProgress, 31, 86400, 432000},
-    {T::Journey, "journey", "asiajourney_endtime", &JourneyState::endTime, &JourneyState::secondsLeft,
-     &JourneyState::reset, 31, 432000, 432000},
-    {T::WonderDeals, "wonder deals", "wonder_deals_endtime", &WonderDealsLayer::endTime,
-     &WonderDealsLayer::secondsLeft, &WonderDealsLayer::reset, 31, 172800, 432000},
+// The rows by type, as the events added them.
+struct Rows {
+    ActivityRow row[ActivityScheduleLoader::kTypeCount];
+    bool added[ActivityScheduleLoader::kTypeCount] = {};
 };
+
+Rows& rows() {
+    static Rows r;
+    return r;
+}
 
 // The type of each slot of the walk, which is also the order in which running activities are noted;
 // slot 0 is the tournament's own start.
@@ -92,7 +40,12 @@ int indexOf(EActivitiesType type) { return static_cast<int>(type); }
 
 bool knownType(EActivitiesType type) { return indexOf(type) >= 0 && indexOf(type) < ActivityScheduleLoader::kTypeCount; }
 
-const Activity& activity(EActivitiesType type) { return kActivities[indexOf(type)]; }
+// The row of type; null when no event added one.
+const ActivityRow* activity(EActivitiesType type) {
+    if (!knownType(type)) return nullptr;
+    const Rows& r = rows();
+    return r.added[indexOf(type)] ? &r.row[indexOf(type)] : nullptr;
+}
 
 // A count's piece: empty, or digits.
 bool isCountPiece(std::string_view piece) {
@@ -162,15 +115,29 @@ const ParsedCounts& parsedCounts() {
 }
 
 bool levelReached(EActivitiesType type) {
-    return type == T::Tournament || LevelStore::currentLevel() >= activity(type).minLevel;
+    if (type == T::Tournament) return true;
+    const ActivityRow* a = activity(type);
+    return a && storedCurrentLevel() >= a->minLevel;
 }
 
-void logStart(EActivitiesType type) {
-    const int64_t left = static_cast<int64_t>(*activity(type).endTime) - secondsNow();
-    TC_INFO("activity: %s starts, ends in %lld s", activity(type).name, static_cast<long long>(left));
+void logStart(const ActivityRow& a) {
+    const int64_t left = (a.endTime ? static_cast<int64_t>(*a.endTime) : 0) - secondsNow();
+    TC_INFO("activity: %s starts, ends in %lld s", a.name, static_cast<long long>(left));
 }
 
 }  // namespace
+
+void addActivity(const ActivityRow& row) {
+    if (!knownType(row.type)) {
+        TC_WARN("activity schedule: no slot for type %d; its row is not added", indexOf(row.type));
+        return;
+    }
+    Rows& r = rows();
+    r.row[indexOf(row.type)] = row;
+    r.added[indexOf(row.type)] = true;
+}
+
+void clearActivities() { rows() = Rows{}; }
 
 std::vector<int> ActivityScheduleLoader::storedCounts() { return parsedCounts().counts; }
 
@@ -198,10 +165,15 @@ bool ActivityScheduleLoader::tryStart(EActivitiesType type, int minLevel, int du
         TC_WARN("activity schedule: type %d has no start of its own; refused", indexOf(type));
         return false;
     }
+    const ActivityRow* row = activity(type);
+    if (!row || !row->key || !row->endTime) {
+        TC_WARN("activity schedule: no event added a row for %d; not started", indexOf(type));
+        return false;
+    }
     if (static_cast<int64_t>(startCount(type)) - min > kMaxLead) return false;
-    if (LevelStore::currentLevel() < minLevel) return false;
+    if (storedCurrentLevel() < minLevel) return false;
     if (!hasRoom()) return false;
-    const Activity& a = activity(type);
+    const ActivityRow& a = *row;
     const int64_t e = readStoredEndTime(a.key);
     const int64_t now = secondsNow();
     if (e != 0) {
@@ -251,8 +223,10 @@ void ActivityScheduleLoader::markActive(EActivitiesType type) {
 }
 
 void ActivityScheduleLoader::registerRunning() {
-    for (const EActivitiesType type : kSlots)
-        if (activity(type).secondsLeft() >= 1) markActive(type);
+    for (const EActivitiesType type : kSlots) {
+        const ActivityRow* a = activity(type);
+        if (a && a->secondsLeft && a->secondsLeft() >= 1) markActive(type);
+    }
 }
 
 void ActivityScheduleLoader::startNewActivities() {
@@ -260,29 +234,33 @@ void ActivityScheduleLoader::startNewActivities() {
     const int second = currentSecond();
     for (int i = 0; i < kTypeCount; ++i) {
         const EActivitiesType type = kSlots[(i + second) % kTypeCount];
+        const ActivityRow* row = activity(type);
+        if (!row) continue;
+        const ActivityRow& a = *row;
         if (type == T::Tournament) {
-            if (!LayerTournament::needsNew()) continue;
+            if (!a.needsNew || !a.startNew || !a.needsNew()) continue;
             countStart(type);
             markActive(type);
-            LayerTournament::startNew();
-            logStart(type);
+            a.startNew();
+            logStart(a);
             continue;
         }
-        const Activity& a = activity(type);
         if (!tryStart(type, a.minLevel, a.duration, a.coolDown)) continue;
         markActive(type);
         if (a.reset) a.reset();
-        logStart(type);
+        logStart(a);
     }
 }
 
 const char* ActivityScheduleLoader::endTimeKey(EActivitiesType type) {
     if (!knownType(type) || type == T::Tournament) return "error";
-    return activity(type).key;
+    const ActivityRow* a = activity(type);
+    return a && a->key ? a->key : "error";
 }
 
 const char* ActivityScheduleLoader::activityName(EActivitiesType type) {
-    return knownType(type) ? activity(type).name : "unknown activity";
+    const ActivityRow* a = activity(type);
+    return a ? a->name : "unknown activity";
 }
 
 void ActivityScheduleLoader::resetStatics() {

@@ -2,6 +2,7 @@
 // The timed events and sales of the main map take turns: each time the map is built the schedule
 // notes which activities run and starts new ones, at most four at a time, each only after its cooling
 // down since its last run, and none started much more often than the least-started ones.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,33 @@ enum class EActivitiesType : int {
     Journey = 13,
     WonderDeals = 14,
 };
+
+// One activity's row in the schedule. Each event adds its own from its folder (addActivity), as it
+// adds its map icon; the schedule keeps the rows by type and walks them in its own fixed order, so
+// the order of the adding lines changes nothing.
+struct ActivityRow {
+    EActivitiesType type = EActivitiesType::Tournament;
+    // The name the log uses.
+    const char* name = "";
+    // The stored end; nullptr for the tournament, which keeps its own end.
+    const char* key = nullptr;
+    // The event's cached end, written with the store when a window opens.
+    int32_t* endTime = nullptr;
+    int (*secondsLeft)() = nullptr;
+    // Run when a new window opens; nullptr: nothing is reset.
+    void (*reset)() = nullptr;
+    int minLevel = 0;
+    int duration = 0;
+    int coolDown = 0;
+    // The tournament's own start (slot 0): whether a new one is due, and starting it.
+    bool (*needsNew)() = nullptr;
+    void (*startNew)() = nullptr;
+};
+
+// Replaces the row of row.type; a type outside 0..14 is refused with a warning.
+void addActivity(const ActivityRow& row);
+// Forgets every row (the hooks list clears the table before the events add theirs).
+void clearActivities();
 
 class ActivityScheduleLoader {
 public:
@@ -62,5 +90,6 @@ public:
     // pieces past the fifteenth are dropped with a warning).
     static std::vector<int> storedCounts();
 
+    // The running list and the parsed counts; the rows stay as the events added them.
     static void resetStatics();
 };

@@ -1,7 +1,7 @@
 #include "game/services/platform_bridge.h"
 
 #include "engine/log.h"
-#include "game/puzzle/level_store.h"
+#include "game/services/current_level.h"
 #include "game/services/stored_settings.h"
 #include "platform/bridge.h"
 
@@ -18,7 +18,7 @@ int getPlatformValue(int id) {
 
 void sendMessageToJava(int id) {
     if (id == kMessageInterstitial &&
-        (LevelStore::currentLevel() <= kLastLevelWithoutAds || readStoredInt("no_ad", 0) == kNoAdsMark))
+        (storedCurrentLevel() <= kLastLevelWithoutAds || readStoredInt("no_ad", 0) == kNoAdsMark))
         return;
     platform::StaticMethod m = platform::findStaticMethod(platform::kBridgeClass, platform::kSendMessageMethod,
                                                           platform::kSendMessageDescriptor);
@@ -35,7 +35,7 @@ void logAnalyticsEvent(const std::string& name, const std::string& params) {
     m.callVoid(name, params);
 }
 
-bool mayShowInterstitial() { return LevelStore::currentLevel() > kLastLevelWithoutAds; }
+bool mayShowInterstitial() { return storedCurrentLevel() > kLastLevelWithoutAds; }
 
 bool acknowledgePurchase(const std::string& token) {
     platform::StaticMethod m = platform::findStaticMethod(platform::kBridgeClass, platform::kAcknowledgePurchaseMethod,

@@ -11,7 +11,6 @@
 
 #include "engine/log.h"
 #include "engine/settings_store.h"
-#include "game/inventory/item_inventory.h"
 #include "game/services/utility_helpers.h"
 
 namespace {
@@ -91,6 +90,13 @@ int freeId() {
     return id;
 }
 
+// Without the inventory's credit (not yet handed in) an entry is kept, never dropped.
+bool canCredit() {
+    if (RewardJournal::creditItem) return true;
+    TC_ERROR("reward journal: no credit of items is handed in; the entries stay pending");
+    return false;
+}
+
 }  // namespace
 
 int RewardJournal::maxPerEntry(int item) {
@@ -120,19 +126,21 @@ int RewardJournal::claim(GameItem item, int count) {
 }
 
 void RewardJournal::credit(int entry, int count) {
+    if (!canCredit()) return;
     Entry e{};
     if (!readEntry(entry, e)) return;
     const int amount = std::clamp(count, 0, e.count);
     // The entry is lowered before the item changes, so an observer of the change sees a settled amount.
     if (amount > 0) store().setString(entryKey(entry), valueText(e.item, e.count - amount));
-    ItemInventory::changeCount(static_cast<GameItem>(e.item), amount);
+    creditItem(static_cast<GameItem>(e.item), amount);
 }
 
 void RewardJournal::settle(int entry) {
+    if (!canCredit()) return;
     Entry e{};
     if (!readEntry(entry, e)) return;
     store().remove(entryKey(entry));
-    if (e.count > 0) ItemInventory::changeCount(static_cast<GameItem>(e.item), e.count);
+    if (e.count > 0) creditItem(static_cast<GameItem>(e.item), e.count);
 }
 
 bool RewardJournal::isPending(int entry) {
@@ -161,6 +169,7 @@ int RewardJournal::pendingEntries() {
 }
 
 int RewardJournal::settleAtStartUp() {
+    if (!canCredit()) return 0;
     int found = 0;
     int dropped = 0;
     // What every entry of an item holds, credited in one change per item.
@@ -202,7 +211,7 @@ int RewardJournal::settleAtStartUp() {
         // A change takes an int; a sum past it is credited in parts (every balance saturates anyway).
         for (int64_t left = owed[static_cast<std::size_t>(item)]; left > 0;) {
             const int part = static_cast<int>(std::min<int64_t>(left, INT_MAX));
-            ItemInventory::changeCount(static_cast<GameItem>(item), part);
+            creditItem(static_cast<GameItem>(item), part);
             left -= part;
         }
     }

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/node.h"
-#include "game/inventory/game_item.h"
+#include "game/services/game_item.h"
 
 class RewardJournal {
 public:
@@ -24,6 +24,11 @@ public:
     // larger stored amount can only be damage.
     static constexpr int kMaxCoinsPerEntry = 1000000;
     static constexpr int kMaxItemsPerEntry = 100000;
+    // Where a credit goes: the inventory's change of an item's count. The inventory lies above the
+    // journal, so the wiring hands it in at start-up; until then nothing is credited and every entry
+    // stays pending in the store.
+    static inline void (*creditItem)(GameItem item, int count) = nullptr;
+
     // The most one entry of item may hold; 0 for an unknown item.
     static int maxPerEntry(int item);
     static std::string entryKey(int entry);
@@ -32,8 +37,8 @@ public:
     // count above maxPerEntry is logged and lowered to it; an unknown item is logged and not written
     // (0, which credit and settle ignore).
     static int claim(GameItem item, int count);
-    // Credits up to count of what the entry still holds (through ItemInventory::changeCount, also when
-    // that is 0); nothing when the entry is settled or unknown.
+    // Credits up to count of what the entry still holds (through creditItem, also when that is 0);
+    // nothing when the entry is settled or unknown.
     static void credit(int entry, int count);
     // Credits what the entry still holds and removes it.
     static void settle(int entry);

@@ -6,11 +6,6 @@
 #include "engine/layout.h"
 #include "engine/log.h"
 #include "engine/notification_center.h"
-#include "game/map/layer_confire_quit_level.h"
-#include "game/map/layer_inbox.h"
-#include "game/map/mail_inbox.h"
-#include "game/puzzle/layer_quit_game.h"
-#include "game/puzzle/layer_quit_level.h"
 #include "game/services/display_helpers.h"
 #include "game/services/label_setters.h"
 #include "game/services/language_list_layer.h"
@@ -47,14 +42,17 @@ std::string name(int id) { return getNameTableString(id); }
 
 // Adds popup to parent under its name unless one of that name is open already (a second quit dialog
 // would ask, and cost, twice).
-template <class Popup>
-void addOnce(engine::Node* parent, const char* nodeName, const char* what) {
+void addOnce(engine::Node* (*create)(), engine::Node* parent, const char* nodeName, const char* what) {
     if (!parent) return;
     if (parent->getChildByName(nodeName)) {
         TC_INFO("settings popup: %s is open already", what);
         return;
     }
-    if (Popup* popup = Popup::create()) {
+    if (!create) {
+        TC_WARN("settings popup: %s is not handed in", what);
+        return;
+    }
+    if (engine::Node* popup = create()) {
         parent->addChild(popup, 0, nodeName);
     } else {
         TC_WARN("settings popup: %s could not be made", what);
@@ -62,6 +60,8 @@ void addOnce(engine::Node* parent, const char* nodeName, const char* what) {
 }
 
 }  // namespace
+
+SettingsPopup::Openers SettingsPopup::openers;
 
 bool SettingsPopup::isMusicOn() { return readStoredInt(kMusicKey, 0) == 0; }
 bool SettingsPopup::isSoundOn() { return readStoredInt(kSoundKey, 0) == 0; }
@@ -116,7 +116,7 @@ bool SettingsPopup::init() {
     }
 
     auto& center = engine::NotificationCenter::instance();
-    center.addObserver(this, MailInbox::kChangedNotification, [this](engine::Object*) { onLanguageChanged(); });
+    center.addObserver(this, kMailsChangedNotification, [this](engine::Object*) { onLanguageChanged(); });
     center.addObserver(this, kLanguageChosenNotification, [this](engine::Object*) { onLanguageChanged(); });
     refresh();
     return true;
@@ -142,7 +142,7 @@ void SettingsPopup::refresh() {
     inbox_->setVisible(!inLevel);
     quit_->setVisible(inLevel);
     if (!inLevel) {
-        const int unread = MailInbox::unreadCount();
+        const int unread = openers.unreadMails ? openers.unreadMails() : 0;
         badge_->setVisible(unread > 0);
         setLabelText(badgeLabel_, std::to_string(unread));
     }
@@ -188,7 +188,7 @@ void SettingsPopup::onButtonTouch(engine::Widget* sender, engine::TouchEventType
             playSoundEffect("aad_far_if");
             quit();
             break;
-        case kInboxTag: addOnce<LayerInbox>(host("the inbox"), kInboxNodeName, "the inbox"); break;
+        case kInboxTag: addOnce(openers.inbox, host("the inbox"), kInboxNodeName, "the inbox"); break;
         default: break;
     }
 }
@@ -230,15 +230,15 @@ engine::Node* SettingsPopup::host(const char* what) const {
 
 void SettingsPopup::quit() {
     if (type == 0) {
-        addOnce<LayerQuitGame>(host("the quit-game dialog"), LayerQuitGame::kNodeName, "the quit-game dialog");
+        addOnce(openers.quitGame, host("the quit-game dialog"), openers.quitGameNodeName, "the quit-game dialog");
         return;
     }
     engine::Node* parent = host("the quit-level dialog");
     close();
-    if (!LayerConfireQuitLevel::shouldShow()) {
+    if (!(openers.confirmQuitLevel && openers.confirmQuitLevel())) {
         playSoundEffect("aad_far_if");
-        addOnce<LayerQuitLevel>(parent, LayerQuitLevel::kNodeName, "the quit-level dialog");
+        addOnce(openers.quitLevel, parent, openers.quitLevelNodeName, "the quit-level dialog");
     } else {
-        addOnce<LayerConfireQuitLevel>(parent, LayerConfireQuitLevel::kNodeName, "the quit confirmation");
+        addOnce(openers.quitConfirmation, parent, openers.quitConfirmationNodeName, "the quit confirmation");
     }
 }

@@ -27,6 +27,26 @@ public:
     static constexpr int kInboxTag = 5;
     static constexpr const char* kLanguageFramePrefix = "pop/machine/menu_bg13_ui_";
 
+    // Posted by the inbox when its mails change: the unread badge is redrawn.
+    static constexpr const char* kMailsChangedNotification = "mail_changed";
+
+    // What the popup opens and reads from the rooms above it (the inbox and the quit dialogs of the
+    // map and the level), handed in by the wiring at start-up. A dialog not handed in is logged and
+    // not opened; without an unread count the badge shows none.
+    struct Openers {
+        engine::Node* (*inbox)() = nullptr;
+        int (*unreadMails)() = nullptr;
+        engine::Node* (*quitGame)() = nullptr;
+        const char* quitGameNodeName = "";
+        // In a level: the quit dialog, or its confirmation when confirmQuitLevel says so.
+        engine::Node* (*quitLevel)() = nullptr;
+        const char* quitLevelNodeName = "";
+        bool (*confirmQuitLevel)() = nullptr;
+        engine::Node* (*quitConfirmation)() = nullptr;
+        const char* quitConfirmationNodeName = "";
+    };
+    static Openers openers;
+
     // The audio id of the background music; -1 until it is first played.
     static inline int musicId = -1;
     // Set by the opener: 0 on the main map, nonzero in a level.

@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "engine/log.h"
-#include "game/minigames/event_clock.h"
+#include "game/services/event_clock.h"
 #include "game/services/stored_int_list.h"
 
 int32_t FlowerSaleLayer::endTime = -1;

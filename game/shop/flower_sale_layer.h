@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/node.h"
-#include "game/inventory/game_item.h"
+#include "game/services/game_item.h"
 
 class FlowerSaleLayer : public engine::Layer {
 public:

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "game/minigames/event_clock.h"
+#include "game/services/event_clock.h"
 #include "game/services/stored_int_list.h"
 
 int32_t TreasureExpressLayer::endTime = -1;

@@ -6,7 +6,7 @@
 
 #include "engine/settings_store.h"
 #include "game/map/purchase_delivery.h"
-#include "game/minigames/event_clock.h"
+#include "game/services/event_clock.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "game/minigames/event_clock.h"
 #include "game/puzzle/level_store.h"
+#include "game/services/event_clock.h"
 #include "game/services/stored_int_list.h"
 
 int32_t WonderDealsLayer::endTime = -1;

@@ -6,6 +6,7 @@
 #include "app/game_player.h"
 #include "engine/director.h"
 #include "engine/settings_store.h"
+#include "game/app/game_application.h"
 #include "game/building/scene_villa.h"
 #include "game/inventory/coin_wallet.h"
 #include "game/inventory/level_chest_icon.h"
@@ -16,7 +17,6 @@
 #include "game/puzzle/layer_level_bar.h"
 #include "game/puzzle/layer_mahjong_game.h"
 #include "game/puzzle/level_store.h"
-#include "game/services/game_application.h"
 #include "game/services/text_service.h"
 #include "tests/support/fixture.h"
 

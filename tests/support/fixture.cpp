@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/layout.h"
+#include "game/app/game_statics.h"
 #include "game/map/map_popups.h"
-#include "game/services/game_statics.h"
 #include "platform/device.h"
 #include "tests/support/test_doubles.h"
 

@@ -6,8 +6,8 @@
 #include "engine/log.h"
 #include "engine/notification_center.h"
 #include "engine/settings_store.h"
+#include "game/app/game_statics.h"
 #include "game/services/game_clock.h"
-#include "game/services/game_statics.h"
 #include "tests/support/fixture.h"
 #include "tests/support/test_doubles.h"
 

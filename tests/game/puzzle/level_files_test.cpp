@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "game/app/game_statics.h"
 #include "game/puzzle/level_key.h"
 #include "game/puzzle/level_store.h"
-#include "game/services/game_statics.h"
 #include "tests/support/fixture.h"
 
 namespace {

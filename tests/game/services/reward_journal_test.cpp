@@ -7,10 +7,12 @@
 
 #include "engine/log.h"
 #include "engine/settings_store.h"
+#include "game/app/room_links.h"
 #include "game/inventory/coin_wallet.h"
 #include "game/inventory/item_inventory.h"
 #include "game/services/reward_journal.h"
 #include "tests/support/fixture.h"
+#include "tests/support/test_doubles.h"
 
 using tilecore::testing::EngineTest;
 
@@ -54,6 +56,25 @@ void restartFrom(const std::map<std::string, engine::SettingValue>& values) {
 }
 
 class RewardJournalTest : public EngineTest {};
+
+TEST_F(RewardJournalTest, WithoutTheInventorysCreditHandedInEveryEntryStaysPending) {
+    const int entry = RewardJournal::claim(kItemCoins, 100);
+    const int balance = CoinWallet::balance();
+    RewardJournal::creditItem = nullptr;
+    engine::Log::clearHistory();
+    RewardJournal::credit(entry, 40);
+    RewardJournal::settle(entry);
+    EXPECT_EQ(RewardJournal::settleAtStartUp(), 0);
+    EXPECT_EQ(RewardJournal::pendingCount(entry), 100);
+    EXPECT_EQ(CoinWallet::balance(), balance);
+    EXPECT_EQ(tilecore::testing::warningsAbout("no credit of items is handed in"), 3);
+
+    // Once the wiring hands it in, the next start credits what was kept.
+    connectRooms();
+    EXPECT_EQ(RewardJournal::settleAtStartUp(), 1);
+    EXPECT_FALSE(RewardJournal::isPending(entry));
+    EXPECT_EQ(CoinWallet::balance(), balance + 100);
+}
 
 TEST_F(RewardJournalTest, CreditsAreCappedAndSettleRemovesTheEntry) {
     int entry = RewardJournal::claim(kItemCoins, 100);

@@ -6,15 +6,16 @@
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/settings_store.h"
+#include "game/app/game_application.h"
+#include "game/app/game_statics.h"
 #include "game/inventory/coin_wallet.h"
 #include "game/map/main_map_scene.h"
 #include "game/map/play_scene.h"
 #include "game/puzzle/layer_level_win.h"
 #include "game/puzzle/level_store.h"
 #include "game/services/display_helpers.h"
-#include "game/services/game_application.h"
 #include "game/services/game_clock.h"
-#include "game/services/game_statics.h"
+#include "game/services/reward_journal.h"
 #include "game/services/text_service.h"
 #include "platform/device.h"
 #include "tests/support/fixture.h"
@@ -135,6 +136,18 @@ TEST_F(GameApplicationTest, AnOldInstallsCoinsAreMultipliedOnce) {
     GameApplication::migrateCoins(1);
     EXPECT_EQ(CoinWallet::balance(), 2147483647);
     EXPECT_EQ(tilecore::testing::warningsAbout("852516353 coins of an older install are lost"), 1);
+}
+
+TEST_F(GameApplicationTest, AFreshProcessHandsInTheCreditBeforeItSettlesWhatACrashLeftPending) {
+    installedAgo(1000);
+    store().setBool("100x_coins", true);
+    const int entry = RewardJournal::claim(kItemCoins, 700);
+    // As a fresh process starts: nothing of the wiring has run yet.
+    RewardJournal::creditItem = nullptr;
+    const int balance = CoinWallet::balance();
+    launch();
+    EXPECT_FALSE(RewardJournal::isPending(entry));
+    EXPECT_EQ(CoinWallet::balance(), balance + 700);
 }
 
 TEST_F(GameApplicationTest, TheStartCountStopsAtTheLargestInt) {

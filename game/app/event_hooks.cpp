@@ -1,6 +1,12 @@
-#include "game/services/event_hooks.h"
+#include "game/app/event_hooks.h"
 
+#include "game/dice_events/dice_activities.h"
+#include "game/dice_events/dice_items.h"
 #include "game/dice_events/dream_dash_board.h"
+#include "game/inventory/item_inventory.h"
+#include "game/journey/journey_activity.h"
+#include "game/journey/journey_items.h"
+#include "game/map/coin_store_popup.h"
 #include "game/map/layer_daily_reward.h"
 #include "game/map/layer_double_reward_video.h"
 #include "game/map/layer_guide.h"
@@ -12,6 +18,8 @@
 #include "game/merge/node_merge_ticket.h"
 #include "game/minigames/layer_monkey_run_buy_complete.h"
 #include "game/minigames/layer_wish_wheel_complete.h"
+#include "game/minigames/minigame_activities.h"
+#include "game/minigames/minigame_items.h"
 #include "game/minigames/minigame_map_icons.h"
 #include "game/minigames/node_magic_pair_ticket.h"
 #include "game/minigames/node_monkey_run_ticket.h"
@@ -20,17 +28,43 @@
 #include "game/puzzle/layer_rate_prompt.h"
 #include "game/puzzle/level_bar_counters.h"
 #include "game/puzzle/level_win_panels.h"
-#include "game/services/coin_store_popup.h"
+#include "game/services/activity_schedule_loader.h"
 #include "game/shop/farm_pass_layer.h"
 #include "game/shop/magical_sale_layer.h"
 #include "game/shop/monthly_collection_layer.h"
 #include "game/shop/piggy_bank_layer.h"
+#include "game/shop/shop_activities.h"
 #include "game/shop/shop_map_icons.h"
 #include "game/shop/timed_sales_manager.h"
 #include "game/shop/treasure_express_level_node.h"
 #include "game/shop/treasure_wheel_layer.h"
 
 void registerEventHooks() {
+    // The activity schedule's rows; the schedule walks them in its own order, whatever the order here.
+    clearActivities();
+    registerTournamentActivity();
+    registerMonkeyRunActivity();
+    registerMagicPairActivity();
+    registerShellEventActivity();
+    registerDiceBoardActivity();
+    registerJackpotDropActivity();
+    registerDreamDashActivity();
+    registerTreasureWheelActivity();
+    registerWishWheelActivity();
+    registerTreasureExpressActivity();
+    registerMagicalSaleActivity();
+    registerFlowerSaleActivity();
+    registerJigsawActivity();
+    registerJourneyActivity();
+    registerWonderDealsActivity();
+
+    // The event currencies that their events keep themselves.
+    clearEventItems();
+    registerDiceBoardItem();
+    registerDreamDashItem();
+    registerJackpotDropItem();
+    registerJourneyItem();
+
     clearLevelBarCounters();
     registerMagicPairLevelCounter();
     registerMonkeyRunLevelCounter();

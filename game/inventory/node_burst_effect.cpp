@@ -1,4 +1,4 @@
-#include "game/map/node_burst_effect.h"
+#include "game/inventory/node_burst_effect.h"
 
 #include <algorithm>
 #include <cmath>

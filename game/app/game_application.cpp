@@ -1,4 +1,4 @@
-#include "game/services/game_application.h"
+#include "game/app/game_application.h"
 
 #include <climits>
 #include <cstdio>
@@ -8,6 +8,8 @@
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/settings_store.h"
+#include "game/app/event_hooks.h"
+#include "game/app/room_links.h"
 #include "game/inventory/coin_wallet.h"
 #include "game/inventory/item_star_progress.h"
 #include "game/map/main_map_scene.h"
@@ -17,7 +19,6 @@
 #include "game/puzzle/layer_mahjong_game.h"
 #include "game/puzzle/level_store.h"
 #include "game/services/display_helpers.h"
-#include "game/services/event_hooks.h"
 #include "game/services/game_clock.h"
 #include "game/services/native_callbacks.h"
 #include "game/services/platform_bridge.h"
@@ -98,6 +99,8 @@ bool GameApplication::didFinishLaunching() {
             logAnalyticsEvent("a_game_day7", params);
     }
 
+    // Before anything credits: the journal credits through the inventory.
+    connectRooms();
     migrateCoins(versions);
 
     // Rewards that a stopped run had claimed but not credited, in today's coin scale.

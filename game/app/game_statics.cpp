@@ -1,30 +1,31 @@
-#include "game/services/game_statics.h"
+#include "game/app/game_statics.h"
 
 
-#include "game/inventory/coin_wallet.h"
-#include "game/dice_events/dice_board_layer.h"
-#include "game/dice_events/dream_dash_board.h"
+#include "game/app/event_hooks.h"
+#include "game/app/room_links.h"
 #include "game/building/scene_build_island.h"
 #include "game/building/scene_villa.h"
+#include "game/dice_events/dice_board_layer.h"
+#include "game/dice_events/dream_dash_board.h"
+#include "game/inventory/coin_wallet.h"
 #include "game/inventory/item_star_progress.h"
 #include "game/inventory/item_villa_hint.h"
 #include "game/inventory/level_chest_icon.h"
+#include "game/inventory/node_booster_slot.h"
 #include "game/inventory/star_chest_icon.h"
 #include "game/inventory/villa_icon.h"
-#include "game/inventory/node_booster_slot.h"
 #include "game/journey/journey_state.h"
-#include "game/map/layer_free_coins.h"
 #include "game/map/layer_daily_reward.h"
+#include "game/map/layer_free_coins.h"
 #include "game/map/layer_guide.h"
 #include "game/map/mail_inbox.h"
-#include "game/services/grey_sprite.h"
 #include "game/map/main_map_scene.h"
 #include "game/map/quest_icon.h"
 #include "game/minigames/layer_jigsaw_board.h"
 #include "game/minigames/layer_magic_pair_start.h"
 #include "game/minigames/layer_monkey_run_start.h"
-#include "game/minigames/layer_tournament.h"
 #include "game/minigames/layer_shell_event.h"
+#include "game/minigames/layer_tournament.h"
 #include "game/minigames/layer_wish_wheel.h"
 #include "game/minigames/scene_jackpot_drop.h"
 #include "game/puzzle/layer_level_bar.h"
@@ -35,7 +36,7 @@
 #include "game/puzzle/level_store.h"
 #include "game/services/activity_schedule_loader.h"
 #include "game/services/display_helpers.h"
-#include "game/services/event_hooks.h"
+#include "game/services/grey_sprite.h"
 #include "game/services/native_callbacks.h"
 #include "game/services/rewarded_video_bridge.h"
 #include "game/services/settings_popup.h"
@@ -98,5 +99,6 @@ void resetGameStatics() {
     FlowerSaleLayer::configs.clear();
     WonderDealsLayer::endTime = -1;
     WonderDealsLayer::configs.clear();
+    connectRooms();
     registerEventHooks();
 }

@@ -1,4 +1,4 @@
-#include "game/services/coin_store_popup.h"
+#include "game/map/coin_store_popup.h"
 
 #include <array>
 #include <cstdio>

@@ -5,7 +5,7 @@
 
 #include "engine/layout.h"
 #include "engine/seams.h"
-#include "game/map/node_burst_effect.h"
+#include "game/inventory/node_burst_effect.h"
 #include "game/services/text_service.h"
 #include "tests/support/fixture.h"
 

@@ -1,0 +1,4 @@
+#pragma once
+// The dice events' rows in the activity schedule: the dice board and the dream dash.
+void registerDiceBoardActivity();
+void registerDreamDashActivity();

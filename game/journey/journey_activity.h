@@ -1,0 +1,3 @@
+#pragma once
+// The journey's row in the activity schedule.
+void registerJourneyActivity();

@@ -1,0 +1,3 @@
+#pragma once
+// The mini-games' currencies in the inventory: the jackpot's free drops.
+void registerJackpotDropItem();
