@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/scripted_player.h"
+#include "bench/bench_support.h"
 #include "engine/engine.h"
 #include "engine/layout.h"
 #include "game/app/game_statics.h"
@@ -23,24 +24,10 @@
 
 namespace {
 
+using bench::freshGame;
+using bench::kFrame;
+
 using Clock = std::chrono::steady_clock;
-constexpr float kFrame = 1.0f / 60;
-
-void freshGame() {
-    platform::Device::instance().reset();
-    engine::resetEngine();
-    resetGameStatics();
-    engine::SettingsStore::instance().useMemory();
-    engine::WallClock::setFixed(2026, 6, 15, 12, 0, 0);
-    engine::Random::seed(7);
-    engine::Files::instance().reset();
-    engine::Files::instance().setDefaultSearchPaths({TILECORE_ASSET_DIR});
-    // As the start-up sequence does, before any level.
-    loadTextTable();
-    engine::Director::instance().runWithScene(engine::Scene::create());
-    engine::Director::instance().step(kFrame);
-}
-
 int largestLevel() {
     static const int level = [] {
         freshGame();

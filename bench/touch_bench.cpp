@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "engine/engine.h"
 #include "game/app/game_statics.h"
 #include "game/map/layer_inbox.h"
@@ -17,21 +18,8 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-
-void freshGame() {
-    platform::Device::instance().reset();
-    engine::resetEngine();
-    resetGameStatics();
-    engine::SettingsStore::instance().useMemory();
-    engine::WallClock::setFixed(2026, 6, 15, 12, 0, 0);
-    engine::Random::seed(7);
-    engine::Files::instance().reset();
-    engine::Files::instance().setDefaultSearchPaths({TILECORE_ASSET_DIR});
-    loadTextTable();
-    engine::Director::instance().runWithScene(engine::Scene::create());
-    engine::Director::instance().step(kFrame);
-}
+using bench::freshGame;
+using bench::kFrame;
 
 // n nodes in the running scene, each with a listener (or none, for the reference).
 void addNodes(benchmark::State& state, bool listeners) {
