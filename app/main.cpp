@@ -233,6 +233,8 @@ int main(int argc, char** argv) {
     }
 
     engine::Log::setMinimumLevel(level);
+    // Every line goes to the output as it is written; the history is only for a look back.
+    engine::Log::setHistoryLimit(1000);
     engine::Log::setSink([](engine::LogLevel l, const std::string& text) {
         std::string line = "[";
         line += engine::Log::levelName(l);

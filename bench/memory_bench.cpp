@@ -34,6 +34,8 @@ double heapInUseKiB() { return static_cast<double>(mallinfo2().uordblks) / 1024.
 void BM_LongSessionMemory(benchmark::State& state) {
     for (auto _ : state) {
         bench::freshGame();
+        // As the app runs: its log goes out through its sink and keeps a short history.
+        engine::Log::setHistoryLimit(1000);
         platform::Device::instance().setAutomatic(true);
         GameApplication app;
         app.launch();
@@ -65,6 +67,7 @@ void BM_LongSessionMemory(benchmark::State& state) {
         director.reset();
         engine::ReleasePool::instance().drain();
         platform::Device::instance().reset();
+        engine::Log::setHistoryLimit(engine::Log::kDefaultHistoryLimit);
         bench::freshGame();
     }
 }

@@ -9,6 +9,7 @@ struct LogState {
     Log::Sink sink;
     LogLevel minimum = LogLevel::Debug;
     std::vector<LogLine> history;
+    std::size_t historyLimit = Log::kDefaultHistoryLimit;
 };
 LogState& state() {
     static LogState s;
@@ -20,13 +21,15 @@ void Log::write(LogLevel level, std::string text) {
     auto& s = state();
     if (level < s.minimum) return;
     if (s.sink) s.sink(level, text);
-    // Bounded so a long app run does not grow without limit.
-    if (s.history.size() >= 100000) s.history.erase(s.history.begin(), s.history.begin() + 50000);
+    // Bounded so a long run does not grow without limit: the recent lines, at least the limit's.
+    if (s.history.size() >= 2 * s.historyLimit)
+        s.history.erase(s.history.begin(), s.history.end() - static_cast<long>(s.historyLimit));
     s.history.push_back({level, std::move(text)});
 }
 
 void Log::setSink(Sink sink) { state().sink = std::move(sink); }
 void Log::setMinimumLevel(LogLevel level) { state().minimum = level; }
+void Log::setHistoryLimit(std::size_t lines) { state().historyLimit = lines > 0 ? lines : 1; }
 const std::vector<LogLine>& Log::history() { return state().history; }
 void Log::clearHistory() { state().history.clear(); }
 

@@ -21,7 +21,10 @@ public:
     // Replaces the sink (null: lines are only kept in the history).
     static void setSink(Sink sink);
     static void setMinimumLevel(LogLevel level);
-    // Every line written since the last clear, whatever the sink (tests read it).
+    // The lines written since the last clear, whatever the sink (tests read it): the recent ones, at
+    // least the last history limit of them. A run that prints its lines through a sink can keep few.
+    static constexpr std::size_t kDefaultHistoryLimit = 50000;
+    static void setHistoryLimit(std::size_t lines);
     static const std::vector<LogLine>& history();
     static void clearHistory();
     static bool contains(std::string_view fragment, LogLevel atLeast = LogLevel::Debug);

@@ -86,9 +86,19 @@ int Device::getValue(int id) const {
     return it == values_.end() ? 0 : it->second;
 }
 
+namespace {
+// The records keep the recent entries only, so a long session does not grow with every event.
+template <class T>
+void record(std::vector<T>& list, T entry) {
+    if (list.size() >= 2 * Device::kRecordsKept)
+        list.erase(list.begin(), list.end() - static_cast<long>(Device::kRecordsKept));
+    list.push_back(std::move(entry));
+}
+}  // namespace
+
 void Device::sendMessage(int id) {
     std::lock_guard<std::mutex> lock(mutex_);
-    messages_.push_back(id);
+    record(messages_, id);
     if (!automatic_) return;
     if (id == kRewardedVideoMessage) {
         enqueueLocked(Kind::VideoWatched, 0);
@@ -99,12 +109,12 @@ void Device::sendMessage(int id) {
 
 void Device::onEventNew(std::string name, std::string params) {
     std::lock_guard<std::mutex> lock(mutex_);
-    events_.push_back({std::move(name), std::move(params)});
+    record(events_, AnalyticsEvent{std::move(name), std::move(params)});
 }
 
 void Device::logText(std::string text) {
     std::lock_guard<std::mutex> lock(mutex_);
-    texts_.push_back(std::move(text));
+    record(texts_, std::move(text));
 }
 
 void Device::setValue(int id, int value) {

@@ -86,7 +86,8 @@ public:
     void setAutomatic(bool on);
     bool automatic() const;
 
-    // --- records, in the order received
+    // --- records, in the order received: the recent ones, at least the last kRecordsKept of each kind
+    static constexpr std::size_t kRecordsKept = 2000;
     std::vector<int> messages() const;
     std::vector<AnalyticsEvent> events() const;
     std::vector<std::string> texts() const;
