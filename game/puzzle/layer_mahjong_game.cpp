@@ -1111,7 +1111,12 @@ void LayerMahjongGame::fireSpecialTile(NodeMahjongTile* tile) {
     // rocket that empties the board ends it through its own matches).
     const bool tookTheLast = tiles_.empty();
     switch (tile->type()) {
-        case kTileHint: useHintBooster(); break;
+        case kTileHint:
+            useHintBooster();
+            // A hint tile takes no input, so no release runs the check: a board that it left with no
+            // pair and no special tile to fire would wait for ever.
+            if (!tookTheLast && !hasFreeSpecialTile()) resolveDeadBoard(false);
+            break;
         case kTileRocket: useRocketBooster(2); break;
         case kTileBucket: useBucketTile(tile); break;
         default: break;
@@ -1127,6 +1132,11 @@ void LayerMahjongGame::fireSpecialTile(NodeMahjongTile* tile) {
 void LayerMahjongGame::releaseInput(bool afterShuffle) {
     if (inputBlocker_) inputBlocker_->setEnabled(false);
     if (dealt_) resolveDeadBoard(afterShuffle);
+}
+
+bool LayerMahjongGame::hasFreeSpecialTile() const {
+    return std::any_of(tiles_.begin(), tiles_.end(),
+                       [this](const engine::Ref<NodeMahjongTile>& t) { return !t->isNormal() && isFree(t.get()); });
 }
 
 void LayerMahjongGame::resolveDeadBoard(bool afterShuffle) {

@@ -127,6 +127,8 @@ public:
     int countFreeTiles() const { return index_.freeCount(); }
     bool hasMatchablePair() const { return index_.hasMatchablePair(); }
     bool isFree(const NodeMahjongTile* tile) const;
+    // Whether a free hint, rocket or bucket tile is left to fire (a move even without a pair).
+    bool hasFreeSpecialTile() const;
     // The tile a touch at the world point takes: the last added whose box holds it; null for none.
     NodeMahjongTile* tileAt(engine::Vec2 world) const;
     TileList findMatchablePairs() const;
