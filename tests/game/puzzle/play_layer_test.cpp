@@ -166,6 +166,19 @@ TEST_F(PlayLayerTest, ABoardOfSpecialTilesOnlyIsShuffledOnce) {
     EXPECT_EQ(ItemInventory::count(kItemHint), hints - 1) << "the slot takes the press";
 }
 
+// A hint tile takes no input, so nothing released runs the check after it: the two stacked tiles it
+// left, with no pair and nothing to fire, still go, and the level ends.
+TEST_F(PlayLayerTest, AHintTileThatLeavesNoMoveStillEndsTheLevel) {
+    std::vector<SavedTile> tiles = {{0, 0, 1, kTileNormal, 5}, {0, 0, 0, kTileNormal, 6}, {6, 0, 0, kTileHint, 0}};
+    LayerMahjongGame* game = start(40, tiles);
+    ASSERT_NE(game, nullptr);
+    advance(3.0);
+    ASSERT_EQ(game->tiles().size(), 3u) << "the hint tile is a move: nothing is mended before it is fired";
+    ASSERT_TRUE(tap(game->tiles()[2].get()));
+    advance(3.0);
+    EXPECT_TRUE(game->tiles().empty());
+}
+
 // A board that was left with no move while the input was blocked gets its move when the input is
 // released, and not before.
 TEST_F(PlayLayerTest, ADeadBoardWaitsForTheReleaseOfTheInput) {
