@@ -51,16 +51,19 @@ private:
 };
 
 // A disk in memory: it takes each frame's commit as the database would, and holds what was committed
-// where a test can read it after the store has taken the backend.
+// where a test can read it after the store has taken the backend. While *failing is set, every commit
+// fails (a process that dies before its commit reaches the disk).
 class MemoryDisk : public engine::SettingsBackend {
 public:
     using Values = std::map<std::string, engine::SettingValue>;
-    explicit MemoryDisk(std::shared_ptr<Values> values) : values_(std::move(values)) {}
+    explicit MemoryDisk(std::shared_ptr<Values> values, std::shared_ptr<const bool> failing = nullptr)
+        : values_(std::move(values)), failing_(std::move(failing)) {}
     bool load(Values& values) override {
         values = *values_;
         return true;
     }
     bool commit(const std::vector<Change>& changes) override {
+        if (failing_ && *failing_) return false;
         for (const Change& c : changes) {
             if (c.value)
                 (*values_)[c.key] = *c.value;
@@ -72,6 +75,7 @@ public:
 
 private:
     std::shared_ptr<Values> values_;
+    std::shared_ptr<const bool> failing_;
 };
 
 // What the database at path holds.

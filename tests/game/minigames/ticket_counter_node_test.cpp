@@ -135,7 +135,7 @@ TEST_F(TicketCounterTest, TheCountIsStoredInTheFrameOfTheCollectionAndKeptAcross
 
         // A new process: the store reads what the disk holds.
         auto copy = std::make_shared<Disk>(*disk);
-        store().useBackend(std::make_unique<DiskBackend>(copy));
+        store().useBackend(std::make_unique<MemoryDisk>(copy));
         EXPECT_EQ(c.pendingCount(), 5) << c.name;
     }
 }

@@ -23,6 +23,7 @@
 #include "game/services/text_service.h"
 #include "game/shop/treasure_express_layer.h"
 #include "game/shop/treasure_express_level_node.h"
+#include "tests/support/test_doubles.h"
 
 namespace tilecore::testing {
 
@@ -105,40 +106,17 @@ struct CounterHost {
 
 // A settings store on a disk that outlives the store: a new process reads what the last finished
 // frame left there.
-struct Disk {
-    std::map<std::string, engine::SettingValue> values;
-};
-
-class DiskBackend : public engine::SettingsBackend {
-public:
-    explicit DiskBackend(std::shared_ptr<Disk> disk) : disk_(std::move(disk)) {}
-    bool load(std::map<std::string, engine::SettingValue>& values) override {
-        values = disk_->values;
-        return true;
-    }
-    bool commit(const std::vector<Change>& changes) override {
-        for (const Change& c : changes) {
-            if (c.value)
-                disk_->values[c.key] = *c.value;
-            else
-                disk_->values.erase(c.key);
-        }
-        return true;
-    }
-
-private:
-    std::shared_ptr<Disk> disk_;
-};
+using Disk = tilecore::testing::MemoryDisk::Values;
 
 inline std::shared_ptr<Disk> useDisk() {
     auto disk = std::make_shared<Disk>();
-    store().useBackend(std::make_unique<DiskBackend>(disk));
+    store().useBackend(std::make_unique<tilecore::testing::MemoryDisk>(disk));
     return disk;
 }
 
 inline int64_t storedOnDisk(const Disk& disk, const std::string& key) {
-    auto it = disk.values.find(key);
-    if (it == disk.values.end()) return -1;
+    auto it = disk.find(key);
+    if (it == disk.end()) return -1;
     const int64_t* v = std::get_if<int64_t>(&it->second);
     return v ? *v : -2;
 }

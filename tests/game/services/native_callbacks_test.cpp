@@ -230,30 +230,9 @@ TEST_F(NativeCallbacksTest, AReportNoScreenTakesIsCreditedOnce) {
 
 // The settings on disk, which outlive a killed process; a commit fails while failing is set.
 struct Disk {
-    std::map<std::string, engine::SettingValue> values;
-    bool failing = false;
-};
-
-class DiskBackend : public engine::SettingsBackend {
-public:
-    explicit DiskBackend(std::shared_ptr<Disk> disk) : disk_(std::move(disk)) {}
-    bool load(std::map<std::string, engine::SettingValue>& values) override {
-        values = disk_->values;
-        return true;
-    }
-    bool commit(const std::vector<Change>& changes) override {
-        if (disk_->failing) return false;
-        for (const Change& c : changes) {
-            if (c.value)
-                disk_->values[c.key] = *c.value;
-            else
-                disk_->values.erase(c.key);
-        }
-        return true;
-    }
-
-private:
-    std::shared_ptr<Disk> disk_;
+    std::shared_ptr<tilecore::testing::MemoryDisk::Values> values =
+        std::make_shared<tilecore::testing::MemoryDisk::Values>();
+    std::shared_ptr<bool> failing = std::make_shared<bool>(false);
 };
 
 // Purchases as the phone's side reports them across kills: the device (the phone's store) keeps what
@@ -272,13 +251,13 @@ protected:
     }
     void start() {
         resetPurchaseAcknowledgements();
-        engine::SettingsStore::instance().useBackend(std::make_unique<DiskBackend>(disk));
+        engine::SettingsStore::instance().useBackend(std::make_unique<tilecore::testing::MemoryDisk>(disk->values, disk->failing));
         registerNativeCallbacks();
         handOff();
     }
     static int onDisk(const std::shared_ptr<Disk>& d, int slot) {
-        auto it = d->values.find(CoinStore::pendingKey(slot));
-        return it == d->values.end() ? 0 : static_cast<int>(std::get<int64_t>(it->second));
+        auto it = d->values->find(CoinStore::pendingKey(slot));
+        return it == d->values->end() ? 0 : static_cast<int>(std::get<int64_t>(it->second));
     }
     static std::vector<std::string> tokenKeys() {
         return engine::SettingsStore::instance().keysWithPrefix(CoinStore::kCountedTokenPrefix);
@@ -288,7 +267,7 @@ protected:
 };
 
 TEST_F(PurchaseAcknowledgementTest, AKillBeforeTheCommitLeavesThePurchaseToArriveOnceAtTheNextStart) {
-    disk->failing = true;  // the process dies before its commit reaches the disk
+    *disk->failing = true;  // the process dies before its commit reaches the disk
     device().completePurchase(4);
     handOff();
     EXPECT_EQ(pending(4), 1);
@@ -296,7 +275,7 @@ TEST_F(PurchaseAcknowledgementTest, AKillBeforeTheCommitLeavesThePurchaseToArriv
     EXPECT_TRUE(device().acknowledgements().empty()) << "nothing is acknowledged while the commit fails";
     EXPECT_EQ(onDisk(disk, 4), 0);
 
-    disk->failing = false;
+    *disk->failing = false;
     killAndStart();
     EXPECT_EQ(pending(4), 1) << "reported again and counted once";
     frame();
@@ -341,7 +320,7 @@ TEST_F(PurchaseAcknowledgementTest, AKillAfterTheCommitButBeforeTheAcknowledgeme
 }
 
 TEST_F(PurchaseAcknowledgementTest, AcknowledgedOnlyOnceACommitHasSucceeded) {
-    disk->failing = true;
+    *disk->failing = true;
     device().completePurchase(2);
     handOff();
     for (int i = 0; i < 5; ++i) frame();
@@ -349,7 +328,7 @@ TEST_F(PurchaseAcknowledgementTest, AcknowledgedOnlyOnceACommitHasSucceeded) {
     EXPECT_EQ(device().heldPurchases().size(), 1u);
     EXPECT_EQ(purchasesAwaitingAcknowledgement(), 1);
 
-    disk->failing = false;
+    *disk->failing = false;
     frame();  // this frame's commit succeeds
     EXPECT_TRUE(device().acknowledgements().empty());
     EXPECT_EQ(onDisk(disk, 2), 1);
@@ -384,7 +363,7 @@ TEST_F(PurchaseAcknowledgementTest, ABadTokenIsCountedOnceAndAcknowledgedWithout
     for (const std::string& token : tokens) {
         SCOPED_TRACE(engine::printable(token));
         const int before = pending(5);
-        disk->failing = true;
+        *disk->failing = true;
         device().completePurchase(5, token);
         handOff();
         EXPECT_EQ(pending(5), before + 1);
@@ -399,7 +378,7 @@ TEST_F(PurchaseAcknowledgementTest, ABadTokenIsCountedOnceAndAcknowledgedWithout
         handOff();
         EXPECT_EQ(pending(5), before + 1);
 
-        disk->failing = false;
+        *disk->failing = false;
         frame();
         frame();
         ASSERT_FALSE(device().acknowledgements().empty());
