@@ -35,6 +35,18 @@ public:
         int freeCoinsPercent = 0;
         int mailPercent = 0;
         uint32_t seed = 1;
+        // How `tilecore` plays unless told otherwise.
+        static Options asTheAppPlays() {
+            Options o;
+            o.buyEveryLevel = 3;
+            o.hastyNextPercent = 25;
+            o.boosterPercent = 30;
+            o.videoPercent = 25;
+            o.quitPercent = 8;
+            o.freeCoinsPercent = 15;
+            o.mailPercent = 10;
+            return o;
+        }
     };
     GamePlayer() : GamePlayer(Options{}) {}
     explicit GamePlayer(Options options);

@@ -199,14 +199,7 @@ int main(int argc, char** argv) {
     bool dump = false;
     bool audit = false;
     long long clockOffset = 0;
-    GamePlayer::Options options;
-    options.buyEveryLevel = 3;
-    options.hastyNextPercent = 25;
-    options.boosterPercent = 30;
-    options.videoPercent = 25;
-    options.quitPercent = 8;
-    options.freeCoinsPercent = 15;
-    options.mailPercent = 10;
+    GamePlayer::Options options = GamePlayer::Options::asTheAppPlays();
     engine::LogLevel level = engine::LogLevel::Info;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];

@@ -39,14 +39,7 @@ void BM_LongSessionMemory(benchmark::State& state) {
         platform::Device::instance().setAutomatic(true);
         GameApplication app;
         app.launch();
-        GamePlayer::Options options;
-        options.buyEveryLevel = 3;
-        options.boosterPercent = 30;
-        options.videoPercent = 25;
-        options.quitPercent = 8;
-        options.freeCoinsPercent = 15;
-        options.mailPercent = 10;
-        GamePlayer player(options);
+        GamePlayer player(GamePlayer::Options::asTheAppPlays());
         auto& director = engine::Director::instance();
         auto play = [&](double seconds) {
             for (double t = 0; t < seconds; t += bench::kFrame) {
