@@ -135,6 +135,7 @@ void ActionManager::update(float dt, double now) {
     now_ = now;
     ++depth_;
     std::size_t done = 0;
+    const float stepDt = dt > 0 ? dt : 0.0f;
     // Actions started during this pass (by a call at the end of another) take their first step in the
     // same frame, so they too start at this frame's time.
     for (int round = 0; round < kMaxStartRounds && done < entries_.size(); ++round) {
@@ -149,11 +150,16 @@ void ActionManager::update(float dt, double now) {
                 if (!e->started) e->addedAt = now;
                 continue;
             }
-            double step = e->started ? dt : now - e->addedAt;
-            e->started = true;
-            Ref<Action> keep = e->action;
-            keep->step(static_cast<float>(std::max(0.0, step)));
-            if (e->valid && keep->isDone()) invalidate(*e);
+            float step = stepDt;
+            if (!e->started) {
+                e->started = true;
+                step = static_cast<float>(std::max(0.0, now - e->addedAt));
+            }
+            // No extra reference: during a pass an entry and its action are only let go by the sweep at
+            // its end, whatever the step removes or clears.
+            Action* a = e->action.get();
+            a->step(step);
+            if (e->valid && a->isDone()) invalidate(*e);
         }
         done = end;
     }

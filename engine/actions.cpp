@@ -253,8 +253,7 @@ bool Sequence::init(std::vector<FiniteTimeAction*> steps) {
     if (!checkSteps(steps, "Sequence")) return false;
     double total = 0;
     for (FiniteTimeAction* a : steps) {
-        steps_.emplace_back(a);
-        begins_.push_back(total);
+        steps_.push_back({Ref<FiniteTimeAction>(a), total});
         total += a->getDuration();
     }
     return initWithDuration(static_cast<float>(total));
@@ -264,11 +263,11 @@ void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     current_ = 0;
     running_ = !steps_.empty();
-    if (running_) steps_[0]->startWithTarget(target);
+    if (running_) steps_[0].action->startWithTarget(target);
 }
 
 void Sequence::stop() {
-    if (running_ && current_ < steps_.size()) steps_[current_]->stop();
+    if (running_ && current_ < steps_.size()) steps_[current_].action->stop();
     running_ = false;
     ActionInterval::stop();
 }
@@ -277,15 +276,17 @@ void Sequence::update(float t) {
     // Steps only move forward: a step that has ended is not re-entered when an easing turns back.
     const double now = static_cast<double>(t) * duration_;
     const double tol = tolerance(duration_);
-    while (current_ < steps_.size()) {
-        FiniteTimeAction* a = steps_[current_].get();
+    const std::size_t count = steps_.size();
+    while (current_ < count) {
+        const Step& s = steps_[current_];
+        FiniteTimeAction* a = s.action.get();
         if (!running_) {
             a->startWithTarget(target_);
             running_ = true;
         }
         const double d = a->getDuration();
-        const double end = begins_[current_] + d;
-        const bool last = current_ + 1 == steps_.size();
+        const double end = s.begin + d;
+        const bool last = current_ + 1 == count;
         if (d <= 0 || (!last && now + tol >= end)) {
             a->update(1.0f);
             if (!target_) return;  // stopped from inside, e.g. the target was removed
@@ -294,14 +295,19 @@ void Sequence::update(float t) {
             ++current_;
             continue;
         }
-        float local = static_cast<float>((now - begins_[current_]) / d);
+        float local = static_cast<float>((now - s.begin) / d);
         if (std::abs(now - end) <= tol) local = 1.0f;
         a->update(local);
         return;
     }
 }
 
-Sequence* Sequence::clone() const { return create(cloneAll(steps_)); }
+Sequence* Sequence::clone() const {
+    std::vector<FiniteTimeAction*> out;
+    out.reserve(steps_.size());
+    for (const Step& s : steps_) out.push_back(s.action->clone());
+    return create(std::move(out));
+}
 
 // --- Spawn
 

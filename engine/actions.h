@@ -273,8 +273,11 @@ public:
     Sequence* clone() const override;
 
 private:
-    std::vector<Ref<FiniteTimeAction>> steps_;
-    std::vector<double> begins_;
+    struct Step {
+        Ref<FiniteTimeAction> action;
+        double begin;  // within the sequence, in seconds
+    };
+    std::vector<Step> steps_;
     std::size_t current_ = 0;  // the step running, or the next to run
     bool running_ = false;     // steps_[current_] has started and not ended
 };
