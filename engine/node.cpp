@@ -221,11 +221,18 @@ void forEachOfCopy(const std::vector<Node*>& children, Fn fn) {
     if (n <= kOnStack) {
         Node* copy[kOnStack];
         std::copy(children.begin(), children.end(), copy);
-        for (std::size_t i = 0; i < n; ++i) fn(copy[i]);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + 1 < n) __builtin_prefetch(copy[i + 1]);
+            fn(copy[i]);
+        }
         return;
     }
     const std::vector<Node*> copy = children;
-    for (Node* c : copy) fn(c);
+    for (std::size_t i = 0; i < n; ++i) {
+        // A long list's nodes are far apart in memory: fetch the next while this one is visited.
+        if (i + 1 < n) __builtin_prefetch(copy[i + 1]);
+        fn(copy[i]);
+    }
 }
 }  // namespace
 
