@@ -211,25 +211,49 @@ Scene* Node::getScene() const {
 
 // --- life cycle
 
+namespace {
+// Calls fn for each of the children as they were on the call, so a child may add or remove siblings.
+// Most nodes have a few children: their copy stays on the stack, not on the heap.
+template <class Fn>
+void forEachOfCopy(const std::vector<Node*>& children, Fn fn) {
+    constexpr std::size_t kOnStack = 16;
+    const std::size_t n = children.size();
+    if (n <= kOnStack) {
+        Node* copy[kOnStack];
+        std::copy(children.begin(), children.end(), copy);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + 1 < n) __builtin_prefetch(copy[i + 1]);
+            fn(copy[i]);
+        }
+        return;
+    }
+    const std::vector<Node*> copy = children;
+    for (std::size_t i = 0; i < n; ++i) {
+        // A long list's nodes are far apart in memory: fetch the next while this one is visited.
+        if (i + 1 < n) __builtin_prefetch(copy[i + 1]);
+        fn(copy[i]);
+    }
+}
+}  // namespace
+
 void Node::onEnter() {
     running_ = true;
-    std::vector<Node*> copy = getChildren();
-    for (Node* c : copy)
+    forEachOfCopy(getChildren(), [this](Node* c) {
         if (c->parent_ == this && !c->running_) c->onEnter();
+    });
 }
 
 void Node::onExit() {
     running_ = false;
-    std::vector<Node*> copy = getChildren();
-    for (Node* c : copy)
+    forEachOfCopy(getChildren(), [this](Node* c) {
         if (c->parent_ == this && c->running_) c->onExit();
+    });
 }
 
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
-    std::vector<Node*> copy = children_;
-    for (Node* c : copy) c->cleanup();
+    forEachOfCopy(children_, [](Node* c) { c->cleanup(); });
 }
 
 // --- geometry

@@ -54,6 +54,8 @@ void* Object::operator new(std::size_t size) {
     if (!head) head = carveChunk((sizeClass(size) + 1) * kGrain);
     FreeBlock* b = head;
     head = b->next;
+    // The free list runs through memory that has gone cold: fetch the next block while this one is built.
+    if (head) __builtin_prefetch(head, 1);
     return b;
 }
 

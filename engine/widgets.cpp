@@ -1,8 +1,11 @@
 #include "engine/widgets.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <string_view>
 #include <vector>
 
 #include "engine/log.h"
@@ -30,7 +33,11 @@ float clampPercent(float p) { return std::isnan(p) ? 0.0f : std::clamp(p, 0.0f, 
 
 // --- Widget
 
-bool Widget::init() {
+bool Widget::init() { return true; }
+
+// Made when the widget first takes touches: most widgets (labels, pictures) never do.
+TouchListener* Widget::listener() {
+    if (listener_) return listener_.get();
     listener_ = TouchListener::create();
     // The listener dies with the widget and is unregistered before that, so a raw pointer is safe.
     listener_->onBegan = [this](const Touch& t) {
@@ -50,7 +57,7 @@ bool Widget::init() {
         touchCancelled(t);
     };
     listener_->swallowTouches = swallow_;
-    return true;
+    return listener_.get();
 }
 
 Widget::~Widget() { unregisterListener(); }
@@ -75,7 +82,8 @@ void Widget::onExit() {
 
 void Widget::registerListener() {
     auto& d = TouchDispatcher::instance();
-    if (listener_ && !d.hasListener(listener_.get())) d.addListenerWithSceneGraphPriority(listener_.get(), this);
+    TouchListener* listener = this->listener();
+    if (!d.hasListener(listener)) d.addListenerWithSceneGraphPriority(listener, this);
 }
 
 void Widget::unregisterListener() {
@@ -327,9 +335,41 @@ void Text::setTextAreaSize(const Size& s) {
     relayout();
 }
 
+namespace {
+// The last layouts, by text, font size and box: the labels of a long list are mostly the same texts,
+// and a label is laid out again at each of its settings.
+struct LaidOutText {
+    std::string text;
+    float fontSize = 0;
+    Size area;
+    int lines = 0;
+    Size size;
+    bool used = false;
+};
+constexpr std::size_t kLaidOutSlots = 64;
+
+const LaidOutText& laidOut(const std::string& text, float fontSize, const Size& area) {
+    thread_local std::array<LaidOutText, kLaidOutSlots> slots;
+    const std::size_t h = std::hash<std::string_view>{}(text) ^ (std::hash<float>{}(fontSize) * 31) ^
+                          (std::hash<float>{}(area.width) * 131) ^ (std::hash<float>{}(area.height) * 1031);
+    LaidOutText& slot = slots[h % kLaidOutSlots];
+    if (slot.used && slot.fontSize == fontSize && slot.area.width == area.width &&
+        slot.area.height == area.height && slot.text == text)
+        return slot;
+    TextLayout l = TextMetrics::layout(text, fontSize, area);
+    slot.text = text;
+    slot.fontSize = fontSize;
+    slot.area = area;
+    slot.lines = static_cast<int>(l.lines.size());
+    slot.size = l.size;
+    slot.used = true;
+    return slot;
+}
+}  // namespace
+
 void Text::relayout() {
-    TextLayout l = TextMetrics::layout(text_, fontSize_, area_);
-    lines_ = static_cast<int>(l.lines.size());
+    const LaidOutText& l = laidOut(text_, fontSize_, area_);
+    lines_ = l.lines;
     Widget::setContentSize(l.size);
 }
 

@@ -81,6 +81,7 @@ protected:
 private:
     void registerListener();
     void unregisterListener();
+    TouchListener* listener();
     // The touch moved far enough to be the drag of an enclosing scroll view that shares it.
     bool isDragOfScrollView(const Touch& t) const;
 

@@ -55,9 +55,12 @@ bool ItemInboxMail::init(int index, LayerInbox* inbox) {
     setLabelTextById(title_, kTitleTextId);
     setLabelTextByIdStyled(text_, kTextTextId, kTextStyle);
 
-    if ((grey_ = GreySprite::createFrom(dynamic_cast<engine::Sprite*>(picture_)))) {
+    // The rows of one inbox share one grey look: a list of thousands builds the shader once.
+    SpriteEffect* look = inbox_ ? inbox_->greyLook() : nullptr;
+    if ((grey_ = GreySprite::createFrom(dynamic_cast<engine::Sprite*>(picture_), look))) {
         group->addChild(grey_, picture_->getLocalZOrder());
         grey_->setVisible(false);
+        if (inbox_) inbox_->shareGreyLook(grey_->defaultEffect());
     } else {
         TC_WARN("inbox row: the picture \"%s\" has no grey copy", engine::printable(picture_->getName()).c_str());
     }

@@ -122,6 +122,7 @@ void LayerInbox::rebuildRows() {
     for (ItemInboxMail* row : rows_) row->removeFromParent();
     rows_.clear();
     const int count = static_cast<int>(MailInbox::mails.size());
+    rows_.reserve(MailInbox::mails.size());
     const float height = count > kRowsWithoutScrolling
                              ? static_cast<float>(count) * kRowHeight * kRowScale + kRowTopGap
                              : kListHeight;

@@ -9,6 +9,7 @@
 #include "engine/object.h"
 #include "engine/timeline.h"
 #include "engine/widgets.h"
+#include "game/services/grey_sprite.h"
 
 class ItemInboxMail;
 
@@ -80,6 +81,11 @@ public:
     engine::Text* coinLabel() const { return coins_; }
     engine::Node* claimedNote() const { return claimedNote_; }
     engine::Timeline* timeline() const { return timeline_.get(); }
+    // The grey look that the rows' grey pictures share: the first row's, null until a row made one.
+    SpriteEffect* greyLook() const { return greyLook_.get(); }
+    void shareGreyLook(SpriteEffect* look) {
+        if (!greyLook_) greyLook_ = look;
+    }
 
 private:
     void rebuildRows();
@@ -99,6 +105,7 @@ private:
     engine::Text* coins_ = nullptr;
     engine::Node* claimedNote_ = nullptr;
     std::vector<ItemInboxMail*> rows_;
+    engine::Ref<SpriteEffect> greyLook_;
     int selected_ = 0;
     bool closing_ = false;
 };

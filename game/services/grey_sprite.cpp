@@ -78,7 +78,7 @@ bool GreySprite::init(const std::string& imageFile) {
     return true;
 }
 
-GreySprite* GreySprite::createFrom(engine::Sprite* sprite) {
+GreySprite* GreySprite::createFrom(engine::Sprite* sprite, SpriteEffect* look) {
     if (!sprite) {
         TC_ERROR("grey sprite: no sprite to copy");
         return nullptr;
@@ -92,7 +92,7 @@ GreySprite* GreySprite::createFrom(engine::Sprite* sprite) {
     }
     grey->setPosition(sprite->getPosition());
     grey->setScale(sprite->getScaleX(), sprite->getScaleY());
-    if (GreyEffect* effect = GreyEffect::create()) {
+    if (SpriteEffect* effect = look ? look : GreyEffect::create()) {
         grey->applyShaderState(effect);
     } else {
         TC_WARN("grey sprite: no grey shader; the copy is drawn as it is");

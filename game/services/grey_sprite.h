@@ -64,7 +64,9 @@ public:
     }
     // The sprite's position, scale and picture, drawn grey; null (logged) without a sprite. When the
     // grey shader cannot be built the copy keeps the default drawing.
-    static GreySprite* createFrom(engine::Sprite* sprite);
+    static GreySprite* createFrom(engine::Sprite* sprite) { return createFrom(sprite, nullptr); }
+    // The same, drawn with look when given (copies may share one), else with a grey look of its own.
+    static GreySprite* createFrom(engine::Sprite* sprite, SpriteEffect* look);
     using engine::Sprite::init;
     bool init() override;
     bool init(const std::string& imageFile);

@@ -41,6 +41,51 @@ TEST_F(NodeTest, ChildrenAreOrderedByZThenByInsertionAndReorderMovesToTheBackOfT
     EXPECT_EQ(names(p), (std::vector<std::string>{"d", "b", "c", "a"}));
 }
 
+// A child that changes its siblings while it enters: the children as they were are entered once each,
+// a sibling removed before its turn is skipped and one added is entered by being added. Short and long
+// lists alike.
+struct Meddler : Node {
+    Node* toRemove = nullptr;
+    Node* toAdd = nullptr;
+    int entered = 0;
+    void onEnter() override {
+        ++entered;
+        Node::onEnter();
+        if (toRemove) toRemove->removeFromParent();
+        if (toAdd) getParent()->addChild(toAdd);
+        toRemove = toAdd = nullptr;
+    }
+};
+
+TEST_F(NodeTest, AChildThatChangesItsSiblingsWhileEnteringLeavesTheOthersEnteredOnce) {
+    for (int count : {3, 40}) {
+        SCOPED_TRACE(count);
+        Node* parent = Node::create();
+        std::vector<Meddler*> kids;
+        for (int i = 0; i < count; ++i) {
+            kids.push_back(makeObject<Meddler>());
+            parent->addChild(kids.back());
+        }
+        Ref<Node> removed(kids[2]);
+        kids[0]->toRemove = kids[2];
+        Meddler* added = makeObject<Meddler>();
+        kids[1]->toAdd = added;
+        scene()->addChild(parent);
+        EXPECT_FALSE(kids[2]->isRunning());
+        EXPECT_EQ(kids[2]->getParent(), nullptr);
+        EXPECT_EQ(kids[2]->entered, 0);
+        EXPECT_TRUE(added->isRunning());
+        EXPECT_EQ(added->entered, 1);
+        for (int i = 0; i < count; ++i) {
+            if (i == 2) continue;
+            EXPECT_EQ(kids[static_cast<std::size_t>(i)]->entered, 1) << i;
+        }
+        EXPECT_EQ(parent->getChildrenCount(), static_cast<std::size_t>(count));
+        parent->removeFromParent();
+        for (const Node* c : parent->getChildren()) EXPECT_FALSE(c->isRunning());
+    }
+}
+
 TEST_F(NodeTest, FindingChildrenDirectlyAndRecursively) {
     Node* root = Node::create();
     Node* mid = Node::create();

@@ -303,6 +303,38 @@ TEST_F(LayerInboxTest, ReadMailsAreDrawnGrey) {
         EXPECT_EQ(label->getTextColor(), kRead);
 }
 
+// The rows share one grey look; it outlives the rows that go, and comes back with the context for all.
+TEST_F(LayerInboxTest, TheRowsShareOneGreyLookThatComesBackWithTheContext) {
+    storeMails({{3, 20000, true, 1}, {1, 50000, true, 1}, {2, 30000, true, 1}});
+    MainMapScene* map = enterMap();
+    LayerInbox* inbox = openInbox(map);
+    ASSERT_NE(inbox, nullptr);
+    ASSERT_EQ(inbox->rows().size(), 3u);
+    ASSERT_NE(inbox->greyLook(), nullptr);
+    for (const ItemInboxMail* row : inbox->rows()) {
+        ASSERT_NE(row->greyPicture(), nullptr);
+        EXPECT_EQ(row->greyPicture()->defaultEffect(), inbox->greyLook());
+    }
+    // Deleting the first row's mail rebuilds the rows; the look stays and the new rows take it.
+    ASSERT_TRUE(tap(inbox->deleteButton()));
+    engine::ReleasePool::instance().drain();
+    ASSERT_EQ(inbox->rows().size(), 2u);
+    engine::Renderer::instance().recreate();
+    engine::Renderer::instance().render();
+    int greyDrawn = 0;
+    for (const ItemInboxMail* row : inbox->rows()) {
+        ASSERT_NE(row->greyPicture(), nullptr);
+        EXPECT_EQ(row->greyPicture()->defaultEffect(), inbox->greyLook());
+        for (const engine::DrawCommand& c : engine::Renderer::instance().commands())
+            if (c.node == row->greyPicture()) {
+                ASSERT_NE(c.programState, nullptr);
+                EXPECT_TRUE(c.programState->getGLProgram()->isCurrent());
+                ++greyDrawn;
+            }
+    }
+    EXPECT_EQ(greyDrawn, 2);
+}
+
 TEST_F(LayerInboxTest, DeletingAClaimedMailSelectsTheLastOneLeft) {
     storeMails({{3, 20000, true, 1}, {1, 50000, true, 1}});
     MainMapScene* map = enterMap();
