@@ -17,6 +17,27 @@
 
 namespace engine {
 
+namespace {
+
+bool keyBefore(const std::pair<std::string, LayoutProps::Value>& entry, std::string_view key) {
+    return std::string_view(entry.first) < key;
+}
+
+}  // namespace
+
+void LayoutProps::set(std::string_view key, Value v) {
+    auto it = std::lower_bound(values_.begin(), values_.end(), key, keyBefore);
+    if (it != values_.end() && it->first == key)
+        it->second = std::move(v);
+    else
+        values_.emplace(it, std::string(key), std::move(v));
+}
+
+const LayoutProps::Value* LayoutProps::find(std::string_view key) const {
+    auto it = std::lower_bound(values_.begin(), values_.end(), key, keyBefore);
+    return it != values_.end() && it->first == key ? &it->second : nullptr;
+}
+
 int LayoutProps::getInt(std::string_view key, int def) const {
     // Whole-number fields are checked against their range; this guards types with wider ones.
     return static_cast<int>(std::clamp(getNumber(key, def), -2147483648.0, 2147483647.0));
@@ -534,7 +555,7 @@ private:
             LayoutProps::Value v;
             if (!parseValue(it, *field, [&] { return at.text(); }, v)) return false;
             if (isCommon) readCommon(draft, static_cast<std::size_t>(field - common.data()), v);
-            draft.props.set(std::string(key), std::move(v));
+            draft.props.set(key, std::move(v));
         }
         for (const auto& f : draft.type->fields)
             if (f.required && !draft.props.has(f.name)) return fail(under(f.name), "missing");
@@ -576,7 +597,8 @@ private:
         std::size_t start = 0;
         while (start <= path.size()) {
             std::size_t slash = path.find('/', start);
-            std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+            const std::string_view part =
+                std::string_view(path).substr(start, slash == std::string::npos ? std::string::npos : slash - start);
             const NodeDraft* next = nullptr;
             for (const auto& c : at->children)
                 if (c.name == part) {
@@ -824,7 +846,8 @@ Node* Layout::findByPath(Node* root, const std::string& path) {
     std::size_t start = 0;
     while (at) {
         std::size_t slash = path.find('/', start);
-        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const std::string_view part =
+            std::string_view(path).substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         Node* next = at->getChildByName(part);
         if (!next)
             if (auto* view = dynamic_cast<ScrollView*>(at)) next = view->getInnerContainer()->getChildByName(part);
