@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -360,6 +361,64 @@ const char* kindText(const LayoutField& f) {
     return "?";
 }
 
+// The blocks of one parse's JSON tree: taken one after another out of a few large chunks, all let go at
+// once when the parse ends, so a tree of many small items costs a few allocations only.
+class JsonArena {
+public:
+    JsonArena() = default;
+    JsonArena(const JsonArena&) = delete;
+    JsonArena& operator=(const JsonArena&) = delete;
+    ~JsonArena() {
+        for (void* c : chunks_) std::free(c);
+    }
+    void* take(std::size_t size) {
+        size = (size + kAlign - 1) / kAlign * kAlign;
+        if (size > static_cast<std::size_t>(end_ - next_)) {
+            const std::size_t bytes = std::max(kChunkBytes, size);
+            auto* chunk = static_cast<unsigned char*>(std::malloc(bytes));
+            if (!chunk) return nullptr;
+            chunks_.push_back(chunk);
+            next_ = chunk;
+            end_ = chunk + bytes;
+        }
+        void* p = next_;
+        next_ += size;
+        return p;
+    }
+
+private:
+    static constexpr std::size_t kAlign = alignof(std::max_align_t);
+    static constexpr std::size_t kChunkBytes = 16 * 1024;
+    std::vector<void*> chunks_;
+    unsigned char* next_ = nullptr;
+    unsigned char* end_ = nullptr;
+};
+
+// Set only on the thread that parses, only while it parses a layout: cJSON's hooks are process-wide.
+thread_local JsonArena* parseArena = nullptr;
+
+void* arenaMalloc(std::size_t size) { return parseArena ? parseArena->take(size) : std::malloc(size); }
+// A block of the arena goes with the arena.
+void arenaFree(void* p) {
+    if (!parseArena) std::free(p);
+}
+
+// cJSON allocates out of the arena while this lives; then back to the C library's own functions.
+class ArenaHooks {
+public:
+    explicit ArenaHooks(JsonArena& arena) {
+        parseArena = &arena;
+        cJSON_Hooks hooks{arenaMalloc, arenaFree};
+        cJSON_InitHooks(&hooks);
+    }
+    ArenaHooks(const ArenaHooks&) = delete;
+    ArenaHooks& operator=(const ArenaHooks&) = delete;
+    ~ArenaHooks() {
+        cJSON_InitHooks(nullptr);
+        parseArena = nullptr;
+    }
+};
+
 // Where a node or field lies in its file, for an error line; made into text only when something fails.
 struct ParsePath {
     const ParsePath* parent = nullptr;
@@ -397,6 +456,8 @@ public:
             fail("byte " + std::to_string(at), "bad JSON (a zero byte)");
             return nullptr;
         }
+        JsonArena arena;  // holds the tree; it goes after the hooks are undone
+        ArenaHooks hooks(arena);
         const char* end = nullptr;
         cJSON* json = cJSON_ParseWithLengthOpts(text.c_str(), text.size() + 1, &end, 1);
         if (!json) {
@@ -404,7 +465,6 @@ public:
             fail("byte " + std::to_string(at), "bad JSON");
             return nullptr;
         }
-        std::unique_ptr<cJSON, void (*)(cJSON*)> hold(json, cJSON_Delete);
         auto doc = std::make_shared<Document>();
         if (!parseDocument(json, *doc)) return nullptr;
         return doc;
