@@ -52,6 +52,13 @@ float bareWidth(const std::u32string& line, float fontSize) {
 TextLayout TextMetrics::layout(const std::string& utf8, float fontSize, Size box) {
     TextLayout out;
     std::u32string text = decode(utf8);
+    // Most texts are one line that fits: no splitting and no wrapping.
+    if (text.find(U'\n') == std::u32string::npos && (box.width <= 0 || lineWidth(text, fontSize) <= box.width)) {
+        out.size.width = box.width > 0 ? box.width : bareWidth(text, fontSize);
+        out.size.height = box.height > 0 ? box.height : 1.0f * kLineHeight * fontSize;
+        out.lines.push_back(std::move(text));
+        return out;
+    }
     std::vector<std::u32string> hard;
     for (std::size_t start = 0;;) {
         const std::size_t end = text.find(U'\n', start);
