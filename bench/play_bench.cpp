@@ -159,3 +159,38 @@ BENCHMARK(BM_PlayTurtle)->Unit(benchmark::kMillisecond)->Iterations(9);
 BENCHMARK(BM_EmptyFrames)->Unit(benchmark::kNanosecond);
 
 }  // namespace
+
+namespace {
+
+// The level-complete screen built and shown as the last frame of a level does, from layouts not yet
+// read (a level's own frames read none of them), in a fresh game. The reference is a tree of as many bare nodes.
+void BM_BuildLevelWinScreen(benchmark::State& state) {
+    const int level = largestLevel();
+    for (auto _ : state) {
+        state.PauseTiming();
+        freshGame();
+        writeStoredInt("game_stage", level);
+        LayerMahjongGame* game = LayerMahjongGame::create();
+        engine::Director::instance().getRunningScene()->addChild(game);
+        state.ResumeTiming();
+        game->showWinScreen();
+    }
+}
+
+void BM_BuildBareNodes(benchmark::State& state) {
+    freshGame();
+    auto* scene = engine::Director::instance().getRunningScene();
+    for (auto _ : state) {
+        engine::Node* root = engine::Node::create();
+        for (int i = 0; i < 60; ++i) root->addChild(engine::Node::create());
+        scene->addChild(root);
+        state.PauseTiming();
+        root->removeFromParent();
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_BuildLevelWinScreen)->Unit(benchmark::kMicrosecond)->Iterations(400);
+BENCHMARK(BM_BuildBareNodes)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -17,6 +18,27 @@
 
 namespace engine {
 
+namespace {
+
+bool keyBefore(const std::pair<std::string, LayoutProps::Value>& entry, std::string_view key) {
+    return std::string_view(entry.first) < key;
+}
+
+}  // namespace
+
+void LayoutProps::set(std::string_view key, Value v) {
+    auto it = std::lower_bound(values_.begin(), values_.end(), key, keyBefore);
+    if (it != values_.end() && it->first == key)
+        it->second = std::move(v);
+    else
+        values_.emplace(it, std::string(key), std::move(v));
+}
+
+const LayoutProps::Value* LayoutProps::find(std::string_view key) const {
+    auto it = std::lower_bound(values_.begin(), values_.end(), key, keyBefore);
+    return it != values_.end() && it->first == key ? &it->second : nullptr;
+}
+
 int LayoutProps::getInt(std::string_view key, int def) const {
     // Whole-number fields are checked against their range; this guards types with wider ones.
     return static_cast<int>(std::clamp(getNumber(key, def), -2147483648.0, 2147483647.0));
@@ -26,7 +48,8 @@ namespace {
 
 using Kind = LayoutFieldKind;
 
-// Fields every node has; "type" and "children" are read apart.
+// Fields every node has; "type" and "children" are read apart. Parser::readCommon keeps them by their
+// place in this list.
 const std::vector<LayoutField>& commonFields() {
     static const std::vector<LayoutField> fields = {
         {"name", Kind::String},
@@ -71,7 +94,7 @@ struct Document {
 };
 
 struct State {
-    std::map<std::string, std::shared_ptr<const LayoutType>> types;
+    std::map<std::string, std::shared_ptr<const LayoutType>, std::less<>> types;
     std::map<std::string, std::shared_ptr<const Document>> cache;
     bool strict = false;
     int strictFailures = 0;
@@ -338,6 +361,82 @@ const char* kindText(const LayoutField& f) {
     return "?";
 }
 
+// The blocks of one parse's JSON tree: taken one after another out of a few large chunks, all let go at
+// once when the parse ends, so a tree of many small items costs a few allocations only.
+class JsonArena {
+public:
+    JsonArena() = default;
+    JsonArena(const JsonArena&) = delete;
+    JsonArena& operator=(const JsonArena&) = delete;
+    ~JsonArena() {
+        for (void* c : chunks_) std::free(c);
+    }
+    void* take(std::size_t size) {
+        size = (size + kAlign - 1) / kAlign * kAlign;
+        if (size > static_cast<std::size_t>(end_ - next_)) {
+            const std::size_t bytes = std::max(kChunkBytes, size);
+            auto* chunk = static_cast<unsigned char*>(std::malloc(bytes));
+            if (!chunk) return nullptr;
+            chunks_.push_back(chunk);
+            next_ = chunk;
+            end_ = chunk + bytes;
+        }
+        void* p = next_;
+        next_ += size;
+        return p;
+    }
+
+private:
+    static constexpr std::size_t kAlign = alignof(std::max_align_t);
+    static constexpr std::size_t kChunkBytes = 16 * 1024;
+    std::vector<void*> chunks_;
+    unsigned char* next_ = nullptr;
+    unsigned char* end_ = nullptr;
+};
+
+// Set only on the thread that parses, only while it parses a layout: cJSON's hooks are process-wide.
+thread_local JsonArena* parseArena = nullptr;
+
+void* arenaMalloc(std::size_t size) { return parseArena ? parseArena->take(size) : std::malloc(size); }
+// A block of the arena goes with the arena.
+void arenaFree(void* p) {
+    if (!parseArena) std::free(p);
+}
+
+// cJSON allocates out of the arena while this lives; then back to the C library's own functions.
+class ArenaHooks {
+public:
+    explicit ArenaHooks(JsonArena& arena) {
+        parseArena = &arena;
+        cJSON_Hooks hooks{arenaMalloc, arenaFree};
+        cJSON_InitHooks(&hooks);
+    }
+    ArenaHooks(const ArenaHooks&) = delete;
+    ArenaHooks& operator=(const ArenaHooks&) = delete;
+    ~ArenaHooks() {
+        cJSON_InitHooks(nullptr);
+        parseArena = nullptr;
+    }
+};
+
+// Where a node or field lies in its file, for an error line; made into text only when something fails.
+struct ParsePath {
+    const ParsePath* parent = nullptr;
+    std::string_view key;  // "/key" after the parent's text (the whole text at the top)
+    int index = -1;        // "[index]" after the parent's text, when there is no key
+    std::string text() const {
+        if (!parent) return std::string(key);
+        std::string t = parent->text();
+        if (index >= 0)
+            t += "[" + std::to_string(index) + "]";
+        else {
+            t += '/';
+            t += key;
+        }
+        return t;
+    }
+};
+
 class Parser {
 public:
     explicit Parser(const std::string& file) : file_(file) {}
@@ -357,6 +456,8 @@ public:
             fail("byte " + std::to_string(at), "bad JSON (a zero byte)");
             return nullptr;
         }
+        JsonArena arena;  // holds the tree; it goes after the hooks are undone
+        ArenaHooks hooks(arena);
         const char* end = nullptr;
         cJSON* json = cJSON_ParseWithLengthOpts(text.c_str(), text.size() + 1, &end, 1);
         if (!json) {
@@ -364,7 +465,6 @@ public:
             fail("byte " + std::to_string(at), "bad JSON");
             return nullptr;
         }
-        std::unique_ptr<cJSON, void (*)(cJSON*)> hold(json, cJSON_Delete);
         auto doc = std::make_shared<Document>();
         if (!parseDocument(json, *doc)) return nullptr;
         return doc;
@@ -386,21 +486,23 @@ private:
         if (!version) return fail("version", "missing");
         if (!cJSON_IsNumber(version) || version->valuedouble != 1) return fail("version", "must be 1");
         if (!root) return fail("root", "missing");
-        if (!parseNode(root, "root", doc.root)) return false;
+        if (!parseNode(root, ParsePath{nullptr, "root"}, doc.root)) return false;
         auto data = std::make_shared<TimelineData>();
         if (timeline && !parseTimeline(timeline, doc.root, *data)) return false;
         doc.timeline = std::move(data);
         return true;
     }
 
-    bool parseValue(const cJSON* v, const LayoutField& f, const std::string& path, LayoutProps::Value& out) {
+    // where() gives the place of the value for an error line.
+    template <class Where>
+    bool parseValue(const cJSON* v, const LayoutField& f, const Where& where, LayoutProps::Value& out) {
         auto number = [&](const cJSON* n, bool whole, double& d) {
             if (!cJSON_IsNumber(n) || !std::isfinite(n->valuedouble)) return false;
             d = n->valuedouble;
             if (whole && d != std::floor(d)) return false;
             return d >= f.min && d <= f.max;
         };
-        auto bad = [&] { return fail(path, std::string("expected ") + kindText(f) + rangeText(f)); };
+        auto bad = [&] { return fail(where(), std::string("expected ") + kindText(f) + rangeText(f)); };
         switch (f.kind) {
             case Kind::Bool:
                 if (!cJSON_IsBool(v)) return bad();
@@ -424,7 +526,7 @@ private:
                         out = c;
                         return true;
                     }
-                return fail(path, std::string("unknown value \"") + v->valuestring + "\"");
+                return fail(where(), std::string("unknown value \"") + v->valuestring + "\"");
             case Kind::Scale:
                 if (cJSON_IsNumber(v)) {
                     double d;
@@ -472,69 +574,79 @@ private:
         return "";
     }
 
-    bool parseNode(const cJSON* json, const std::string& path, NodeDraft& draft) {
-        if (!cJSON_IsObject(json)) return fail(path, "expected a node object");
+    bool parseNode(const cJSON* json, const ParsePath& path, NodeDraft& draft) {
+        auto under = [&](std::string_view key) { return path.text() + "/" + std::string(key); };
+        if (!cJSON_IsObject(json)) return fail(path.text(), "expected a node object");
         const cJSON* type = cJSON_GetObjectItemCaseSensitive(json, "type");
-        if (!type) return fail(path + "/type", "missing");
-        if (!cJSON_IsString(type)) return fail(path + "/type", "expected a string");
+        if (!type) return fail(under("type"), "missing");
+        if (!cJSON_IsString(type)) return fail(under("type"), "expected a string");
         auto& types = state().types;
-        auto entry = types.find(type->valuestring);
-        if (entry == types.end()) return fail(path + "/type", std::string("unknown type \"") + type->valuestring + "\"");
+        auto entry = types.find(std::string_view(type->valuestring));
+        if (entry == types.end()) return fail(under("type"), std::string("unknown type \"") + type->valuestring + "\"");
         draft.type = entry->second;
 
         bool sawType = false, sawChildren = false;
         for (const cJSON* it = json->child; it; it = it->next) {
-            std::string key = it->string;
-            std::string at = path + "/" + key;
+            const std::string_view key = it->string;
+            const ParsePath at{&path, key};
             if (key == "type") {
-                if (sawType) return fail(at, "repeated field");
+                if (sawType) return fail(at.text(), "repeated field");
                 sawType = true;
                 continue;
             }
             if (key == "children") {
-                if (sawChildren) return fail(at, "repeated field");
+                if (sawChildren) return fail(at.text(), "repeated field");
                 sawChildren = true;
-                if (!cJSON_IsArray(it)) return fail(at, "expected a list of nodes");
+                if (!cJSON_IsArray(it)) return fail(at.text(), "expected a list of nodes");
+                draft.children.reserve(static_cast<std::size_t>(cJSON_GetArraySize(it)));
                 int i = 0;
                 for (const cJSON* c = it->child; c; c = c->next, ++i) {
                     draft.children.emplace_back();
-                    if (!parseNode(c, at + "[" + std::to_string(i) + "]", draft.children.back())) return false;
+                    if (!parseNode(c, ParsePath{&at, {}, i}, draft.children.back())) return false;
                 }
                 continue;
             }
-            const LayoutField* field = findField(commonFields(), key);
+            const std::vector<LayoutField>& common = commonFields();
+            const LayoutField* field = findField(common, key);
+            const bool isCommon = field != nullptr;
             if (!field) field = findField(draft.type->fields, key);
-            if (!field) return fail(at, "unknown field for a " + draft.type->name);
-            if (draft.props.has(key)) return fail(at, "repeated field");
+            if (!field) return fail(at.text(), "unknown field for a " + draft.type->name);
+            if (draft.props.has(key)) return fail(at.text(), "repeated field");
             LayoutProps::Value v;
-            if (!parseValue(it, *field, at, v)) return false;
+            if (!parseValue(it, *field, [&] { return at.text(); }, v)) return false;
+            if (isCommon) readCommon(draft, static_cast<std::size_t>(field - common.data()), v);
             draft.props.set(key, std::move(v));
         }
         for (const auto& f : draft.type->fields)
-            if (f.required && !draft.props.has(f.name)) return fail(path + "/" + f.name, "missing");
-        draft.name = draft.props.getString("name");
-        readCommon(draft);
+            if (f.required && !draft.props.has(f.name)) return fail(under(f.name), "missing");
         return true;
     }
 
-    static void readCommon(NodeDraft& draft) {
-        const LayoutProps& p = draft.props;
+    // Keeps a common field in its typed place as it is parsed; index is its place in commonFields().
+    static void readCommon(NodeDraft& draft, std::size_t index, const LayoutProps::Value& v) {
         CommonFields& c = draft.common;
-        draft.named = p.has("name");
-        if (p.has("tag")) c.tag = p.getInt("tag");
-        if (p.has("size")) c.size = p.getPair("size");
-        if (p.has("anchor")) c.anchor = p.getPair("anchor");
-        if (p.has("position")) c.position = p.getPair("position");
-        if (p.has("scale")) c.scale = p.getPair("scale");
-        if (p.has("rotation")) c.rotation = static_cast<float>(p.getNumber("rotation"));
-        if (p.has("visible")) c.visible = p.getBool("visible");
-        if (p.has("opacity")) c.opacity = p.getInt("opacity");
-        if (p.has("color")) c.color = p.getColor("color");
-        if (p.has("zorder")) c.zorder = p.getInt("zorder");
-        if (p.has("userData")) c.userData = p.getString("userData");
+        auto whole = [&] { return static_cast<int>(std::clamp(std::get<double>(v), -2147483648.0, 2147483647.0)); };
+        switch (index) {
+            case 0:
+                draft.named = true;
+                draft.name = std::get<std::string>(v);
+                break;
+            case 1: c.tag = whole(); break;
+            case 2: c.position = std::get<Vec2>(v); break;
+            case 3: c.size = std::get<Vec2>(v); break;
+            case 4: c.anchor = std::get<Vec2>(v); break;
+            case 5: c.scale = std::get<Vec2>(v); break;
+            case 6: c.rotation = static_cast<float>(std::get<double>(v)); break;
+            case 7: c.visible = std::get<bool>(v); break;
+            case 8: c.opacity = whole(); break;
+            case 9: c.color = std::get<Color3B>(v); break;
+            case 10: c.zorder = whole(); break;
+            case 11: c.userData = std::get<std::string>(v); break;
+            default: break;
+        }
     }
 
-    static const LayoutField* findField(const std::vector<LayoutField>& fields, const std::string& key) {
+    static const LayoutField* findField(const std::vector<LayoutField>& fields, std::string_view key) {
         for (const auto& f : fields)
             if (f.name == key) return &f;
         return nullptr;
@@ -545,7 +657,8 @@ private:
         std::size_t start = 0;
         while (start <= path.size()) {
             std::size_t slash = path.find('/', start);
-            std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+            const std::string_view part =
+                std::string_view(path).substr(start, slash == std::string::npos ? std::string::npos : slash - start);
             const NodeDraft* next = nullptr;
             for (const auto& c : at->children)
                 if (c.name == part) {
@@ -560,10 +673,19 @@ private:
         return at;
     }
 
-    bool frameNumber(const cJSON* v, int last, const std::string& at, int& out) {
+    // A place for an error line: text, or a function that makes it.
+    static std::string placeOf(const std::string& place) { return place; }
+    static std::string placeOf(const char* place) { return place; }
+    template <class Where>
+    static std::string placeOf(const Where& where) {
+        return where();
+    }
+
+    template <class Where>
+    bool frameNumber(const cJSON* v, int last, const Where& at, int& out) {
         if (!cJSON_IsNumber(v) || v->valuedouble != std::floor(v->valuedouble) || v->valuedouble < 0 ||
             v->valuedouble > last)
-            return fail(at, "expected a frame number in 0.." + std::to_string(last));
+            return fail(placeOf(at), "expected a frame number in 0.." + std::to_string(last));
         out = static_cast<int>(v->valuedouble);
         return true;
     }
@@ -650,12 +772,12 @@ private:
             return fail(path + "/keys", "expected a list of [frame, value]");
         int i = 0;
         for (const cJSON* k = keys->child; k; k = k->next, ++i) {
-            std::string at = path + "/keys[" + std::to_string(i) + "]";
-            if (!cJSON_IsArray(k) || cJSON_GetArraySize(k) != 2) return fail(at, "expected [frame, value]");
+            auto at = [&] { return path + "/keys[" + std::to_string(i) + "]"; };
+            if (!cJSON_IsArray(k) || cJSON_GetArraySize(k) != 2) return fail(at(), "expected [frame, value]");
             TimelineTrack::Key key{};
             if (!frameNumber(k->child, last, at, key.frame)) return false;
             if (!track.keys.empty() && key.frame <= track.keys.back().frame)
-                return fail(at, "frames must ascend");
+                return fail(at(), "frames must ascend");
             LayoutProps::Value v;
             if (!parseValue(k->child->next, valueField, at, v)) return false;
             if (auto* p = std::get_if<Vec2>(&v)) {
@@ -784,7 +906,8 @@ Node* Layout::findByPath(Node* root, const std::string& path) {
     std::size_t start = 0;
     while (at) {
         std::size_t slash = path.find('/', start);
-        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const std::string_view part =
+            std::string_view(path).substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         Node* next = at->getChildByName(part);
         if (!next)
             if (auto* view = dynamic_cast<ScrollView*>(at)) next = view->getInnerContainer()->getChildByName(part);

@@ -45,9 +45,9 @@ struct LayoutField {
 class LayoutProps {
 public:
     using Value = std::variant<bool, double, std::string, Vec2, Color3B>;
-    void set(const std::string& key, Value v) { values_[key] = std::move(v); }
+    void set(std::string_view key, Value v);
     // Keys are looked up as views, so a read with a literal makes no string.
-    bool has(std::string_view key) const { return values_.find(key) != values_.end(); }
+    bool has(std::string_view key) const { return find(key) != nullptr; }
     bool getBool(std::string_view key, bool def = false) const { return pick(key, def); }
     double getNumber(std::string_view key, double def = 0) const { return pick(key, def); }
     int getInt(std::string_view key, int def = 0) const;
@@ -59,11 +59,13 @@ private:
     // The value when the key holds one of type T, else def.
     template <class T>
     T pick(std::string_view key, T def) const {
-        auto it = values_.find(key);
-        const T* v = it == values_.end() ? nullptr : std::get_if<T>(&it->second);
+        const Value* found = find(key);
+        const T* v = found ? std::get_if<T>(found) : nullptr;
         return v ? *v : def;
     }
-    std::map<std::string, Value, std::less<>> values_;
+    const Value* find(std::string_view key) const;
+    // Sorted by key: a node has a handful of fields, so one block beats a tree of them.
+    std::vector<std::pair<std::string, Value>> values_;
 };
 
 // A node type of the form.

@@ -36,19 +36,42 @@ float TextMetrics::lineWidth(const std::u32string& line, float fontSize) {
     return w;
 }
 
+namespace {
+
+// The width of a line without its trailing blanks.
+float bareWidth(const std::u32string& line, float fontSize) {
+    std::size_t n = line.size();
+    while (n > 0 && line[n - 1] == U' ') --n;
+    float w = 0;
+    for (std::size_t i = 0; i < n; ++i) w += TextMetrics::charWidth(line[i], fontSize);
+    return w;
+}
+
+}  // namespace
+
 TextLayout TextMetrics::layout(const std::string& utf8, float fontSize, Size box) {
     TextLayout out;
     std::u32string text = decode(utf8);
-    std::vector<std::u32string> hard(1);
-    for (char32_t c : text) {
-        if (c == U'\n')
-            hard.emplace_back();
-        else
-            hard.back().push_back(c);
+    // Most texts are one line that fits: no splitting and no wrapping.
+    if (text.find(U'\n') == std::u32string::npos && (box.width <= 0 || lineWidth(text, fontSize) <= box.width)) {
+        out.size.width = box.width > 0 ? box.width : bareWidth(text, fontSize);
+        out.size.height = box.height > 0 ? box.height : 1.0f * kLineHeight * fontSize;
+        out.lines.push_back(std::move(text));
+        return out;
+    }
+    std::vector<std::u32string> hard;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find(U'\n', start);
+        if (end == std::u32string::npos) {
+            hard.push_back(start == 0 ? std::move(text) : text.substr(start));
+            break;
+        }
+        hard.push_back(text.substr(start, end - start));
+        start = end + 1;
     }
     for (auto& line : hard) {
         if (box.width <= 0 || lineWidth(line, fontSize) <= box.width) {
-            out.lines.push_back(line);
+            out.lines.push_back(std::move(line));
             continue;
         }
         // Wrap: take words (a word keeps the blanks after it) while they fit.
@@ -92,11 +115,7 @@ TextLayout TextMetrics::layout(const std::string& utf8, float fontSize, Size box
         out.lines.push_back(cur);
     }
     float w = 0;
-    for (auto& l : out.lines) {
-        std::u32string bare = l;
-        while (!bare.empty() && bare.back() == U' ') bare.pop_back();
-        w = std::max(w, lineWidth(bare, fontSize));
-    }
+    for (auto& l : out.lines) w = std::max(w, bareWidth(l, fontSize));
     out.size.width = box.width > 0 ? box.width : w;
     out.size.height = box.height > 0 ? box.height : static_cast<float>(out.lines.size()) * kLineHeight * fontSize;
     return out;
