@@ -117,15 +117,21 @@ void report(benchmark::State& state, std::vector<PlayResult> plays, const std::s
     state.SetLabel(what);
 }
 
+// The play layer of level in a fresh game, on the running scene.
+LayerMahjongGame* levelInFreshGame(int level) {
+    freshGame();
+    writeStoredInt("game_stage", level);
+    LayerMahjongGame* game = LayerMahjongGame::create();
+    engine::Director::instance().getRunningScene()->addChild(game);
+    return game;
+}
+
 void BM_PlayLargestLevel(benchmark::State& state) {
     const int level = largestLevel();
     std::vector<PlayResult> plays;
     for (auto _ : state) {
         state.PauseTiming();
-        freshGame();
-        writeStoredInt("game_stage", level);
-        LayerMahjongGame* game = LayerMahjongGame::create();
-        engine::Director::instance().getRunningScene()->addChild(game);
+        LayerMahjongGame* game = levelInFreshGame(level);
         state.ResumeTiming();
         plays.push_back(playToTheEnd(game));
     }
@@ -168,10 +174,7 @@ void BM_BuildLevelWinScreen(benchmark::State& state) {
     const int level = largestLevel();
     for (auto _ : state) {
         state.PauseTiming();
-        freshGame();
-        writeStoredInt("game_stage", level);
-        LayerMahjongGame* game = LayerMahjongGame::create();
-        engine::Director::instance().getRunningScene()->addChild(game);
+        LayerMahjongGame* game = levelInFreshGame(level);
         state.ResumeTiming();
         game->showWinScreen();
     }
