@@ -1,29 +1,70 @@
 #pragma once
-// The monthly collection event. For now what the rest of the game asks of it: the count of levels won
-// at level 67 or higher since the month began, which fills its steps, and its paid track, which the
-// purchase delivery unlocks when store slot 19 is paid. The collection's screens come with the event.
+// The monthly collection: a track of 30 steps that runs for one calendar month. From level 67 on every
+// won level counts; each ten reach one more step, whose free reward and VIP reward are claimed one by
+// one. The month's VIP is bought through store slot 19. A new month starts the track again and takes
+// the four percentage bonuses it hands out (items 33..36) back to 0.
+//
+// The state model is the class's statics; the layer is the collection's screen, opened by the map's
+// layer switch.
+#include <array>
+#include <string>
+#include <vector>
+
 #include "engine/node.h"
 
 class MonthlyCollectionLayer : public engine::Layer {
 public:
     static constexpr const char* kFinishedLevelKey = "monthly_finished_level";
+    static constexpr const char* kMonthKey = "monthly_index";
+    // The year of the stored month, so that a month of another year is a new month.
+    static constexpr const char* kYearKey = "monthly_year";
+    static constexpr const char* kVipKey = "monthly_vip";
+    static constexpr const char* kCollectedKey = "monthly_collected";
+    static constexpr const char* kCollectedVipKey = "monthly_collected_vip";
     // The event is open above level 66.
     static constexpr int kFirstLevel = 67;
-    static constexpr const char* kVipKey = "monthly_vip";
+    static constexpr int kSteps = 30;
     static constexpr int kStoreSlot = 19;
-    // Node name of the VIP offer on the running scene.
+    // Node names (name ids) on the map scene: the collection and its VIP offer.
+    static constexpr int kNameId = 2795;
     static constexpr int kVipOfferNameId = 2796;
 
-    // One more finished level while the current level is kFirstLevel or higher; called once per won
-    // level, before the level is moved on.
+    // The rewards of each step: item ids and counts of the free and the VIP track.
+    static const std::array<int, kSteps> noramlRewards;
+    static const std::array<int, kSteps> normalCounts;
+    static const std::array<int, kSteps> vipRewards;
+    static const std::array<int, kSteps> vipCounts;
+
+    // The loaded flags of the two tracks, kSteps each once loaded.
+    static inline std::vector<bool> collected;
+    static inline std::vector<bool> collectedVip;
+    static void loadCollected();
+    static void saveCollected();
+
+    static bool shouldShow();
+    // The month check, then one more finished level while the current level is kFirstLevel or higher;
+    // called once per won level, before the level is moved on.
     static void countFinishedLevel();
-    // The stored count, never negative.
+    // The stored count F, never negative.
     static int finishedLevels();
+    // Steps reached: F / 10 (30 or more: all).
+    static int reachedSteps();
+    // The stored month (1..12), stored as the current month (with its year) first when it is not set.
+    static int monthIndex();
+    // Whether the stored month is another month than now (or the same month of another year).
+    static bool isNewMonth();
+    // Runs reset when the stored month is not the current one; true when it did.
+    static bool checkMonth();
+    // A new month: no VIP, nothing collected, F 0, the month unset, items 33..36 at 0.
+    static void reset();
     static bool isVip();
     // "monthly_vip" = 1.
     static void setVip();
+    // Rewards waiting: reached steps not collected, and the VIP ones while the VIP is owned.
+    static int claimableCount();
+
     const char* typeName() const override { return "MonthlyCollectionLayer"; }
 };
 
-// The paid track's entry in the purchase delivery.
+// The collection's entries: its purchase delivery, its layer in the map's switch and its icon.
 void registerMonthlyCollectionDelivery();
