@@ -26,6 +26,8 @@ constexpr int kFlyingZ = 5;
 constexpr int kOpenEnd = 20;
 constexpr int kCloseStart = 80;
 constexpr int kCloseEnd = 100;
+// How long after its due time a landing counts as lost.
+constexpr float kLateLanding = 0.5f;
 
 std::string name(int id) { return getNameTableString(id); }
 
@@ -203,6 +205,14 @@ void MultiRewardPopup::flyRewards() {
                     engine::RemoveSelf::create(),
                 }));
             }
+            // A last icon taken off the screen before it lands would leave the popup up with no way out.
+            scheduleOnce(
+                [this](float) {
+                    if (granted_) return;
+                    TC_WARN("multi-reward popup: the last icon never landed; its rewards are credited now");
+                    onLastArrival();
+                },
+                kFlyStep * static_cast<float>(last) + kFlySeconds + kLateLanding, "multi_reward_late");
         },
         kFlyDelay);
 }

@@ -208,6 +208,21 @@ TEST_F(MultiRewardPopupTest, APopupGoneEarlyCreditsOnce) {
     }
 }
 
+TEST_F(MultiRewardPopupTest, ALastIconTakenAwayInFlightStillEndsThePopup) {
+    const Balances before = balances();
+    MultiRewardPopup* popup = showMultiReward(scene(), 3, {{kItemLightning, 2}, {kItemCoins, 1000}});
+    ASSERT_NE(popup, nullptr);
+    advance(1.5);
+    popup->flyingCopies().back()->removeFromParent();
+    advance(kLastLanding + 0.45 - 1.5);
+    EXPECT_EQ(balances(), before);
+    advance(0.1);
+    EXPECT_EQ(balances(), (Balances{before.lightning + 2, before.coins + 1000}));
+    EXPECT_EQ(popup->timeline()->getStartFrame(), 80);
+    advance(0.4);
+    EXPECT_EQ(popup->getParent(), nullptr) << "closed";
+}
+
 TEST_F(MultiRewardPopupTest, AKillDuringTheFlightCreditsOnceAtTheNextStart) {
     useMemoryDisk();
     const Balances before = balances();
