@@ -113,6 +113,8 @@ TEST_F(MultiRewardPopupTest, TheItemsAreCreditedAsTheLastIconLands) {
     for (const bool tall : {false, true}) {
         SCOPED_TRACE(tall ? "tall" : "normal");
         setTallScreen(tall ? 1 : 0);
+        // The title is a picture in English, a label in the other languages.
+        selectLanguage(tall ? 3 : 0);
         engine::AudioEngine::clear();
         redraws = {};
         engine::Node* pass = engine::Node::create();
@@ -132,7 +134,7 @@ TEST_F(MultiRewardPopupTest, TheItemsAreCreditedAsTheLastIconLands) {
         EXPECT_EQ(timesPlayed("aad_stu_plural"), 1);
         EXPECT_EQ(timesPlayed("aad_int_variable"), 0);
         EXPECT_EQ(popup->timeline()->getEndFrame(), 20);
-        const bool english = currentLanguageIndex() == 0;
+        const bool english = !tall;
         engine::Node* title = popup->itemsContainer()->getChildByName(getNameTableString(8));
         ASSERT_NE(title, nullptr);
         EXPECT_EQ(title->getChildByName("Image")->isVisible(), english);
