@@ -134,10 +134,10 @@ void MapEventIcon::refresh() {
         setLabelText(countdown_, style_.countdownText ? style_.countdownText(shown) : formatCountdown(shown));
     }
     const int count = style_.badgeCount ? style_.badgeCount() : 0;
+    const bool badgeShown = style_.badgeWhile ? style_.badgeWhile() : count > 0;
     if (badge_) {
-        const bool shown = style_.badgeWhile ? style_.badgeWhile() : count > 0;
-        badge_->setVisible(shown);
-        if (badgeLabel_ && shown) {
+        badge_->setVisible(badgeShown);
+        if (badgeLabel_ && badgeShown) {
             if (style_.badgeTextId)
                 setLabelTextById(badgeLabel_, style_.badgeTextId);
             else
@@ -145,7 +145,7 @@ void MapEventIcon::refresh() {
         }
     }
     if (timeline_ && style_.loopTo > 0) {
-        const bool loop = style_.loopWhile ? style_.loopWhile() : count > 0;
+        const bool loop = style_.loopWhile ? style_.loopWhile() : badgeShown;
         if (loop && !looping_)
             timeline_->gotoFrameAndPlay(style_.loopFrom, style_.loopTo, true);
         else if (!loop && looping_)

@@ -77,7 +77,7 @@ TEST_F(PassIconsTest, ThePassIconShowsTheBlockAndTheRewardsWaiting) {
         {"step 0 reached", 11, 0, "10/10", 100, true, "1"},
         {"three steps reached, two with a free reward", 36, 0, "5/10", 50, true, "2"},
         {"step 0 claimed, step 1 has no free reward", 21, 1, "10/10", 100, false, ""},
-        {"season complete", 250, 0, getStringById(FarmPassIcon::kCompleteTextId), 100, true, "10"},
+        {"season complete, twelve free rewards", 250, 0, getStringById(FarmPassIcon::kCompleteTextId), 100, true, "12"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -85,11 +85,11 @@ TEST_F(PassIconsTest, ThePassIconShowsTheBlockAndTheRewardsWaiting) {
         MainMapScene* map = enterMap(c.level);
         MapEventIcon* pass = passIcon(map);
         ASSERT_NE(pass, nullptr);
-        EXPECT_TRUE(pass->iconNode()->isVisible());
+        EXPECT_EQ(pass->iconNode()->isVisible(), c.level > 35);
         EXPECT_EQ(progressText(pass), c.progress);
         EXPECT_FLOAT_EQ(barPercent(pass), c.bar);
         EXPECT_EQ(dotShown(pass), c.dot);
-        if (c.dot) EXPECT_EQ(dotText(pass), c.count);
+        EXPECT_EQ(c.dot ? dotText(pass) : "", c.count);
         engine::Director::instance().reset();
     }
 }
@@ -118,6 +118,7 @@ TEST_F(PassIconsTest, ThePassIconShowsAboveLevel35AndTakesTheRightColumnsThirdPl
     EXPECT_EQ(pass->timeline()->getCurrentFrame(), 0);
     EXPECT_FALSE(pass->timeline()->isPlaying());
 
+    advance(0.6);
     MainMapScene::layerToShow = -1;
     engine::Director::instance().tap(pass->button()->worldPosition());
     EXPECT_EQ(MainMapScene::layerToShow, kLayerFarmPass);
@@ -139,6 +140,7 @@ TEST_F(PassIconsTest, BelowLevel67TheMonthlyIconIsGreyDisabledAndChecksNoMonth) 
     EXPECT_EQ(store().getInt(MonthlyCollectionLayer::kMonthKey, 0), 3);
     EXPECT_EQ(store().getInt(MonthlyCollectionLayer::kFinishedLevelKey, 0), 5);
 
+    advance(0.6);
     MainMapScene::layerToShow = -1;
     engine::Director::instance().tap(monthly->button()->worldPosition());
     EXPECT_EQ(MainMapScene::layerToShow, -1);
@@ -158,6 +160,7 @@ TEST_F(PassIconsTest, FromLevel67TheMapBuildStartsANewMonth) {
     EXPECT_EQ(monthly->iconNode()->getColor(), engine::Color3B::white());
     EXPECT_EQ(map->getChildByName(nameOf(MonthlyCollectionIcon::kNodeNameId)), monthly);
 
+    advance(0.6);
     MainMapScene::layerToShow = -1;
     engine::Director::instance().tap(monthly->button()->worldPosition());
     EXPECT_EQ(MainMapScene::layerToShow, kLayerMonthlyCollection);
@@ -183,7 +186,7 @@ TEST_F(PassIconsTest, TheMonthlyIconShowsTheProgressTheRewardsWaitingAndLoopsWhi
         EXPECT_EQ(progressText(monthly), c.progress);
         EXPECT_FLOAT_EQ(barPercent(monthly), c.bar);
         EXPECT_EQ(dotShown(monthly), c.count > 0);
-        if (c.count > 0) EXPECT_EQ(dotText(monthly), std::to_string(c.count));
+        EXPECT_EQ(c.count > 0 ? dotText(monthly) : "0", std::to_string(c.count));
         engine::Timeline* timeline = monthly->timeline();
         EXPECT_EQ(timeline->isPlaying(), c.count > 0);
         if (c.count > 0) {
