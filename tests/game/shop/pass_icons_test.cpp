@@ -1,4 +1,5 @@
 // The season pass's and the monthly collection's icons on the main map.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "game/shop/farm_pass_layer.h"
 #include "game/shop/monthly_collection_icon.h"
 #include "game/shop/monthly_collection_layer.h"
+#include "tests/game/inventory/inventory_test_support.h"
 #include "tests/support/fixture.h"
 #include "tests/support/test_doubles.h"
 
@@ -122,6 +124,8 @@ TEST_F(PassIconsTest, ThePassIconShowsAboveLevel35AndTakesTheRightColumnsThirdPl
     MainMapScene::layerToShow = -1;
     engine::Director::instance().tap(pass->button()->worldPosition());
     EXPECT_EQ(MainMapScene::layerToShow, kLayerFarmPass);
+    const auto played = tilecore::testing::playedFiles();
+    EXPECT_EQ(std::count(played.begin(), played.end(), "light/aad_far_if.ogg"), 1);
 }
 
 // --- the monthly collection
