@@ -29,8 +29,10 @@
 #include "game/puzzle/level_bar_counters.h"
 #include "game/puzzle/level_win_panels.h"
 #include "game/services/activity_schedule_loader.h"
+#include "game/shop/farm_pass_icon.h"
 #include "game/shop/farm_pass_layer.h"
 #include "game/shop/magical_sale_layer.h"
+#include "game/shop/monthly_collection_icon.h"
 #include "game/shop/monthly_collection_layer.h"
 #include "game/shop/piggy_bank_layer.h"
 #include "game/shop/shop_activities.h"
@@ -100,6 +102,8 @@ void registerEventHooks() {
     registerTreasureExpressMapIcon();
     registerMergeMapIcon();
     registerPiggyBankMapEntries();
+    registerFarmPassMapIcon();
+    registerMonthlyCollectionMapIcon();
     registerGuideChainSteps();
     registerDailyRewardChainStep();
     registerPiggyBankChainStep();

@@ -44,6 +44,7 @@
 #include "game/services/text_service.h"
 #include "game/shop/flower_sale_layer.h"
 #include "game/shop/magical_sale_layer.h"
+#include "game/shop/monthly_collection_layer.h"
 #include "game/shop/treasure_express_layer.h"
 #include "game/shop/treasure_wheel_layer.h"
 #include "game/shop/wonder_deals_layer.h"
@@ -78,6 +79,7 @@ void resetGameStatics() {
     ItemVillaHint::resetStatics();
     SceneBuildIsland::resetStatics();
     MainMapScene::resetStatics();
+    MonthlyCollectionLayer::clearLoaded();
     RewardedVideoBridge::resetStatics();
     SettingsPopup::resetStatics();
     MailInbox::resetStatics();

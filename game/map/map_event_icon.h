@@ -1,14 +1,17 @@
 #pragma once
-// The icon of a timed event on the main map. One controller serves every event; what differs between
-// events is a style entry: the clock, what the badge counts, which frames loop, the title and what a
-// tap opens. The controller shows the map's node only while the clock runs, writes the time left into
-// the countdown label every second, and on a released tap opens the event (or says that the event's
-// screen is not built yet).
+// The icon of an event on the main map. One controller serves every event; what differs between
+// events is a style entry: the clock or a visibility test, what the badge counts, a progress bar,
+// which frames loop, the title, hooks and what a tap opens. The controller shows the map's node only
+// while the clock runs (or the test holds), writes the time left into the countdown label every
+// second, redraws on the style's notification, and on a released tap opens the event (or says that
+// the event's screen is not built yet).
 //
 // The icon's node in the map layout holds: the button (name id 10), in it the countdown box (168) with
-// its label "Text", the badge (144, or the style's path) with its label "Text", and for a titled icon
-// the title picture (1913, shown for the first language) and the title text (221, the others).
+// its label "Text" (icons with a clock), the badge (144, or the style's path) with its label "Text",
+// for a titled icon the title picture (1913, shown for the first language) and the title text (221,
+// the others), and for an icon with progress the group 148 with the bar (134) and its label "Text".
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "engine/node.h"
@@ -16,15 +19,22 @@
 #include "engine/timeline.h"
 #include "engine/widgets.h"
 
+class MapEventIcon;
+
 struct MapEventIconStyle {
     const char* eventName = "";  // for log lines
     const char* nodeName = "";   // the controller's name on the map ("WishWheelIcon")
-    // The event's clock: seconds left of its window, below 1 while it does not run.
+    // The event's clock: seconds left of its window, below 1 while it does not run. Null for an icon
+    // without a clock, which then needs `visible`.
     int (*secondsLeft)() = nullptr;
+    // The node shows while this holds (and, with a clock, while the clock runs). Null: the clock alone.
+    bool (*visible)() = nullptr;
     // The name id of the icon's own layout file, whose timeline runs on the map's node; 0: none.
     int timelineLayoutId = 0;
     // What the badge counts; the badge hides at 0 (and below). Null: the icon has no badge.
     int (*badgeCount)() = nullptr;
+    // The badge shows while this holds, with the count in its label; null: while the count is above 0.
+    bool (*badgeWhile)() = nullptr;
     // The badge label shows this text instead of the count; 0: the count.
     int badgeTextId = 0;
     // Name ids from the button down to the badge; 0 ends the path.
@@ -41,6 +51,26 @@ struct MapEventIconStyle {
     // A title from an event text table: the row's text goes into the title text. Null: no title.
     const char* titleTable = nullptr;
     int titleRow = 0;
+
+    // The controller's name on the map as a name id; 0: nodeName.
+    int nodeNameId = 0;
+    // The progress within a block of ten steps, 0..10: the bar shows it as c * 10 percent, its label
+    // as "c/10". Null: the icon has no bar.
+    int (*progress)() = nullptr;
+    // While this holds the bar's label shows the text progressDoneTextId instead of "c/10".
+    bool (*progressDone)() = nullptr;
+    int progressDoneTextId = 0;
+    // Tested when the icon is bound: while it holds the icon stands greyed and lowered, its button
+    // takes no touch and its progress group is hidden.
+    bool (*disabledWhile)() = nullptr;
+    // Runs first when the icon is bound, before anything is read (a check that may reset the event).
+    void (*onBind)() = nullptr;
+    // Runs once the widgets are found (decorations).
+    void (*onAttach)(MapEventIcon& icon) = nullptr;
+    // Runs at the end of each refresh (marks the kit does not know).
+    void (*onRefresh)(MapEventIcon& icon) = nullptr;
+    // The icon redraws when this notification is posted; null: none.
+    const char* notice = nullptr;
 };
 
 class MapEventIcon : public engine::Node {
@@ -50,6 +80,12 @@ public:
     static constexpr int kCountdownBoxId = 168;
     static constexpr int kTitlePictureId = 1913;
     static constexpr int kTitleTextId = 221;
+    static constexpr int kProgressGroupId = 148;
+    static constexpr int kProgressBarId = 134;
+    // The bar counts steps of a block of ten.
+    static constexpr int kProgressSteps = 10;
+    static constexpr float kDisabledButtonY = -10.0f;
+    static constexpr uint8_t kDisabledGrey = 200;
 
     static MapEventIcon* create(const MapEventIconStyle& style) { return engine::makeObject<MapEventIcon>(style); }
     using Node::init;
@@ -59,11 +95,11 @@ public:
 
     // Makes an icon of the style and binds it: null (logged) when there is no node or parent.
     static MapEventIcon* bind(engine::Node* iconNode, engine::Node* parent, const MapEventIconStyle& style);
-    // Keeps the node, runs the icon's timeline on it at frame 0, adds itself to parent under the
-    // style's node name, finds its widgets (a missing one is logged and left out), refreshes and ticks
-    // every second.
+    // Runs the style's bind hook, keeps the node, runs the icon's timeline on it at frame 0, adds
+    // itself to parent under the style's node name, finds its widgets (a missing one is logged and
+    // left out), observes the style's notice, refreshes, and with a clock ticks every second.
     bool attach(engine::Node* iconNode, engine::Node* parent);
-    // Visibility, countdown, badge and the looping frames.
+    // Visibility, countdown, badge, progress and the looping frames.
     void refresh();
     void onTick(float dt);
     void onButton(engine::Widget* sender, engine::TouchEventType type);
@@ -77,9 +113,16 @@ public:
     engine::Node* badge() const { return badge_; }
     engine::Text* badgeLabel() const { return badgeLabel_; }
     engine::Timeline* timeline() const { return timeline_.get(); }
+    engine::Node* progressGroup() const { return progressGroup_; }
+    engine::LoadingBar* progressBar() const { return progressBar_; }
+    engine::Text* progressLabel() const { return progressLabel_; }
+    bool isDisabled() const { return disabled_; }
 
 private:
     void findWidgets();
+    bool shouldShow() const;
+    void showDisabled();
+    void refreshProgress();
 
     MapEventIconStyle style_;
     engine::Ref<engine::Node> node_;
@@ -90,5 +133,9 @@ private:
     engine::Text* badgeLabel_ = nullptr;
     engine::Node* titlePicture_ = nullptr;
     engine::Text* titleText_ = nullptr;
+    engine::Node* progressGroup_ = nullptr;
+    engine::LoadingBar* progressBar_ = nullptr;
+    engine::Text* progressLabel_ = nullptr;
     bool looping_ = false;
+    bool disabled_ = false;
 };

@@ -38,8 +38,14 @@ public:
     // The loaded flags of the two tracks, kSteps each once loaded.
     static inline std::vector<bool> collected;
     static inline std::vector<bool> collectedVip;
+    // Reads both stored texts into kSteps flags each: a field is set when it is a number other than 0;
+    // a field that is not a number reads clear and fields past kSteps are dropped (each logged once per
+    // stored text).
     static void loadCollected();
+    // Writes both flag lists back, kSteps fields of "1" or "0" joined by "*".
     static void saveCollected();
+    // Forgets the loaded flags and the texts already warned about (a fresh process).
+    static void clearLoaded();
 
     static bool shouldShow();
     // The month check, then one more finished level while the current level is kFirstLevel or higher;
@@ -53,7 +59,11 @@ public:
     static int monthIndex();
     // Whether the stored month is another month than now (or the same month of another year).
     static bool isNewMonth();
-    // Runs reset when the stored month is not the current one; true when it did.
+    // The year of the stored month; a month stored without its year (an older build) belongs to this
+    // year, which is stored then.
+    static int storedYear();
+    // From level kFirstLevel on: runs reset when the stored month is not the current one (or is of
+    // another year); true when it did. Below that level nothing is read or stored.
     static bool checkMonth();
     // A new month: no VIP, nothing collected, F 0, the month unset, items 33..36 at 0.
     static void reset();
@@ -62,6 +72,12 @@ public:
     static void setVip();
     // Rewards waiting: reached steps not collected, and the VIP ones while the VIP is owned.
     static int claimableCount();
+    // Whether the step's reward of that track can be taken now: the step is reached and not collected,
+    // and for the VIP track the VIP is owned. Loads the flags.
+    static bool canClaim(int step, bool vip);
+    // Takes the step's reward when canClaim: sets its flag and stores both lists. The caller hands the
+    // reward to the player in the same frame.
+    static bool takeStep(int step, bool vip);
 
     const char* typeName() const override { return "MonthlyCollectionLayer"; }
 };
