@@ -103,6 +103,7 @@ void registerEventHooks() {
     registerGuideChainSteps();
     registerDailyRewardChainStep();
     registerPiggyBankChainStep();
+    registerFarmPassMapEntries();
     registerRatePromptChainStep();
     registerDoubleRewardVideoChainStep();
 }
