@@ -176,8 +176,7 @@ bool FarmPassLayer::advanceSeasonIfDue() {
     // A season is never left with a reward the player reached and did not take; the reminder comes
     // again at the next map entry.
     if (hasUnclaimedReward(false)) {
-        engine::Log::write(engine::LogLevel::Info, "season pass: advance kept back, season " +
-                                                       std::to_string(season()) + " has rewards unclaimed");
+        TC_INFO("season pass: advance kept back, season %d has rewards unclaimed", season());
         return false;
     }
     const int next = season() + 1;
@@ -185,7 +184,7 @@ bool FarmPassLayer::advanceSeasonIfDue() {
     store().setInt(kSeasonKey, next);
     store().setInt(kCollectKey, 0);
     store().setInt(kVipCollectKey, 0);
-    engine::Log::write(engine::LogLevel::Info, "season pass: season " + std::to_string(next) + " starts");
+    TC_INFO("season pass: season %d starts", next);
     return true;
 }
 
