@@ -107,6 +107,7 @@ void registerEventHooks() {
     registerGuideChainSteps();
     registerDailyRewardChainStep();
     registerPiggyBankChainStep();
+    registerFarmPassMapEntries();
     registerRatePromptChainStep();
     registerDoubleRewardVideoChainStep();
 }

@@ -56,7 +56,7 @@ const std::vector<PopupChainStep>& popupChainSteps() { return steps(); }
 void clearPopupChainSteps() { steps().clear(); }
 
 bool showChainLayer(MainMapScene& map, const std::function<engine::Node*()>& make, const std::string& name,
-                    const char* what) {
+                    const char* what, int z) {
     // One of that name already open (from its icon or the layer switch) is the popup on screen: no
     // second one, and its close lets the chain go on.
     if (!name.empty() && map.getChildByName(name)) {
@@ -68,7 +68,7 @@ bool showChainLayer(MainMapScene& map, const std::function<engine::Node*()>& mak
         TC_WARN("popup chain: the %s could not be made", what);
         return false;
     }
-    map.addChild(layer, 0, name);
+    map.addChild(layer, z, name);
     TC_INFO("popup chain: the %s shows", what);
     return true;
 }

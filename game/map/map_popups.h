@@ -49,8 +49,9 @@ void addPopupChainStep(const PopupChainStep& step);
 const std::vector<PopupChainStep>& popupChainSteps();
 void clearPopupChainSteps();
 
-// What most steps do: makes the layer and adds it to the map at z 0, under name unless it is empty. A
-// layer that could not be made (null) is logged under what and shows nothing: false. While one of that
-// name is open nothing is made and it counts as shown (true): it lets the chain go on when it closes.
+// What most steps do: makes the layer and adds it to the map at z (0 unless the step says), under name
+// unless it is empty. A layer that could not be made (null) is logged under what and shows nothing:
+// false. While one of that name is open nothing is made and it counts as shown (true): it lets the chain
+// go on when it closes.
 bool showChainLayer(MainMapScene& map, const std::function<engine::Node*()>& make, const std::string& name,
-                    const char* what);
+                    const char* what, int z = 0);

@@ -52,7 +52,10 @@ void EventPopup::closePopup(int from, int to, float seconds) {
     if (closing_) return;
     closing_ = true;
     if (timeline_) timeline_->gotoFrameAndPlay(from, to, false);
-    closeChainPopupAfter(this, seconds);
+    if (postsCheckOnClose_)
+        closeChainPopupAfter(this, seconds);
+    else
+        runAfterDelay(this, [this] { removeFromParent(); }, seconds);
 }
 
 void EventPopup::closePopupOnTagZero(engine::Widget* sender, engine::TouchEventType type) {

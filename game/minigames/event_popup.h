@@ -32,7 +32,8 @@ public:
 
     // The close of every event popup: the timeline plays from..to once, and seconds later (a third of a
     // second unless the popup says otherwise) the popup posts "check_show_layer" (so a chain that
-    // opened it goes on) and goes. Once only.
+    // opened it goes on; not for a popup that opens on top of another screen or hands over to one)
+    // and goes. Once only.
     void closePopup(int from = kCloseFrom, int to = kCloseTo, float seconds = kCloseSeconds);
 
     static constexpr int kCloseFrom = 80;
@@ -53,5 +54,7 @@ protected:
     engine::Ref<engine::Timeline> timeline_;
     bool closing_ = false;
     bool buyLocked_ = false;
+    // Off for a popup on top of another screen, or one that hands over to the next as it closes.
+    bool postsCheckOnClose_ = true;
     std::string what_ = "event popup";
 };

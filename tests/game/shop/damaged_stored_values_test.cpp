@@ -13,6 +13,7 @@
 #include "game/inventory/coin_wallet.h"
 #include "game/minigames/layer_tournament.h"
 #include "game/minigames/layer_wish_wheel.h"
+#include "game/shop/farm_pass_layer.h"
 #include "game/shop/piggy_bank_layer.h"
 #include "tests/support/fixture.h"
 #include "tests/support/test_doubles.h"
@@ -50,6 +51,11 @@ TEST_F(DamagedStoredValuesTest, EachIsReadInRangeAndLoggedOnce) {
         {"token past the board", "monopoly_user_pos", int64_t{999}, DiceBoardLayer::tokenCell,
          DiceBoardLayer::kCellCount - 1},
         {"tournament index below 0", "tournament_idx", -2.5, LayerTournament::index, 0},
+        {"pass steps past the track", "flower_collect_index", int64_t{99}, FarmPassLayer::collectIndex, 20},
+        {"pass steps below 0", "flower_collect_index", int64_t{-5}, FarmPassLayer::collectIndex, 0},
+        {"VIP steps past the track", "flower_vcollect_index", int64_t{50}, FarmPassLayer::vipCollectIndex, 20},
+        {"VIP steps below none", "flower_vcollect_index", int64_t{-7}, FarmPassLayer::vipCollectIndex, -1},
+        {"season below 0", "flower_show_index", int64_t{-3}, FarmPassLayer::season, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
