@@ -206,8 +206,9 @@ bool loadPopupLayout(const std::string& file, const char* what, PopupLayout& out
     return false;
 }
 
-void openPopupLayout(engine::Node* popup, const PopupLayout& layout, uint8_t alpha, int from, int to) {
-    playSoundEffect("aad_int_variable");
+void openPopupLayout(engine::Node* popup, const PopupLayout& layout, uint8_t alpha, int from, int to,
+                     const char* cue) {
+    playSoundEffect(cue);
     popup->addChild(layout.root);
     layout.root->runAction(layout.timeline.get());
     if (from >= 0) layout.timeline->gotoFrameAndPlay(from, to, false);

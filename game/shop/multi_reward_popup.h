@@ -7,6 +7,8 @@
 // Every count is written to the reward journal when it is added (the claim's frame), so a popup removed
 // before its last landing, or an app stopped during the flight, still credits it once.
 #include <array>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/geometry.h"
@@ -17,13 +19,24 @@
 
 class PendingRewardNode;
 
+// How the open season pass (the popup's sibling of name id 1565) is redrawn after a grant. The pass
+// sets it; while it is null the pass is not redrawn.
+inline void (*refreshSeasonPass)(engine::Node* passLayer) = nullptr;
+
 class MultiRewardPopup : public engine::Layer {
 public:
     static constexpr int kItemCount = 44;
     static constexpr int kLayoutId = 1558;
+    static constexpr int kSeasonPassNameId = 1565;
     static constexpr float kFlyDelay = 1.0f;
     static constexpr float kFlySeconds = 1.0f;
     static constexpr float kFlyStep = 0.1f;
+    static constexpr float kRemoveDelay = 0.33333334f;
+    static constexpr float kIconScale = 0.8f;
+    static constexpr float kLandedScale = 0.3f;
+    // Where the icons land, in world space; 160 higher on a tall screen.
+    static constexpr engine::Vec2 kFlyTarget{50, 1175};
+    static constexpr engine::Vec2 kTallFlyTarget{50, 1335};
 
     static MultiRewardPopup* create() { return engine::makeObject<MultiRewardPopup>(); }
     bool init() override;
@@ -33,7 +46,8 @@ public:
     // counts[item] += n, claimed in the journal now; a count of 0 or less, or an unknown item, adds
     // nothing (logged).
     void addReward(GameItem item, int n);
-    // Lays the icons out and starts the flight; once.
+    // Lays the icons out and starts the flight; once. With nothing added the popup removes itself; a
+    // popup that has no parent to fly on credits at once.
     void show();
     void flyRewards();
 
@@ -41,22 +55,29 @@ public:
     static engine::Vec2 iconPosition(int k, int n);
     int count(int item) const;
     bool hasRewards() const;
+    bool isShown() const { return shown_; }
+    bool isGranted() const { return granted_; }
     const std::vector<engine::Node*>& icons() const { return icons_; }
-    const std::vector<engine::Node*>& flyingCopies() const { return flying_; }
+    // The copies stay held until the popup goes, so these never dangle.
+    const std::vector<engine::Ref<engine::Node>>& flyingCopies() const { return flying_; }
     engine::Node* root() const { return root_; }
     engine::Node* itemsContainer() const { return items_; }
     engine::Timeline* timeline() const { return timeline_.get(); }
 
 private:
+    // Credits every claim, item by item in ascending order; once.
+    void grant();
     void onLastArrival();
 
     std::array<int, kItemCount> counts_{};
-    std::vector<PendingRewardNode*> claims_;
+    std::vector<std::pair<int, PendingRewardNode*>> claims_;
     std::vector<engine::Node*> icons_;
-    std::vector<engine::Node*> flying_;
+    std::vector<engine::Ref<engine::Node>> flying_;
     engine::Node* root_ = nullptr;
     engine::Node* items_ = nullptr;
     engine::Ref<engine::Timeline> timeline_;
+    // Cleared when the popup goes, so a copy still in the air lands without calling back.
+    std::shared_ptr<MultiRewardPopup*> self_;
     bool shown_ = false;
     bool granted_ = false;
 };
