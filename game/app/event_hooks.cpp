@@ -100,6 +100,7 @@ void registerEventHooks() {
     registerTreasureExpressMapIcon();
     registerMergeMapIcon();
     registerPiggyBankMapEntries();
+    registerMonthlyCollectionLayer();
     registerGuideChainSteps();
     registerDailyRewardChainStep();
     registerPiggyBankChainStep();
