@@ -70,7 +70,8 @@ public:
     // year, which is stored then.
     static int storedYear();
     // From level kFirstLevel on: runs reset when the stored month is not the current one (or is of
-    // another year); true when it did. Below that level nothing is read or stored.
+    // another year) and keeps the current month with its year; true when it did. Below that level
+    // nothing is read or stored.
     static bool checkMonth();
     // A new month: no VIP, nothing collected, F 0, the month unset, items 33..36 at 0.
     static void reset();

@@ -15,6 +15,7 @@
 #include "engine/widgets.h"
 #include "game/inventory/coin_wallet.h"
 #include "game/inventory/item_inventory.h"
+#include "game/map/layer_guide.h"
 #include "game/map/main_map_scene.h"
 #include "game/map/map_popups.h"
 #include "game/puzzle/level_store.h"
@@ -305,6 +306,21 @@ TEST_F(MonthlyCollectionTest, TheLayerShowsProgressAndTheReachedSteps) {
         }
         layer->removeFromParent();
     }
+}
+
+TEST_F(MonthlyCollectionTest, TheProgressGuideComesAThirdOfASecondAfterTheOpening) {
+    scene_ = runScene();
+    LayerGuide* guide = LayerGuide::create();
+    ASSERT_NE(guide, nullptr);
+    scene_->addChild(guide, 5);
+    store().setInt("monthly_guide", 1);
+    M* layer = M::create();
+    ASSERT_NE(layer, nullptr);
+    scene_->addChild(layer, 0, name(M::kNameId));
+    advance(0.3);
+    EXPECT_EQ(store().getInt("monthly_guide", 0), 1);
+    advance(0.05);
+    EXPECT_EQ(store().getInt("monthly_guide", 0), 2);
 }
 
 TEST_F(MonthlyCollectionTest, EveryStepReachedShowsTheCompletion) {
