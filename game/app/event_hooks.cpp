@@ -104,6 +104,7 @@ void registerEventHooks() {
     registerPiggyBankMapEntries();
     registerFarmPassMapIcon();
     registerMonthlyCollectionMapIcon();
+    registerMonthlyCollectionLayer();
     registerGuideChainSteps();
     registerDailyRewardChainStep();
     registerPiggyBankChainStep();

@@ -11,8 +11,15 @@
 #include <vector>
 
 #include "engine/node.h"
+#include "engine/widgets.h"
+#include "game/minigames/event_popup.h"
 
-class MonthlyCollectionLayer : public engine::Layer {
+namespace engine {
+class ScrollView;
+class SkeletonAnimation;
+}  // namespace engine
+
+class MonthlyCollectionLayer : public EventPopup {
 public:
     static constexpr const char* kFinishedLevelKey = "monthly_finished_level";
     static constexpr const char* kMonthKey = "monthly_index";
@@ -63,7 +70,8 @@ public:
     // year, which is stored then.
     static int storedYear();
     // From level kFirstLevel on: runs reset when the stored month is not the current one (or is of
-    // another year); true when it did. Below that level nothing is read or stored.
+    // another year) and keeps the current month with its year; true when it did. Below that level
+    // nothing is read or stored.
     static bool checkMonth();
     // A new month: no VIP, nothing collected, F 0, the month unset, items 33..36 at 0.
     static void reset();
@@ -79,8 +87,74 @@ public:
     // reward to the player in the same frame.
     static bool takeStep(int step, bool vip);
 
+    // --- the screen
+    static constexpr int kLayoutId = 1866;
+    static constexpr int kRowLayoutId = 1889;
+    static constexpr int kLevelsPerStep = 10;
+    // From this F on every step is reached and the track shows its completion.
+    static constexpr int kAllReachedLevels = kSteps * kLevelsPerStep;
+    static constexpr int kRowX = 236;
+    static constexpr int kFirstRowY = 3828;
+    static constexpr int kRowSpacing = 129;
+    static constexpr int kListHeight = 3870;
+    // The skeleton that marks a VIP reward waiting, and its node's name on the cell.
+    static constexpr const char* kLightSkeleton = "los_land/los_browser/edging_light_yellow/edging_light_yellow";
+    static constexpr const char* kLightAtlas = "los_land/los_browser/edging_light_yellow/edging_light_yellow.atlas";
+    static constexpr const char* kLightName = "light";
+    static constexpr float kGuideDelay = 1.0f / 3.0f;
+
+    enum ButtonTag { kCloseTag = 0, kOfferTag = 2, kBuyTag = 3, kBuyTag2 = 4, kVipClaimTag = 10, kFreeClaimTag = 50 };
+
+    struct Row {
+        engine::Node* node = nullptr;
+        engine::Node* panel = nullptr;
+        engine::Widget* freeCell = nullptr;
+        engine::Widget* vipCell = nullptr;
+        engine::Node* freeTick = nullptr;
+        engine::Button* freeButton = nullptr;
+        engine::Node* vipTick = nullptr;
+        engine::Button* vipButton = nullptr;
+        engine::Node* reachedFlag = nullptr;
+        engine::Text* numberLabel = nullptr;
+    };
+
+    static MonthlyCollectionLayer* create() { return engine::makeObject<MonthlyCollectionLayer>(); }
+    bool init() override;
     const char* typeName() const override { return "MonthlyCollectionLayer"; }
+
+    // Redraws the rows and the VIP button from the stored state.
+    void refresh();
+    // The month's VIP has been delivered: the buy button may act again (it is hidden now) and the rows
+    // show the VIP claims.
+    void onVipDelivered();
+    void onButtonTouch(engine::Widget* sender, engine::TouchEventType type);
+    // The VIP offer on the layer's parent; the open one when there is one already.
+    engine::Node* openVipOffer();
+
+    engine::Node* progressPanel() const { return progressPanel_; }
+    engine::Text* doneLabel() const { return doneLabel_; }
+    engine::Button* closeButton() const { return closeButton_; }
+    engine::Button* vipBuyButton() const { return vipBuyButton_; }
+    engine::ScrollView* stepList() const { return list_; }
+    engine::Node* tip() const { return tip_; }
+    const Row& row(int step) const { return rows_[static_cast<std::size_t>(step)]; }
+    // The VIP cell's light, or null.
+    engine::SkeletonAnimation* light(int step) const;
+    engine::Text* progressLabel(int nameId) const;
+
+private:
+    bool buildRows();
+    void claim(int step, bool vip);
+
+    engine::Node* progressPanel_ = nullptr;
+    engine::Text* doneLabel_ = nullptr;
+    engine::Button* closeButton_ = nullptr;
+    engine::Button* vipBuyButton_ = nullptr;
+    engine::ScrollView* list_ = nullptr;
+    engine::Node* tip_ = nullptr;
+    std::array<Row, kSteps> rows_{};
 };
 
-// The collection's entries: its purchase delivery, its layer in the map's switch and its icon.
+// The collection's entries: its purchase delivery (slot 19) and its layer in the map's switch.
 void registerMonthlyCollectionDelivery();
+void registerMonthlyCollectionLayer();
