@@ -38,12 +38,26 @@
 #include "game/services/rewarded_video_bridge.h"
 #include "game/services/settings_popup.h"
 #include "game/services/text_service.h"
+#include "game/shop/farm_pass_buy_layer.h"
+#include "game/shop/farm_pass_complete_layer.h"
+#include "game/shop/farm_pass_icon.h"
+#include "game/shop/farm_pass_layer.h"
+#include "game/shop/layer_claim_farm_pass.h"
+#include "game/shop/monthly_collection_icon.h"
+#include "game/shop/monthly_collection_layer.h"
+#include "game/shop/monthly_vip_complete_layer.h"
+#include "game/shop/monthly_vip_offer_layer.h"
+#include "game/shop/multi_reward_popup.h"
 #include "game/shop/piggy_bank_layer.h"
 
 namespace {
 
 // Taps on the wish wheel's icon a map visit at most (a popup may lie over it).
 constexpr int kWheelTries = 3;
+// Taps on each reward track's icon a map visit at most.
+constexpr int kTrackTries = 2;
+// Claims tried on one opening of a track's screen at most (the monthly track has 60 rewards).
+constexpr int kScreenClaims = 64;
 
 // Name ids of what the player presses.
 constexpr int kPlayButtonId = 1794;
@@ -133,6 +147,8 @@ void GamePlayer::step() {
             mailRead_ = false;
             wheelSeen_ = false;
             wheelTries_ = 0;
+            passTries_ = 0;
+            monthlyTries_ = 0;
         }
         startDecided_ = false;
         if (dynamic_cast<PlayScene*>(scene)) {
@@ -250,6 +266,7 @@ void GamePlayer::onPlay(engine::Scene& play) {
 
 void GamePlayer::onMap(engine::Scene& map) {
     if (onMapPopups(map)) return;
+    if (onRewardTracks(map)) return;
     // An open chest: the first press opens it, the second takes its rewards.
     if (auto* chest = dynamic_cast<LayerChestOpen*>(map.getChildByName(LayerChestOpen::kNodeName))) {
         if (!chest->isTaken() && tapNode(chest->button()))
@@ -292,7 +309,7 @@ bool GamePlayer::onLevelStart(engine::Node* host) {
     }
     // A full chest on the map is opened first, and the free coins and the mail are seen to: the popup
     // is closed, and the level started again later.
-    const bool errands = (wantsFreeCoins_ && !freeCoinsWatched_) || (wantsMail_ && !mailRead_);
+    const bool errands = (wantsFreeCoins_ && !freeCoinsWatched_) || (wantsMail_ && !mailRead_) || tracksWaiting();
     if (dynamic_cast<MainMapScene*>(host) && (fullChest(host) || errands)) {
         tapNode(popup->closeButton());
         wait(40);
@@ -486,4 +503,160 @@ bool GamePlayer::onFreeCoinsAndMail(engine::Scene& map) {
         }
     }
     return false;
+}
+
+bool GamePlayer::tracksWaiting() const {
+    return (passTries_ < kTrackTries && FarmPassLayer::shouldShow() && FarmPassLayer::hasUnclaimedReward(false)) ||
+           (monthlyTries_ < kTrackTries && MonthlyCollectionLayer::shouldShow() &&
+            MonthlyCollectionLayer::claimableCount() > 0);
+}
+
+bool GamePlayer::onRewardTracks(engine::Scene& map) {
+    // The claimed rewards fly by themselves; the VIPs' thanks are closed.
+    for (engine::Node* child : map.getChildren()) {
+        if (dynamic_cast<MultiRewardPopup*>(child)) return true;
+        if (auto* done = dynamic_cast<FarmPassCompleteLayer*>(child)) {
+            if (!done->isClosing() && tapNode(done->okButton())) TC_INFO("player: closes the season pass's VIP thanks");
+            wait(30);
+            return true;
+        }
+        if (auto* done = dynamic_cast<MonthlyVipCompleteLayer*>(child)) {
+            if (!done->isClosing() && tapNode(done->okButton())) TC_INFO("player: closes the monthly VIP thanks");
+            wait(30);
+            return true;
+        }
+    }
+    if (auto* reminder = dynamic_cast<LayerClaimFarmPass*>(map.getChildByName(LayerClaimFarmPass::kNodeName))) {
+        if (!reminder->isClosing() && tapNode(reminder->goButton()))
+            TC_INFO("player: goes to the last claim of season %d", FarmPassLayer::season());
+        wait(30);
+        return true;
+    }
+    if (onSeasonPass(map) || onMonthlyCollection(map)) return true;
+    if (!MainMapScene::instance || !MainMapScene::instance->isTouchable()) return false;
+    if (map.getChildByName(nameOf(kLevelStartNameId))) return false;
+    // An icon whose red dot shows is tapped.
+    const auto tapIcon = [&](int nameId, int& tries) {
+        auto* icon = dynamic_cast<MapEventIcon*>(map.getChildByName(nameOf(nameId)));
+        if (!icon || !icon->iconNode() || !icon->iconNode()->isVisible() || !icon->badge() || !icon->badge()->isVisible())
+            return false;
+        ++tries;
+        tapNode(icon->button());
+        wait(40);
+        return true;
+    };
+    if (passTries_ < kTrackTries && FarmPassLayer::hasUnclaimedReward(false) &&
+        tapIcon(FarmPassIcon::kNodeNameId, passTries_))
+        return true;
+    if (monthlyTries_ < kTrackTries && MonthlyCollectionLayer::claimableCount() > 0 &&
+        tapIcon(MonthlyCollectionIcon::kNodeNameId, monthlyTries_))
+        return true;
+    return false;
+}
+
+void GamePlayer::seeTrackScreen(engine::Node* screen) {
+    if (screen == trackScreen_.get()) return;
+    trackScreen_ = screen;
+    trackScreenClaims_ = 0;
+    // Now and then, when purchases are made at all, the track's VIP is bought.
+    wantsVip_ = options_.buyEveryLevel > 0 && chance(50 / options_.buyEveryLevel);
+    vipAsked_ = false;
+}
+
+bool GamePlayer::mayClaim() {
+    if (trackScreenClaims_ < kScreenClaims) return true;
+    if (trackScreenClaims_ == kScreenClaims) {
+        ++trackScreenClaims_;
+        TC_WARN("player: the claims on this screen do not take; it is closed");
+    }
+    return false;
+}
+
+bool GamePlayer::onSeasonPass(engine::Scene& map) {
+    if (auto* offer = dynamic_cast<FarmPassBuyLayer*>(map.getChildByName(nameOf(FarmPassLayer::kVipOfferNameId)))) {
+        if (!offer->isClosing()) tapNode(offer->closeButton());
+        wait(30);
+        return true;
+    }
+    auto* pass = dynamic_cast<FarmPassLayer*>(map.getChildByName(nameOf(FarmPassLayer::kNameId)));
+    if (!pass) return false;
+    if (pass->isClosing()) return true;
+    seeTrackScreen(pass);
+    // The buy waits for its delivery, which comes within a second.
+    if (pass->isBuyLocked()) return true;
+    engine::Button* claim = pass->claimButton();
+    if (claim && isShown(claim) && claim->isEnabled() && mayClaim()) {
+        const int waiting = FarmPassLayer::claimableCount();
+        ++trackScreenClaims_;
+        if (tapNode(claim)) {
+            ++trackClaims_;
+            TC_INFO("player: claims %d rewards of season %d of the pass", waiting, FarmPassLayer::season());
+        }
+        wait(30);
+        return true;
+    }
+    if (wantsVip_ && !vipAsked_ && !FarmPassLayer::isVip() && pass->buyButton() && isShown(pass->buyButton())) {
+        vipAsked_ = true;
+        if (tapNode(pass->buyButton())) {
+            ++vipsBought_;
+            TC_INFO("player: buys the VIP of season %d of the pass", FarmPassLayer::season());
+        }
+        wait(90);
+        return true;
+    }
+    const int season = FarmPassLayer::season();
+    if (tapNode(pass->closeButton())) {
+        passTries_ = kTrackTries;
+        TC_INFO("player: closes the season pass");
+        if (FarmPassLayer::season() != season) TC_INFO("player: season %d of the pass begins", FarmPassLayer::season());
+    }
+    wait(30);
+    return true;
+}
+
+bool GamePlayer::onMonthlyCollection(engine::Scene& map) {
+    if (auto* offer = dynamic_cast<MonthlyVipOfferLayer*>(map.getChildByName(nameOf(MonthlyCollectionLayer::kVipOfferNameId)))) {
+        if (offer->isClosing()) return true;
+        if (wantsVip_ && !vipAsked_ && !MonthlyCollectionLayer::isVip()) {
+            vipAsked_ = true;
+            if (tapNode(offer->buyButton())) {
+                ++vipsBought_;
+                TC_INFO("player: buys the monthly VIP");
+            }
+            wait(90);
+            return true;
+        }
+        tapNode(offer->closeButton());
+        wait(30);
+        return true;
+    }
+    auto* monthly = dynamic_cast<MonthlyCollectionLayer*>(map.getChildByName(nameOf(MonthlyCollectionLayer::kNameId)));
+    if (!monthly) return false;
+    if (monthly->isClosing()) return true;
+    seeTrackScreen(monthly);
+    // One reward a press, free first; a VIP claim without the VIP opens the offer.
+    const bool vip = MonthlyCollectionLayer::isVip();
+    for (int step = 0; step < MonthlyCollectionLayer::kSteps && mayClaim(); ++step) {
+        const MonthlyCollectionLayer::Row& row = monthly->row(step);
+        engine::Button* button = nullptr;
+        if (row.freeButton && isShown(row.freeButton) && row.freeButton->isEnabled())
+            button = row.freeButton;
+        else if (row.vipButton && isShown(row.vipButton) && row.vipButton->isEnabled() && (vip || (wantsVip_ && !vipAsked_)))
+            button = row.vipButton;
+        if (!button) continue;
+        ++trackScreenClaims_;
+        if (tapNode(button) && (button == row.freeButton || vip)) {
+            ++trackClaims_;
+            TC_INFO("player: claims the %s reward of step %d of the monthly collection", button == row.freeButton ? "free" : "VIP",
+                    step + 1);
+        }
+        wait(30);
+        return true;
+    }
+    if (tapNode(monthly->closeButton())) {
+        monthlyTries_ = kTrackTries;
+        TC_INFO("player: closes the monthly collection");
+    }
+    wait(30);
+    return true;
 }

@@ -59,6 +59,8 @@ public:
     int levelsPlayed() const { return levelsPlayed_; }
     int packsBought() const { return packsBought_; }
     int levelsQuit() const { return levelsQuit_; }
+    int trackClaims() const { return trackClaims_; }
+    int vipsBought() const { return vipsBought_; }
 
     // The first visible node of that name under root, depth first; null when there is none.
     static engine::Node* findVisible(engine::Node* root, const std::string& name);
@@ -78,6 +80,13 @@ private:
     bool onRefill(engine::Node* host);
     // The free coins for a video and the mail inbox, when the player wants them on this visit.
     bool onFreeCoinsAndMail(engine::Scene& map);
+    // The season pass and the monthly collection: their screens and popups, and their icons while a
+    // reward waits. True when one was seen to.
+    bool onRewardTracks(engine::Scene& map);
+    bool onSeasonPass(engine::Scene& map);
+    bool onMonthlyCollection(engine::Scene& map);
+    // Whether a reward of either track waits and the player still means to claim it on this visit.
+    bool tracksWaiting() const;
     bool chance(int percent);
     void wait(int frames) { wait_ = frames; }
 
@@ -99,6 +108,21 @@ private:
     engine::Ref<engine::Node> levelStartSeen_;
     int levelsQuit_ = 0;
     int winFrames_ = 0;
+    // The reward tracks: taps on their icons this visit, claims and VIP purchases so far, and whether
+    // the VIP of the open screen is wanted.
+    int passTries_ = 0;
+    int monthlyTries_ = 0;
+    int trackClaims_ = 0;
+    int vipsBought_ = 0;
+    bool wantsVip_ = false;
+    bool vipAsked_ = false;
+    // The track screen seen last (held, so that a new one never takes its address) and the claims
+    // tried on it: a claim that does not take is not tried for ever.
+    engine::Ref<engine::Node> trackScreen_;
+    int trackScreenClaims_ = 0;
+    // A track's screen is looked at: a new one is counted afresh, and whether its VIP is bought decided.
+    void seeTrackScreen(engine::Node* screen);
+    bool mayClaim();
     // Decided as each level and each level start comes.
     bool wantsQuit_ = false;
     bool quitAsked_ = false;

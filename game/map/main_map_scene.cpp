@@ -587,6 +587,14 @@ void MainMapScene::runPopupChain() {
     if (fromType == kEnterAfterWin && !(guide_ && guide_->isVisible())) openLevelStart();
 }
 
+bool MainMapScene::layerSwitchScreenOpen() const {
+    for (int layer = 0; layer < kLayerCount; ++layer) {
+        const MapLayerEntry* entry = findMapLayer(layer);
+        if (entry && entry->nodeNameId && getChildByName(getNameTableString(entry->nodeNameId))) return true;
+    }
+    return false;
+}
+
 void MainMapScene::onShowLayer() {
     const int layer = layerToShow;
     if (layer == kLayerLevelStart) {

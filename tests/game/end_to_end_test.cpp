@@ -17,7 +17,10 @@
 #include "game/puzzle/layer_level_bar.h"
 #include "game/puzzle/layer_mahjong_game.h"
 #include "game/puzzle/level_store.h"
+#include "game/services/reward_journal.h"
 #include "game/services/text_service.h"
+#include "game/shop/farm_pass_layer.h"
+#include "game/shop/monthly_collection_layer.h"
 #include "tests/support/fixture.h"
 
 using tilecore::testing::EngineTest;
@@ -78,3 +81,30 @@ TEST_F(EndToEndTest, AFirstStartPlaysThroughLevelSevenByTouches) {
 }
 
 }  // namespace
+
+// A player at level 80 with ten levels won this month finds rewards on both tracks: the map's icons
+// show their red dots, and the player opens each track from its icon and claims.
+TEST_F(EndToEndTest, APlayerClaimsBothRewardTracksFromTheirIcons) {
+    engine::SettingsStore& store = engine::SettingsStore::instance();
+    LevelStore::setCurrentLevel(80);
+    store.setInt(MonthlyCollectionLayer::kFinishedLevelKey, 10);
+    GameApplication app;
+    ASSERT_TRUE(app.launch());
+    GamePlayer player;
+    auto& director = engine::Director::instance();
+    const int coins = CoinWallet::balance();
+    int frame = 0;
+    for (; frame < 60 * 60 * 3; ++frame) {
+        player.step();
+        director.step(1.0f / 60);
+        if (FarmPassLayer::collectIndex() == 7 && MonthlyCollectionLayer::claimableCount() == 0 &&
+            RewardJournal::pendingEntries() == 0)
+            break;
+    }
+    EXPECT_LT(frame, 60 * 60 * 3) << "both tracks claimed";
+    EXPECT_EQ(LevelStore::currentLevel(), 80) << "before the next level";
+    EXPECT_EQ(player.trackClaims(), 2) << "one claim on the pass, one on the month's step 0";
+    MonthlyCollectionLayer::loadCollected();
+    EXPECT_TRUE(MonthlyCollectionLayer::collected[0]);
+    EXPECT_GE(CoinWallet::balance(), coins + 1000);
+}

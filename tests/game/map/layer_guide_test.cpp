@@ -25,6 +25,8 @@
 #include "game/services/stored_settings.h"
 #include "game/services/text_formatter.h"
 #include "game/services/text_service.h"
+#include "game/shop/monthly_collection_icon.h"
+#include "game/shop/monthly_collection_layer.h"
 #include "game/shop/treasure_express_layer.h"
 #include "tests/game/puzzle/puzzle_test_support.h"
 
@@ -541,6 +543,43 @@ TEST_F(GuideTest, TheChainsGuideStepShowsTheFirstDueIconGuideAndTheChainGoesOnAf
     // Run again, the chain finds no guide due.
     map->runPopupChain();
     EXPECT_FALSE(g->isVisible());
+}
+
+// The monthly icon's guide passes its tap on to the icon, which opens the collection: after a win the
+// level start must not come up over it; the collection's close goes on with the chain.
+TEST_F(GuideTest, AGuideTapThatOpensAScreenHandsTheChainOverToIt) {
+    LevelStore::setCurrentLevel(67);
+    // The guides before it in the step are seen already.
+    engine::SettingsStore::instance().setInt("level_quest", 1);
+    engine::SettingsStore::instance().setInt("merge_guide", 1);
+    LayerDailyReward::hasShow = true;
+    registerGuideChainSteps();
+    registerMonthlyCollectionLayer();
+    registerMonthlyCollectionMapIcon();
+    tilecore::testing::keepOnlyChainSteps({4});
+    MainMapScene::fromType = kEnterAfterWin;
+    MainMapScene* map = MainMapScene::create();
+    ASSERT_NE(map, nullptr);
+    director().runWithScene(map);
+    advance(0.6);
+    LayerGuide* g = map->guide();
+    ASSERT_TRUE(g && g->isVisible());
+    ASSERT_EQ(g->bubbleText()->getString(), styled(getStringById(94), 2));
+    ASSERT_TRUE(tapAt(g->tapZone1()->worldPosition()));
+    frame();
+    auto* monthly = dynamic_cast<MonthlyCollectionLayer*>(map->getChildByName(getNameTableString(MonthlyCollectionLayer::kNameId)));
+    ASSERT_NE(monthly, nullptr) << "the tap reached the icon";
+    advance(1.0);
+    const std::string levelStart = getNameTableString(3005);
+    EXPECT_EQ(map->getChildByName(levelStart), nullptr) << "nothing over the open collection";
+    // The progress guide of the collection is dismissed, then the collection is closed.
+    if (g->isVisible()) {
+        ASSERT_TRUE(tapAt(g->tapZone1()->worldPosition()));
+    }
+    ASSERT_TRUE(tapAt(monthly->closeButton()->worldPosition()));
+    advance(0.5);
+    EXPECT_EQ(map->getChildByName(getNameTableString(MonthlyCollectionLayer::kNameId)), nullptr);
+    EXPECT_NE(map->getChildByName(levelStart), nullptr) << "the chain went on to the level start";
 }
 
 }  // namespace

@@ -123,6 +123,8 @@ TEST_F(MultiRewardPopupTest, TheItemsAreCreditedAsTheLastIconLands) {
 
         MultiRewardPopup* popup = showMultiReward(scene(), 3, {{kItemCoins, 1000}, {kItemLightning, 1}, {kItemLightning, 1}});
         ASSERT_NE(popup, nullptr);
+        // Held, so that its removal can be checked after the scene lets it go.
+        const engine::Ref<MultiRewardPopup> held(popup);
         redraws.popup = popup;
         EXPECT_EQ(popup->getParent(), scene());
         EXPECT_EQ(popup->getLocalZOrder(), 3);
