@@ -5,10 +5,11 @@
 #include "game/services/display_helpers.h"
 #include "game/services/label_setters.h"
 #include "game/services/text_service.h"
-#include "game/shop/monthly_vip_offer_layer.h"
 
 bool MonthlyVipCompleteLayer::init() {
     if (!Layer::init()) return false;
+    // A thanks over the map after a purchase: it is no step of the chain.
+    postsCheckOnClose_ = false;
     if (!openEventLayout(kLayoutId, "monthly VIP purchase complete")) return false;
     okButton_ = engine::Layout::child<engine::Button>(panel_, getNameTableString(7));
     auto* okText = okButton_ ? engine::Layout::child<engine::Text>(okButton_, "Text") : nullptr;
@@ -25,6 +26,6 @@ bool MonthlyVipCompleteLayer::init() {
 
 void MonthlyVipCompleteLayer::onButtonTouch(engine::Widget* sender, engine::TouchEventType type) {
     if (closing_ || !buttonReleased(sender, type) || sender->getTag() != 0) return;
-    closing_ = true;
-    closeMonthlyPopup(this, timeline_.get());
+    closePopup();
+    playSoundEffect("aad_abs_ghost");
 }

@@ -29,14 +29,6 @@ constexpr float kTipButtonSize = 80;
 
 }  // namespace
 
-void closeMonthlyPopup(engine::Node* popup, engine::Timeline* timeline) {
-    if (!popup) return;
-    if (timeline) timeline->gotoFrameAndPlay(EventPopup::kCloseFrom, EventPopup::kCloseTo, false);
-    popup->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(EventPopup::kCloseSeconds), engine::RemoveSelf::create()}));
-    playSoundEffect("aad_abs_ghost");
-}
-
 engine::Node* MonthlyVipOfferLayer::makeRewardIcon(GameItem item, int n) {
     engine::Node* icon = ItemInventory::makeIcon(item, n, 0, true);
     if (!icon) return nullptr;
@@ -66,6 +58,8 @@ std::map<int, int> MonthlyVipOfferLayer::tally(int k, bool now) {
 
 bool MonthlyVipOfferLayer::init() {
     if (!Layer::init()) return false;
+    // It opens over the collection, which goes on with the chain when it closes.
+    postsCheckOnClose_ = false;
     if (!openEventLayout(kLayoutId, "monthly VIP offer")) return false;
     holder_ = engine::Layout::child(root_, name(kHolderId));
     engine::Node* p = panel_;
@@ -162,8 +156,8 @@ void MonthlyVipOfferLayer::showTip(engine::Widget* button) {
 
 void MonthlyVipOfferLayer::close() {
     if (closing_) return;
-    closing_ = true;
-    closeMonthlyPopup(this, timeline_.get());
+    closePopup();
+    playSoundEffect("aad_abs_ghost");
 }
 
 void MonthlyVipOfferLayer::onButtonTouch(engine::Widget* sender, engine::TouchEventType type) {

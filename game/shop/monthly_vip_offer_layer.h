@@ -54,7 +54,3 @@ private:
     engine::Node* nowPanel_ = nullptr;
     engine::Node* laterPanel_ = nullptr;
 };
-
-// The close of the two VIP popups: frames 80..100, "aad_abs_ghost", gone a third of a second later,
-// without "check_show_layer" (the screen below them goes on).
-void closeMonthlyPopup(engine::Node* popup, engine::Timeline* timeline);
