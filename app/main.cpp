@@ -77,6 +77,9 @@ std::string auditLine(const char* when) {
             journal += count;
         else if (item == kItemLivesRefill || item == kItemUnlimitedLives)
             livesOwed += count;
+        else if (item == kItemPercentBundle)
+            // Credited as the same count of each of the four percentage bonuses.
+            for (int part = kItemWinCoinsPercent; part <= kItemStarChestDiscount; ++part) journalItems[part] += count;
         else if (item >= 0 && item <= kLastItemAudited && !timedItem(item))
             journalItems[item] += count;
     }
