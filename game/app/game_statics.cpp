@@ -43,6 +43,7 @@
 #include "game/services/text_formatter.h"
 #include "game/services/text_service.h"
 #include "game/shop/flower_sale_layer.h"
+#include "game/shop/layer_purchase_complete.h"
 #include "game/shop/magical_sale_layer.h"
 #include "game/shop/monthly_collection_layer.h"
 #include "game/shop/treasure_express_layer.h"
@@ -101,6 +102,7 @@ void resetGameStatics() {
     FlowerSaleLayer::configs.clear();
     WonderDealsLayer::endTime = -1;
     WonderDealsLayer::configs.clear();
+    LayerPurchaseComplete::type = 0;
     connectRooms();
     registerEventHooks();
 }

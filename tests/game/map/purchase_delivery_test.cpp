@@ -22,6 +22,7 @@
 #include "game/services/text_service.h"
 #include "game/shop/farm_pass_layer.h"
 #include "game/shop/layer_piggy_bank_open.h"
+#include "game/shop/layer_purchase_complete.h"
 #include "game/shop/magical_sale_layer.h"
 #include "game/shop/monthly_collection_layer.h"
 #include "game/shop/piggy_bank_layer.h"
@@ -241,7 +242,11 @@ TEST_F(PurchaseDeliveryTest, ADeliveredSaleOfferRemovesItsOpenScreen) {
     EXPECT_EQ(scene->getChildByName(getNameTableString(2801)), nullptr);
     for (int nameId : {2799, 2800, 2802})
         EXPECT_NE(scene->getChildByName(getNameTableString(nameId)), nullptr) << nameId;
-    EXPECT_TRUE(engine::Log::contains("slot 17: the purchase-complete popup (PurchaseGlobeLayer) is not built yet"));
+    // One thanks at a time: slot 17's shows, and slot 14's goods come without a second one.
+    auto* thanks = scene->getChildByName<LayerPurchaseComplete>(LayerPurchaseComplete::kNodeName);
+    ASSERT_NE(thanks, nullptr);
+    EXPECT_EQ(thanks->shownType(), 0);
+    EXPECT_TRUE(engine::Log::contains("slot 14: a purchase-complete popup shows already; the goods are granted"));
 }
 
 TEST_F(PurchaseDeliveryTest, ThePiggyBankPaysItsCoinsOnceAndShowsThemOpen) {
