@@ -35,6 +35,7 @@
 #include "game/shop/monthly_collection_icon.h"
 #include "game/shop/monthly_collection_layer.h"
 #include "game/shop/piggy_bank_layer.h"
+#include "game/shop/sale_offer_layers.h"
 #include "game/shop/shop_activities.h"
 #include "game/shop/shop_map_icons.h"
 #include "game/shop/timed_sales_manager.h"
@@ -105,6 +106,7 @@ void registerEventHooks() {
     registerFarmPassMapIcon();
     registerMonthlyCollectionMapIcon();
     registerMonthlyCollectionLayer();
+    registerSaleOfferLayers();
     registerGuideChainSteps();
     registerDailyRewardChainStep();
     registerPiggyBankChainStep();
