@@ -36,6 +36,7 @@
 #include "game/shop/monthly_collection_layer.h"
 #include "game/shop/piggy_bank_layer.h"
 #include "game/shop/sales_icon.h"
+#include "game/shop/sale_offer_layers.h"
 #include "game/shop/shop_activities.h"
 #include "game/shop/shop_map_icons.h"
 #include "game/shop/timed_sales_manager.h"
@@ -107,6 +108,7 @@ void registerEventHooks() {
     registerMonthlyCollectionMapIcon();
     registerMonthlyCollectionLayer();
     registerSalesMapEntries();
+    registerSaleOfferLayers();
     registerGuideChainSteps();
     registerDailyRewardChainStep();
     registerPiggyBankChainStep();
