@@ -216,6 +216,8 @@ TEST_F(MultiRewardPopupTest, ALastIconTakenAwayInFlightStillEndsThePopup) {
     const Balances before = balances();
     MultiRewardPopup* popup = showMultiReward(scene(), 3, {{kItemLightning, 2}, {kItemCoins, 1000}});
     ASSERT_NE(popup, nullptr);
+    // Held, so that its removal can be checked after the scene lets it go.
+    const engine::Ref<MultiRewardPopup> held(popup);
     advance(1.5);
     popup->flyingCopies().back()->removeFromParent();
     advance(kLastLanding + 0.45 - 1.5);
@@ -264,6 +266,7 @@ TEST_F(MultiRewardPopupTest, NoScreenCreditsAtOnceAndNothingShowsNothing) {
     // A caller that shows an empty popup gets it removed, not left on screen without a way out.
     MultiRewardPopup* empty = MultiRewardPopup::create();
     ASSERT_NE(empty, nullptr);
+    const engine::Ref<MultiRewardPopup> held(empty);
     scene()->addChild(empty);
     empty->addReward(kItemRocket, 0);
     EXPECT_FALSE(empty->hasRewards());
