@@ -47,6 +47,9 @@ void LayerPiggyBankOpen::onButtonTouch(engine::Widget* sender, engine::TouchEven
     // The burst writes the coins to the reward journal now and credits them as they land.
     CoinWallet::flyCoins(scene, from, to, coinsPaid_ ? 0 : amount);
     frame_.timeline->gotoFrameAndPlay(200, 220, false);
-    runAfterDelay(this, [this] { removeFromParent(); }, 1.0f / 3.0f);
+    if (goesOnWithChain_)
+        closeChainPopupAfter(this, 1.0f / 3.0f);
+    else
+        runAfterDelay(this, [this] { removeFromParent(); }, 1.0f / 3.0f);
     playSoundEffect("aad_abs_ghost");
 }

@@ -18,6 +18,8 @@ public:
     }
     bool init(bool coinsPaid);
     bool hasCollected() const { return collected_; }
+    // It takes the place of a bank the chain had opened: its close goes on with the chain.
+    void goOnWithChainOnClose() { goesOnWithChain_ = true; }
 
 private:
     void onButtonTouch(engine::Widget* sender, engine::TouchEventType type);
@@ -25,4 +27,5 @@ private:
     PiggyPopupFrame frame_;
     bool coinsPaid_ = false;
     bool collected_ = false;
+    bool goesOnWithChain_ = false;
 };

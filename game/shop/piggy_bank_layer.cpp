@@ -248,11 +248,14 @@ namespace {
 
 std::string deliverBank(engine::Scene& scene, int slot) {
     PiggyBankLayer::setBought();
+    // The bank goes without its close, so the popup that takes its place goes on with the chain.
+    const bool bankWasOpen = delivery::openScreen(scene, PiggyBankLayer::kNameId) != nullptr;
     delivery::removeScreen(scene, PiggyBankLayer::kNameId);
     // The bank's coins are paid here; the open popup only flies them for show.
     const std::string granted = delivery::grantCoins(PiggyBankLayer::coins());
-    delivery::showPopup(scene, LayerPiggyBankOpen::create(true), 0, LayerPiggyBankOpen::kNodeName, slot,
-                        "piggy bank open popup");
+    LayerPiggyBankOpen* popup = LayerPiggyBankOpen::create(true);
+    if (popup && bankWasOpen) popup->goOnWithChainOnClose();
+    delivery::showPopup(scene, popup, 0, LayerPiggyBankOpen::kNodeName, slot, "piggy bank open popup");
     std::string text = "the piggy bank, ";
     text += granted;
     return text;

@@ -265,11 +265,16 @@ TEST_F(PurchaseDeliveryTest, ThePiggyBankPaysItsCoinsOnceAndShowsThemOpen) {
     // Collecting only flies the coins already paid.
     engine::Node* button = open->findChildByName(getNameTableString(1490));
     ASSERT_NE(button, nullptr);
+    int posts = 0;
+    engine::NotificationCenter::instance().addObserver(scene, "check_show_layer", [&](engine::Object*) { ++posts; });
     advance(3.0);
     engine::Director::instance().tap(button->worldPosition());
     EXPECT_TRUE(open->hasCollected());
     advance(4.0);
     EXPECT_EQ(CoinWallet::balance() - before, 65000);
+    // The bank went without its own close: the popup in its place goes on with the chain, once.
+    EXPECT_EQ(posts, 1);
+    engine::NotificationCenter::instance().removeAllObservers(scene);
 }
 
 TEST_F(PurchaseDeliveryTest, PassesAndTracksAreUnlockedAndTheirOffersRemoved) {

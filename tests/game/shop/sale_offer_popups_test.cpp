@@ -18,6 +18,7 @@
 #include "game/services/text_formatter.h"
 #include "game/services/text_service.h"
 #include "game/shop/bundle_sale_layer.h"
+#include "game/shop/layer_purchase_complete.h"
 #include "game/shop/offer_popup_layer.h"
 #include "game/shop/program_sale_layer.h"
 #include "game/shop/purchase_offer_layer.h"
@@ -204,6 +205,9 @@ TEST_F(SaleOfferPopupsTest, ABuyAsksOnceForItsSlotAndTheDeliveryTakesTheOfferAnd
         EXPECT_EQ(gained(before, owned()), drawn);
         EXPECT_EQ(gained(before, owned()), c.goods);
         EXPECT_EQ(pending(slot), 0);
+        // The thanks of the purchase would lie over the next offer.
+        scene()->removeChildByName(LayerPurchaseComplete::kNodeName);
+        frame();
     }
 }
 
