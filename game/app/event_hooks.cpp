@@ -31,6 +31,7 @@
 #include "game/services/activity_schedule_loader.h"
 #include "game/shop/farm_pass_icon.h"
 #include "game/shop/farm_pass_layer.h"
+#include "game/shop/magical_sale_icon.h"
 #include "game/shop/magical_sale_layer.h"
 #include "game/shop/monthly_collection_icon.h"
 #include "game/shop/monthly_collection_layer.h"
@@ -91,6 +92,7 @@ void registerEventHooks() {
     // The level-complete screen's event panels; an event without one keeps its pending count.
     clearLevelWinPanels();
     registerWishWheelWinPanel();
+    registerMagicalSaleWinStars();
 
     // The main map's icons, layers and auto-popups.
     clearMapIcons();
@@ -100,11 +102,14 @@ void registerEventHooks() {
     registerMagicPairMapIcon();
     registerWishWheelMapIcon();
     registerTreasureExpressMapIcon();
+    registerMagicalSaleMapIcon();
+    registerMagicalSaleLayer();
     registerMergeMapIcon();
     registerPiggyBankMapEntries();
     registerFarmPassMapIcon();
     registerMonthlyCollectionMapIcon();
     registerMonthlyCollectionLayer();
+    registerMagicalSaleChainStep();
     registerGuideChainSteps();
     registerDailyRewardChainStep();
     registerPiggyBankChainStep();
