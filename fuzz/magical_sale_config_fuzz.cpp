@@ -2,6 +2,8 @@
 // level within 0..4 and the bar within 0..3 at every step, pending stars never negative, each run of
 // the progress one level up with an empty bar, at most four runs before the sale stands at its top, and
 // a saved list that reads back as it was.
+#include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -41,7 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     M::shouldShow();
 
     // Won stars on top of what is stored, as the level-complete screen adds them.
-    if (size % 3 == 0) M::setPendingStars(M::pendingStars() + static_cast<int>(size % 7));
+    if (size % 3 == 0) {
+        const int64_t won = static_cast<int64_t>(size % 7);
+        M::setPendingStars(static_cast<int>(std::min<int64_t>(int64_t{M::pendingStars()} + won, INT_MAX)));
+    }
     checkRanges();
 
     int runs = 0;

@@ -568,7 +568,8 @@ TEST_F(MagicalSaleTest, FromTheSchedulesStartThroughFourWinsToThePurchase) {
         EXPECT_EQ(sale->barLabel()->getString(), "3/3");
         advance(5.0);
         EXPECT_EQ(litStars(sale), win);
-        EXPECT_EQ(sale->percentLabel()->getString(), std::to_string(M::kBonusPercent[static_cast<std::size_t>(win)]) + "%");
+        const char* bonus[] = {"", "60%", "120%", "150%", "210%"};
+        EXPECT_EQ(sale->percentLabel()->getString(), bonus[win]);
         EXPECT_EQ(sale->buyButton()->isEnabled(), win == 4);
         if (win < 4) {
             ASSERT_TRUE(tapOn(sale->closeButton()));
@@ -576,7 +577,6 @@ TEST_F(MagicalSaleTest, FromTheSchedulesStartThroughFourWinsToThePurchase) {
             continue;
         }
 
-        EXPECT_EQ(sale->percentLabel()->getString(), "210%");
         device().clearRecords();
         ASSERT_TRUE(tapOn(sale->buyButton()));
         EXPECT_EQ(device().messages(), std::vector<int>{80});
