@@ -67,8 +67,8 @@ constexpr int kCompleteTextRow = 4;
 constexpr int kOpenTo = 20;
 constexpr int kBonusFrom = 50;
 constexpr int kBonusTo = 130;
-constexpr int kCloseFrom = 160;
-constexpr int kCloseTo = 180;
+constexpr int kLayerCloseFrom = 160;
+constexpr int kLayerCloseTo = 180;
 // A star slot's timeline: unlit at 0, lighting up 110..336, lit at 361.
 constexpr int kStarLitFrame = 361;
 constexpr int kStarPlayFrom = 110;
@@ -368,7 +368,7 @@ void MagicalSaleLayer::onButtonTouch(engine::Widget* sender, engine::TouchEventT
         case kCloseTag:
             // The progress is stored already; its show stops where it is.
             stopActionByTag(kProgressActionTag);
-            closePopup(kCloseFrom, kCloseTo);
+            closePopup(kLayerCloseFrom, kLayerCloseTo);
             playSoundEffect("aad_abs_ghost");
             return;
         default:

@@ -291,6 +291,8 @@ TEST_F(MagicalSaleTest, AClosePartWayThroughNeverRaisesTheLevelTwice) {
         PostCounter checks("check_show_layer");
         ASSERT_TRUE(tapOn(layer->closeButton()));
         EXPECT_FALSE(layer->isProgressRunning()) << "the show stops where it is";
+        EXPECT_EQ(layer->timeline()->getStartFrame(), 160);
+        EXPECT_EQ(layer->timeline()->getEndFrame(), 180);
         tapOn(layer->closeButton());
         advance(0.5);
         EXPECT_EQ(checks.count, 1);
