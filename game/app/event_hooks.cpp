@@ -31,6 +31,7 @@
 #include "game/services/activity_schedule_loader.h"
 #include "game/shop/farm_pass_icon.h"
 #include "game/shop/farm_pass_layer.h"
+#include "game/shop/magical_sale_icon.h"
 #include "game/shop/magical_sale_layer.h"
 #include "game/shop/monthly_collection_icon.h"
 #include "game/shop/monthly_collection_layer.h"
@@ -93,6 +94,7 @@ void registerEventHooks() {
     // The level-complete screen's event panels; an event without one keeps its pending count.
     clearLevelWinPanels();
     registerWishWheelWinPanel();
+    registerMagicalSaleWinStars();
 
     // The main map's icons, layers and auto-popups.
     clearMapIcons();
@@ -102,6 +104,8 @@ void registerEventHooks() {
     registerMagicPairMapIcon();
     registerWishWheelMapIcon();
     registerTreasureExpressMapIcon();
+    registerMagicalSaleMapIcon();
+    registerMagicalSaleLayer();
     registerMergeMapIcon();
     registerPiggyBankMapEntries();
     registerFarmPassMapIcon();
@@ -109,6 +113,7 @@ void registerEventHooks() {
     registerMonthlyCollectionLayer();
     registerSalesMapEntries();
     registerSaleOfferLayers();
+    registerMagicalSaleChainStep();
     registerGuideChainSteps();
     registerDailyRewardChainStep();
     registerPiggyBankChainStep();

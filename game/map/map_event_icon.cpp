@@ -14,6 +14,7 @@
 namespace {
 std::string nameOf(int id) { return getNameTableString(id); }
 constexpr const char* kTickKey = "map_event_icon_tick";
+constexpr const char* kFrameKey = "map_event_icon_frame";
 }  // namespace
 
 bool MapEventIcon::init(const MapEventIconStyle& style) {
@@ -70,6 +71,7 @@ bool MapEventIcon::attach(engine::Node* iconNode, engine::Node* parent) {
     refresh();
     // Only a clock changes by itself; the other icons redraw on their notice.
     if (style_.secondsLeft) schedule([this](float dt) { onTick(dt); }, kRefreshSeconds, kTickKey);
+    if (style_.onFrame) schedule([this](float) { style_.onFrame(*this); }, 0, kFrameKey);
     return true;
 }
 

@@ -69,6 +69,9 @@ struct MapEventIconStyle {
     void (*onAttach)(MapEventIcon& icon) = nullptr;
     // Runs at the end of each refresh (marks the kit does not know).
     void (*onRefresh)(MapEventIcon& icon) = nullptr;
+    // Runs every frame while the icon is on the map (a decoration that follows a moving node); null:
+    // nothing runs between the refreshes.
+    void (*onFrame)(MapEventIcon& icon) = nullptr;
     // The icon redraws when this notification is posted; null: none.
     const char* notice = nullptr;
 };
