@@ -47,7 +47,10 @@
 #include "game/shop/monthly_collection_layer.h"
 #include "game/shop/monthly_vip_complete_layer.h"
 #include "game/shop/monthly_vip_offer_layer.h"
+#include "game/shop/layer_purchase_complete.h"
+#include "game/shop/magical_sale_layer.h"
 #include "game/shop/multi_reward_popup.h"
+#include "game/shop/sale_offer_popup.h"
 #include "game/shop/piggy_bank_layer.h"
 
 namespace {
@@ -267,6 +270,7 @@ void GamePlayer::onPlay(engine::Scene& play) {
 void GamePlayer::onMap(engine::Scene& map) {
     if (onMapPopups(map)) return;
     if (onRewardTracks(map)) return;
+    if (onSales(map)) return;
     // An open chest: the first press opens it, the second takes its rewards.
     if (auto* chest = dynamic_cast<LayerChestOpen*>(map.getChildByName(LayerChestOpen::kNodeName))) {
         if (!chest->isTaken() && tapNode(chest->button()))
@@ -657,6 +661,56 @@ bool GamePlayer::onMonthlyCollection(engine::Scene& map) {
         monthlyTries_ = kTrackTries;
         TC_INFO("player: closes the monthly collection");
     }
+    wait(30);
+    return true;
+}
+
+bool GamePlayer::onSales(engine::Scene& map) {
+    if (auto* thanks = dynamic_cast<LayerPurchaseComplete*>(map.getChildByName(LayerPurchaseComplete::kNodeName))) {
+        if (!thanks->isClosing() && tapNode(thanks->closeButton())) TC_INFO("player: closes the sale's thanks");
+        wait(30);
+        return true;
+    }
+    if (auto* thanks = dynamic_cast<LayerMagicalSaleComplete*>(map.getChildByName(LayerMagicalSaleComplete::kNodeName))) {
+        if (!thanks->isClosing() && tapNode(thanks->okButton())) TC_INFO("player: closes the magical sale's thanks");
+        wait(30);
+        return true;
+    }
+    for (engine::Node* child : map.getChildren()) {
+        auto* offer = dynamic_cast<SaleOfferPopup*>(child);
+        if (!offer) continue;
+        if (offer->isClosing()) return true;
+        seeTrackScreen(offer);
+        if (wantsVip_ && !vipAsked_ && offer->buyButton() && isShown(offer->buyButton())) {
+            vipAsked_ = true;
+            if (tapNode(offer->buyButton())) {
+                ++salesBought_;
+                TC_INFO("player: buys the offer of the %s", offer->typeName());
+            }
+            // The delivery takes the offer away within a second.
+            wait(90);
+            return true;
+        }
+        if (tapNode(offer->closeButton())) TC_INFO("player: closes the %s", offer->typeName());
+        wait(30);
+        return true;
+    }
+    auto* magical = dynamic_cast<MagicalSaleLayer*>(map.getChildByName(nameOf(MagicalSaleLayer::kNameId)));
+    if (!magical) return false;
+    if (magical->isClosing() || magical->isProgressRunning() || magical->isBuyLocked()) return true;
+    seeTrackScreen(magical);
+    engine::Button* buy = magical->buyButton();
+    if (wantsVip_ && !vipAsked_ && MagicalSaleLayer::level() == 4 && buy && isShown(buy) && buy->isEnabled()) {
+        vipAsked_ = true;
+        if (tapNode(buy)) {
+            ++salesBought_;
+            TC_INFO("player: buys the magical sale at %d %% bonus", MagicalSaleLayer::bonusPercent(4));
+        }
+        wait(90);
+        return true;
+    }
+    if (tapNode(magical->closeButton()))
+        TC_INFO("player: closes the magical sale at level %d", MagicalSaleLayer::level());
     wait(30);
     return true;
 }

@@ -61,6 +61,7 @@ public:
     int levelsQuit() const { return levelsQuit_; }
     int trackClaims() const { return trackClaims_; }
     int vipsBought() const { return vipsBought_; }
+    int salesBought() const { return salesBought_; }
 
     // The first visible node of that name under root, depth first; null when there is none.
     static engine::Node* findVisible(engine::Node* root, const std::string& name);
@@ -85,6 +86,9 @@ private:
     bool onRewardTracks(engine::Scene& map);
     bool onSeasonPass(engine::Scene& map);
     bool onMonthlyCollection(engine::Scene& map);
+    // The timed sale's offers and the magical sale, which the chain and their icons open: closed, or now
+    // and then bought; and their thanks.
+    bool onSales(engine::Scene& map);
     // Whether a reward of either track waits and the player still means to claim it on this visit.
     bool tracksWaiting() const;
     bool chance(int percent);
@@ -109,18 +113,20 @@ private:
     int levelsQuit_ = 0;
     int winFrames_ = 0;
     // The reward tracks: taps on their icons this visit, claims and VIP purchases so far, and whether
-    // the VIP of the open screen is wanted.
+    // the VIP or the offer of the open screen is wanted.
     int passTries_ = 0;
     int monthlyTries_ = 0;
     int trackClaims_ = 0;
     int vipsBought_ = 0;
+    int salesBought_ = 0;
     bool wantsVip_ = false;
     bool vipAsked_ = false;
     // The track screen seen last (held, so that a new one never takes its address) and the claims
     // tried on it: a claim that does not take is not tried for ever.
     engine::Ref<engine::Node> trackScreen_;
     int trackScreenClaims_ = 0;
-    // A track's screen is looked at: a new one is counted afresh, and whether its VIP is bought decided.
+    // A track's or a sale's screen is looked at: a new one is counted afresh, and whether what it sells
+    // is bought decided.
     void seeTrackScreen(engine::Node* screen);
     bool mayClaim();
     // Decided as each level and each level start comes.
