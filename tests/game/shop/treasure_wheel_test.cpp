@@ -8,6 +8,7 @@
 
 #include "engine/actions.h"
 #include "engine/audio.h"
+#include "engine/layout.h"
 #include "engine/log.h"
 #include "engine/notification_center.h"
 #include "engine/seams.h"
@@ -22,6 +23,7 @@
 #include "game/puzzle/level_store.h"
 #include "game/services/activity_schedule_loader.h"
 #include "game/services/coin_store.h"
+#include "game/services/display_helpers.h"
 #include "game/services/game_clock.h"
 #include "game/services/label_setters.h"
 #include "game/services/reward_journal.h"
@@ -280,6 +282,20 @@ TEST_F(TreasureWheelTest, AFreshRunShowsSectorZeroEliteAndSellsASpin) {
         for (int i = 0; i < 2; ++i) EXPECT_FALSE(wheel->highlight(right, i)->isVisible());
     EXPECT_EQ(wheel->countdown()->label()->getString(), formatCountdown(86399));
     EXPECT_TRUE(wheel->idleNode()->isVisible());
+}
+
+TEST_F(TreasureWheelTest, OnATallScreenTheLayoutTheTopBarAndTheCloseAreaMoveDown) {
+    for (int tall : {0, 1}) {
+        SCOPED_TRACE(tall);
+        setTallScreen(tall);
+        W* wheel = openWheel();
+        ASSERT_NE(wheel, nullptr);
+        const float lift = tall ? 80.0f : 0.0f;
+        EXPECT_FLOAT_EQ(wheel->root()->getPositionY(), lift);
+        EXPECT_FLOAT_EQ(engine::Layout::childByPath(wheel->root(), "content/leftGroup")->getPositionY(), lift);
+        EXPECT_FLOAT_EQ(engine::Layout::childByPath(wheel->root(), "content/rightGroup")->getPositionY(), lift);
+        wheel->removeFromParent();
+    }
 }
 
 TEST_F(TreasureWheelTest, TheFirstCloseOffersALastChanceAndTheSecondCloses) {
@@ -684,6 +700,7 @@ TEST_F(TreasureWheelMapTest, APlayerBuysAndSpinsTheWheelFromItsFirstDay) {
     EXPECT_EQ(W::secondsLeft(), start + 86400 - secondsNow());
     W* wheel = wheelOn(map);
     ASSERT_NE(wheel, nullptr) << "step 9 opens the wheel";
+    EXPECT_TRUE(popupChainStepIsEnteredOnly(W::kChainStep)) << "not on a map right after start-up";
     EXPECT_EQ(store().getInt(W::kCanShowKey, 0), 1);
     ASSERT_TRUE(icon(map)->iconNode()->isVisible());
 
