@@ -42,6 +42,7 @@
 #include "game/shop/shop_map_icons.h"
 #include "game/shop/timed_sales_manager.h"
 #include "game/shop/treasure_express_level_node.h"
+#include "game/shop/treasure_wheel_icon.h"
 #include "game/shop/treasure_wheel_layer.h"
 
 void registerEventHooks() {
@@ -114,6 +115,8 @@ void registerEventHooks() {
     registerSalesMapEntries();
     registerSaleOfferLayers();
     registerMagicalSaleChainStep();
+    registerTreasureWheelMapIcon();
+    registerTreasureWheelMapEntries();
     registerGuideChainSteps();
     registerDailyRewardChainStep();
     registerPiggyBankChainStep();

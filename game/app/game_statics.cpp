@@ -94,7 +94,7 @@ void resetGameStatics() {
     SceneJackpotDrop::endTime = -1;
     DiceBoardLayer::endTime = -1;
     DreamDashBoard::endTime = -1;
-    TreasureWheelLayer::endTime = -1;
+    TreasureWheelLayer::resetStatics();
     TreasureExpressLayer::configs.clear();
     MagicalSaleLayer::endTime = -1;
     MagicalSaleLayer::configs.clear();

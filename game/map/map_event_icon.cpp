@@ -76,7 +76,8 @@ bool MapEventIcon::attach(engine::Node* iconNode, engine::Node* parent) {
 }
 
 bool MapEventIcon::shouldShow() const {
-    if (style_.secondsLeft && style_.secondsLeft() <= 0) return false;
+    if (style_.secondsLeft && style_.secondsLeft() <= 0 && !(style_.shownPastClock && style_.shownPastClock()))
+        return false;
     return !style_.visible || style_.visible();
 }
 

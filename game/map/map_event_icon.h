@@ -29,6 +29,9 @@ struct MapEventIconStyle {
     int (*secondsLeft)() = nullptr;
     // The node shows while this holds (and, with a clock, while the clock runs). Null: the clock alone.
     bool (*visible)() = nullptr;
+    // With a clock: the node shows also while this holds once the clock has run out (its countdown at
+    // 0). Null: not past the clock.
+    bool (*shownPastClock)() = nullptr;
     // The name id of the icon's own layout file, whose timeline runs on the map's node; 0: none.
     int timelineLayoutId = 0;
     // What the badge counts; the badge hides at 0 (and below). Null: the icon has no badge.
