@@ -679,7 +679,8 @@ void TreasureWheelLayer::showPrize() {
     settlePrize(boosterClaim_);
     prizeShown_ = true;
     engine::Node* parent = getParent();
-    LayerSaleTreasureWheelComplete* popup = parent ? LayerSaleTreasureWheelComplete::create() : nullptr;
+    LayerSaleTreasureWheelComplete* popup =
+        parent ? LayerSaleTreasureWheelComplete::create(coinPrize(), boosterPrize()) : nullptr;
     if (!popup) {
         TC_WARN("treasure wheel: the prize popup could not be made; the spin ends without it");
         onClaimed();
