@@ -1,5 +1,6 @@
 #include "app/game_player.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/director.h"
@@ -50,7 +51,12 @@
 #include "game/shop/layer_purchase_complete.h"
 #include "game/shop/magical_sale_layer.h"
 #include "game/shop/multi_reward_popup.h"
+#include "game/shop/layer_sale_treasure_wheel_complete.h"
 #include "game/shop/sale_offer_popup.h"
+#include "game/shop/treasure_wheel_icon.h"
+#include "game/shop/treasure_wheel_layer.h"
+#include "game/shop/treasure_wheel_offer_layer.h"
+#include "game/shop/treasure_wheel_sale_layer.h"
 #include "game/shop/piggy_bank_layer.h"
 
 namespace {
@@ -152,6 +158,7 @@ void GamePlayer::step() {
             wheelTries_ = 0;
             passTries_ = 0;
             monthlyTries_ = 0;
+            wheelSpinSeen_ = false;
         }
         startDecided_ = false;
         if (dynamic_cast<PlayScene*>(scene)) {
@@ -563,7 +570,7 @@ void GamePlayer::seeTrackScreen(engine::Node* screen) {
     trackScreen_ = screen;
     trackScreenClaims_ = 0;
     // Now and then, when purchases are made at all, the track's VIP is bought.
-    wantsVip_ = options_.buyEveryLevel > 0 && chance(50 / options_.buyEveryLevel);
+    wantsVip_ = options_.buyEveryLevel > 0 && chance(100 / options_.buyEveryLevel);
     vipAsked_ = false;
 }
 
@@ -648,6 +655,13 @@ bool GamePlayer::onMonthlyCollection(engine::Scene& map) {
         else if (row.vipButton && isShown(row.vipButton) && row.vipButton->isEnabled() && (vip || (wantsVip_ && !vipAsked_)))
             button = row.vipButton;
         if (!button) continue;
+        // A person scrolls the row into view first.
+        if (engine::ScrollView* list = monthly->stepList(); list && row.node) {
+            const float view = list->getContentSize().height;
+            const float inner = list->getInnerContainerSize().height;
+            const float y = std::clamp(view / 2 - row.node->getPositionY(), std::min(0.0f, view - inner), 0.0f);
+            list->setInnerContainerPosition({list->getInnerContainerPosition().x, y});
+        }
         ++trackScreenClaims_;
         if (tapNode(button) && (button == row.freeButton || vip)) {
             ++trackClaims_;
@@ -695,6 +709,7 @@ bool GamePlayer::onSales(engine::Scene& map) {
         wait(30);
         return true;
     }
+    if (onTreasureWheel(map)) return true;
     auto* magical = dynamic_cast<MagicalSaleLayer*>(map.getChildByName(nameOf(MagicalSaleLayer::kNameId)));
     if (!magical) return false;
     if (magical->isClosing() || magical->isProgressRunning() || magical->isBuyLocked()) return true;
@@ -711,6 +726,70 @@ bool GamePlayer::onSales(engine::Scene& map) {
     }
     if (tapNode(magical->closeButton()))
         TC_INFO("player: closes the magical sale at level %d", MagicalSaleLayer::level());
+    wait(30);
+    return true;
+}
+
+bool GamePlayer::onTreasureWheel(engine::Scene& map) {
+    if (auto* prize = dynamic_cast<LayerSaleTreasureWheelComplete*>(
+            map.getChildByName(LayerSaleTreasureWheelComplete::kNodeName))) {
+        if (!prize->isClosing() && tapNode(prize->claimButton())) TC_INFO("player: claims the treasure wheel's prize");
+        wait(40);
+        return true;
+    }
+    // The offers of a spin, which the wheel shows as it closes.
+    const auto onOffer = [&](EventPopup* offer, engine::Button* buy, engine::Button* close, bool locked) {
+        if (offer->isClosing() || locked) return true;
+        seeTrackScreen(offer);
+        if (wantsVip_ && !vipAsked_ && buy && isShown(buy)) {
+            vipAsked_ = true;
+            if (tapNode(buy)) {
+                ++salesBought_;
+                TC_INFO("player: buys a spin of the treasure wheel from its offer");
+            }
+            wait(90);
+            return true;
+        }
+        tapNode(close);
+        wait(30);
+        return true;
+    };
+    if (auto* offer = dynamic_cast<TreasureWheelOfferLayer*>(map.getChildByName(nameOf(TreasureWheelOfferLayer::kNameId))))
+        return onOffer(offer, offer->buyButton(), offer->closeButton(), offer->isBuyLocked());
+    if (auto* offer = dynamic_cast<TreasureWheelSaleLayer*>(map.getChildByName(nameOf(TreasureWheelSaleLayer::kNameId))))
+        return onOffer(offer, offer->buyButton(), offer->closeButton(), offer->isBuyLocked());
+    auto* wheel = dynamic_cast<TreasureWheelLayer*>(map.getChildByName(nameOf(TreasureWheelLayer::kNameId)));
+    if (!wheel) {
+        // A spin that waits is taken from the wheel's icon, once a visit.
+        if (!wheelSpinSeen_ && TreasureWheelLayer::waitingSpins() > 0 && MainMapScene::instance &&
+            MainMapScene::instance->isTouchable() && !map.getChildByName(nameOf(kLevelStartNameId))) {
+            wheelSpinSeen_ = true;
+            auto* icon = dynamic_cast<MapEventIcon*>(map.getChildByName(TreasureWheelIcon::style().nodeName));
+            if (icon && icon->iconNode() && icon->iconNode()->isVisible() && tapNode(icon->button())) {
+                wait(40);
+                return true;
+            }
+        }
+        return false;
+    }
+    if (wheel->isSpinning() || wheel->isLeaving() || wheel->isBuyLocked()) return true;
+    seeTrackScreen(wheel);
+    engine::Button* spin = wheel->spinButton();
+    if (TreasureWheelLayer::waitingSpins() > 0 && spin && isShown(spin) && spin->isEnabled()) {
+        if (tapNode(spin)) TC_INFO("player: spins the treasure wheel");
+        wait(60);
+        return true;
+    }
+    if (wantsVip_ && !vipAsked_ && wheel->buyButton() && isShown(wheel->buyButton())) {
+        vipAsked_ = true;
+        if (tapNode(wheel->buyButton())) {
+            ++salesBought_;
+            TC_INFO("player: buys a spin of the treasure wheel");
+        }
+        wait(90);
+        return true;
+    }
+    if (tapNode(wheel->closeButton())) TC_INFO("player: closes the treasure wheel");
     wait(30);
     return true;
 }

@@ -89,6 +89,8 @@ private:
     // The timed sale's offers and the magical sale, which the chain and their icons open: closed, or now
     // and then bought; and their thanks.
     bool onSales(engine::Scene& map);
+    // The treasure wheel: its spins, its prize, its offers of a spin.
+    bool onTreasureWheel(engine::Scene& map);
     // Whether a reward of either track waits and the player still means to claim it on this visit.
     bool tracksWaiting() const;
     bool chance(int percent);
@@ -119,6 +121,7 @@ private:
     int trackClaims_ = 0;
     int vipsBought_ = 0;
     int salesBought_ = 0;
+    bool wheelSpinSeen_ = false;
     bool wantsVip_ = false;
     bool vipAsked_ = false;
     // The track screen seen last (held, so that a new one never takes its address) and the claims
