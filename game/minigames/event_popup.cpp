@@ -3,6 +3,7 @@
 #include "engine/layout.h"
 #include "engine/log.h"
 #include "game/minigames/layer_monkey_run_buy_complete.h"
+#include "game/services/coin_store.h"
 #include "game/services/display_helpers.h"
 #include "game/services/text_service.h"
 
@@ -83,6 +84,21 @@ void EventPopup::closePopupAlways(engine::Widget* sender, engine::TouchEventType
     if (closing_ || !buttonReleased(sender, type)) return;
     closePopup();
     playSoundEffect("aad_abs_ghost");
+}
+
+std::string popupName(int nameId) { return getNameTableString(nameId); }
+
+void EventPopup::closeOrBuyOnce(engine::Widget* sender, engine::TouchEventType type) {
+    if (closing_ || !buttonReleased(sender, type)) return;
+    if (sender->getTag() == 0) {
+        closePopup();
+        playSoundEffect("aad_abs_ghost");
+        return;
+    }
+    if (buyLocked_ || buySlot_ <= 0) return;
+    buyLocked_ = true;
+    if (buyCue_) playSoundEffect(buyCue_);
+    CoinStore::requestPurchase(buySlot_);
 }
 
 void EventPopup::closePopupWithSound(engine::Widget* sender, engine::TouchEventType type) {

@@ -10,6 +10,9 @@
 #include "engine/timeline.h"
 #include "engine/widgets.h"
 
+// The node name of a name id.
+std::string popupName(int nameId);
+
 class EventPopup : public engine::Layer {
 public:
     using Handler = void (EventPopup::*)(engine::Widget*, engine::TouchEventType);
@@ -24,6 +27,21 @@ public:
     void closePopupAlways(engine::Widget* sender, engine::TouchEventType type);
     // Every tag plays "aad_abs_ghost", then closes.
     void closePopupWithSound(engine::Widget* sender, engine::TouchEventType type);
+    // Tag 0 closes with "aad_abs_ghost"; any other tag sends the purchase of buySlot_ (after buyCue_, when
+    // set), once: the button stays locked until the delivery takes the popup away or it is made again.
+    void closeOrBuyOnce(engine::Widget* sender, engine::TouchEventType type);
+
+    // The popup of type T on parent under the name of nameId: the one open there, or a new one added at
+    // z 0; null without a parent or when it cannot be made.
+    template <class T>
+    static T* openOnce(engine::Node* parent, int nameId) {
+        if (!parent) return nullptr;
+        const std::string name = popupName(nameId);
+        if (auto* shown = parent->getChildByName<T>(name)) return shown;
+        T* popup = T::create();
+        if (popup) parent->addChild(popup, 0, name);
+        return popup;
+    }
 
     bool isClosing() const { return closing_; }
     engine::Node* root() const { return root_; }
@@ -54,6 +72,8 @@ protected:
     engine::Ref<engine::Timeline> timeline_;
     bool closing_ = false;
     bool buyLocked_ = false;
+    int buySlot_ = 0;
+    const char* buyCue_ = nullptr;
     // Off for a popup on top of another screen, or one that hands over to the next as it closes.
     bool postsCheckOnClose_ = true;
     std::string what_ = "event popup";

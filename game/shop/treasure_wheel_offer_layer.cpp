@@ -4,7 +4,6 @@
 
 #include "engine/layout.h"
 #include "engine/log.h"
-#include "game/services/coin_store.h"
 #include "game/services/display_helpers.h"
 #include "game/services/label_setters.h"
 #include "game/services/text_formatter.h"
@@ -31,11 +30,7 @@ constexpr int kExtraRow = 14;
 }  // namespace
 
 TreasureWheelOfferLayer* TreasureWheelOfferLayer::open(engine::Node* parent) {
-    if (!parent) return nullptr;
-    if (auto* shown = parent->getChildByName<TreasureWheelOfferLayer>(name(kNameId))) return shown;
-    TreasureWheelOfferLayer* offer = create();
-    if (offer) parent->addChild(offer, 0, name(kNameId));
-    return offer;
+    return openOnce<TreasureWheelOfferLayer>(parent, kNameId);
 }
 
 bool TreasureWheelOfferLayer::init() {
@@ -62,7 +57,11 @@ bool TreasureWheelOfferLayer::init() {
     panel_ = panel;
     timeline_ = layout.timeline;
 
-    const auto handler = static_cast<Handler>(&TreasureWheelOfferLayer::onButtonTouch);
+    // The buy sends once: the delivery of the spin takes the offer away, so a second press never
+    // pays twice.
+    buySlot_ = TreasureWheelLayer::kStoreSlot;
+    buyCue_ = "aad_far_if";
+    const auto handler = &EventPopup::closeOrBuyOnce;
     bindButton(closeButton_, kCloseTag, handler);
     bindButton(buyButton_, kBuyTag, handler);
     bindButton(secondCloseButton_, kCloseTag, handler);
@@ -78,17 +77,3 @@ bool TreasureWheelOfferLayer::init() {
     return true;
 }
 
-void TreasureWheelOfferLayer::onButtonTouch(engine::Widget* sender, engine::TouchEventType type) {
-    if (closing_ || !buttonReleased(sender, type)) return;
-    const int tag = sender->getTag();
-    if (tag == kCloseTag) {
-        closePopup();
-        playSoundEffect("aad_abs_ghost");
-    } else if (tag == kBuyTag) {
-        // Once: the delivery of the spin removes the offer, so a second press never pays twice.
-        if (buyLocked_) return;
-        buyLocked_ = true;
-        playSoundEffect("aad_far_if");
-        CoinStore::requestPurchase(TreasureWheelLayer::kStoreSlot);
-    }
-}

@@ -20,7 +20,6 @@ public:
 
     bool init() override;
     const char* typeName() const override { return "TreasureWheelOfferLayer"; }
-    void onButtonTouch(engine::Widget* sender, engine::TouchEventType type);
 
     engine::Button* closeButton() const { return closeButton_; }
     engine::Button* secondCloseButton() const { return secondCloseButton_; }

@@ -4,7 +4,6 @@
 
 #include "engine/layout.h"
 #include "engine/log.h"
-#include "game/services/coin_store.h"
 #include "game/services/display_helpers.h"
 #include "game/services/label_setters.h"
 #include "game/services/text_formatter.h"
@@ -26,11 +25,7 @@ constexpr int kTextRow = 5;
 }  // namespace
 
 TreasureWheelSaleLayer* TreasureWheelSaleLayer::open(engine::Node* parent) {
-    if (!parent) return nullptr;
-    if (auto* shown = parent->getChildByName<TreasureWheelSaleLayer>(name(kNameId))) return shown;
-    TreasureWheelSaleLayer* offer = create();
-    if (offer) parent->addChild(offer, 0, name(kNameId));
-    return offer;
+    return openOnce<TreasureWheelSaleLayer>(parent, kNameId);
 }
 
 bool TreasureWheelSaleLayer::init() {
@@ -55,7 +50,10 @@ bool TreasureWheelSaleLayer::init() {
     panel_ = panel;
     timeline_ = layout.timeline;
 
-    const auto handler = static_cast<Handler>(&TreasureWheelSaleLayer::onButtonTouch);
+    // The buy sends once: the delivery of the spin takes the offer away, so a second press never
+    // pays twice.
+    buySlot_ = TreasureWheelLayer::kStoreSlot;
+    const auto handler = &EventPopup::closeOrBuyOnce;
     bindButton(closeButton_, kCloseTag, handler);
     bindButton(buyButton_, kBuyTag, handler);
     setLabelTextStyled(text, TextFormatter::getCsvString(kTextTable, kTextRow), 3);
@@ -64,20 +62,6 @@ bool TreasureWheelSaleLayer::init() {
     text->setVisible(!first);
     picture->setVisible(first);
     return true;
-}
-
-void TreasureWheelSaleLayer::onButtonTouch(engine::Widget* sender, engine::TouchEventType type) {
-    if (closing_ || !buttonReleased(sender, type)) return;
-    const int tag = sender->getTag();
-    if (tag == kCloseTag) {
-        closePopup();
-        playSoundEffect("aad_abs_ghost");
-    } else if (tag == kBuyTag) {
-        // Once: the delivery of the spin closes the offer, so a second press never pays twice.
-        if (buyLocked_) return;
-        buyLocked_ = true;
-        CoinStore::requestPurchase(TreasureWheelLayer::kStoreSlot);
-    }
 }
 
 void TreasureWheelSaleLayer::close() {

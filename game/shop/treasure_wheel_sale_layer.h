@@ -20,7 +20,6 @@ public:
 
     bool init() override;
     const char* typeName() const override { return "TreasureWheelSaleLayer"; }
-    void onButtonTouch(engine::Widget* sender, engine::TouchEventType type);
     // The close from outside, when the spin it sold is delivered: with its animation, once.
     void close();
 
