@@ -26,6 +26,7 @@
 #include "game/services/native_callbacks.h"
 #include "game/services/text_service.h"
 #include "game/shop/layer_purchase_complete.h"
+#include "game/shop/program_sale_layer.h"
 #include "game/shop/sales_icon.h"
 #include "game/shop/timed_sales_manager.h"
 #include "platform/device.h"
@@ -396,10 +397,16 @@ TEST_F(TimedSaleTest, AFreshPlayerAtLevel19MeetsBuysAndWaitsForTheNextSale) {
     EXPECT_EQ(icon->countdownLabel()->getString(), "30:00");
     EXPECT_EQ(shownImages(icon), std::vector<int>{3});
 
-    // The chain's step asks the layer switch for the sale's popup.
+    // The chain's step opens the sale's popup through the layer switch; its buy asks for slot 17.
     MainMapScene::layerToShow = -1;
     advance(0.6);
     EXPECT_EQ(MainMapScene::layerToShow, kLayerProgramSale);
+    auto* offer = dynamic_cast<ProgramSaleLayer*>(map->getChildByName(nameOf(2798)));
+    ASSERT_NE(offer, nullptr) << "the program sale is on the map";
+    advance(1.0);
+    platform::Device::instance().clearRecords();
+    ASSERT_TRUE(press(offer->buyButton()));
+    EXPECT_EQ(platform::Device::instance().messages(), std::vector<int>{67});
 
     const std::vector<int> before = boosters();
     const int coins = CoinWallet::balance();
