@@ -655,7 +655,7 @@ void TreasureWheelLayer::turnWheels() {
     left->stopAllActions();
     left->runAction(engine::Sequence::create({
         engine::DelayTime::create(kLeftDelaySeconds),
-        engine::CallFunc::create([this, left] {
+        engine::CallFunc::create([left] {
             playSoundEffect("aad_cou_dialog");
             left->setRotation(0);
         }),
