@@ -30,7 +30,11 @@ public:
     void onButtonTouch(engine::Widget* sender, engine::TouchEventType type);
 
     // The booster label's text for a count: "x" and the count.
-    static std::string boosterText(int boosters) { return "x" + std::to_string(boosters); }
+    static std::string boosterText(int boosters) {
+        std::string text = "x";
+        text += std::to_string(boosters);
+        return text;
+    }
 
     engine::Button* claimButton() const { return claimButton_; }
     engine::TextBMFont* coinLabel() const { return coinLabel_; }

@@ -516,8 +516,8 @@ void TreasureWheelLayer::refresh() {
     for (int i = 0; i < kSectors; ++i) {
         const bool elite = shownElite(i);
         eliteMark(i)->setVisible(elite);
-        setLabelText(sectorLabel(i),
-                     elite ? std::string("x100") : "x" + std::to_string(rewardBoosterCount[static_cast<std::size_t>(i)]));
+        setLabelText(sectorLabel(i), LayerSaleTreasureWheelComplete::boosterText(
+                                         elite ? 100 : rewardBoosterCount[static_cast<std::size_t>(i)]));
     }
     const int count = shownEliteCount();
     setLabelText(eliteCountLabel_, std::to_string(count));
