@@ -114,6 +114,17 @@ std::string SqliteBackend::tryOpen(const std::string& path, bool& damaged) {
         std::string why = prepareAll(damaged);
         if (why.empty()) why = readAll(damaged);
         if (!why.empty()) return why;
+        // The quick check does not read every page: a file can pass it, give all its rows and still
+        // refuse every write. The full check runs once the rows are in, so such a file keeps them.
+        std::string full;
+        code = runOnce(db_, "PRAGMA integrity_check", &full);
+        if (code != SQLITE_DONE || full != "ok") {
+            damaged = true;
+            readable_ = true;
+            for (char& ch : full)
+                if (ch == '\n') ch = ' ';
+            return "fails the full check: " + (code != SQLITE_DONE ? failure(db_, code) : full);
+        }
     }
 
     // From here on a failure keeps what was read: the file was readable, it is the disk (full, read
@@ -225,6 +236,7 @@ bool SqliteBackend::open(const std::string& path) {
     }
     const bool existed = exists(path);
     bool damaged = false;
+    readable_ = false;
     std::string why = tryOpen(path, damaged);
     if (why.empty()) return true;
     closeUntouched();
@@ -246,6 +258,10 @@ bool SqliteBackend::open(const std::string& path) {
         }
         return false;
     }
+    // All the rows of a file that reads but fails the full check go into the fresh file.
+    std::map<std::string, SettingValue> rescued;
+    if (readable_) rescued = std::move(loaded_);
+    readable_ = false;
     loaded_.clear();
     if (!exists(path)) {
         TC_ERROR("settings: database %s %s; keeping the settings in memory", path.c_str(), why.c_str());
@@ -275,7 +291,20 @@ bool SqliteBackend::open(const std::string& path) {
             aside.c_str());
 
     why = tryOpen(path, damaged);
-    if (why.empty()) return true;
+    if (why.empty()) {
+        if (!rescued.empty()) {
+            std::vector<Change> rows;
+            rows.reserve(rescued.size());
+            for (const auto& [key, value] : rescued) rows.push_back({key, value});
+            if (commit(rows))
+                TC_WARN("settings: the %zu values read from the damaged file are kept in the fresh one", rows.size());
+            else
+                TC_ERROR("settings: the %zu values read from the damaged file could not be written to the fresh "
+                         "one; they are kept in memory", rows.size());
+            loaded_ = std::move(rescued);
+        }
+        return true;
+    }
     closeUntouched();
     loaded_.clear();
     why = printable(why, 240);

@@ -60,6 +60,8 @@ private:
     std::string error_;  // of the last statement that failed in run
     bool failing_ = false;
     bool keptInMemory_ = false;
+    // Set by tryOpen when the file gave all its rows but failed the full check.
+    bool readable_ = false;
 };
 
 }  // namespace engine

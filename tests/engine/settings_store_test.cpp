@@ -598,6 +598,24 @@ TEST_F(SettingsStoreTest, AnUnreadableDatabaseIsMovedAsideAndAFreshOneWorks) {
     }
 }
 
+// A file (found by fuzzing) that passes the quick check and gives every row, but whose damage shows at
+// the first write: its values go into a fresh file, and the damaged one is kept aside as it was.
+TEST_F(SettingsStoreTest, AFileThatFailsOnlyTheFullCheckKeepsItsValuesInAFreshFile) {
+    const std::string damaged = fileBytes(TILECORE_SOURCE_DIR "/tests/engine/data/settings_fails_full_check.db");
+    ASSERT_FALSE(damaged.empty());
+    writeBytes(path_, damaged);
+    ASSERT_TRUE(store().openDatabase(path_));
+    EXPECT_EQ(store().getInt("goldCount", 0), 5000);
+    EXPECT_DOUBLE_EQ(store().getDouble("ratio", 0), 0.5);
+    EXPECT_EQ(fileBytes(path_ + ".corrupt-1"), damaged) << "kept aside byte for byte";
+    store().setInt("fuzz_probe", 7);
+    store().commitFrame();
+    EXPECT_EQ(store().pendingChangeCount(), 0u) << "the fresh file takes writes";
+    restart();
+    EXPECT_EQ(store().getInt("goldCount", 0), 5000) << "the rescued values were written";
+    EXPECT_EQ(store().getInt("fuzz_probe", 0), 7);
+}
+
 TEST_F(SettingsStoreTest, RowsThatDoNotMatchTheirTypeAreSkippedAndTheRestLoads) {
     makeDatabase(path_, {
                             kTable,
