@@ -4,14 +4,13 @@
 // It sits on the wheel, so it posts nothing for the map's chain.
 #include "engine/node.h"
 #include "engine/widgets.h"
-#include "game/minigames/event_popup.h"
+#include "game/shop/treasure_wheel_spin_offer.h"
 
-class TreasureWheelOfferLayer : public EventPopup {
+class TreasureWheelOfferLayer : public TreasureWheelSpinOffer {
 public:
     static constexpr int kNameId = 2804;
     static constexpr int kLayoutId = 2346;
     static constexpr const char* kTextTable = "exciting_treasure_wheel.csv";
-    enum ButtonTag { kCloseTag = 0, kBuyTag = 1 };
 
     static TreasureWheelOfferLayer* create() { return engine::makeObject<TreasureWheelOfferLayer>(); }
     // Adds one to parent (z 0, under the name of kNameId) unless one is open there; the offer there, or
@@ -21,13 +20,8 @@ public:
     bool init() override;
     const char* typeName() const override { return "TreasureWheelOfferLayer"; }
 
-    engine::Button* closeButton() const { return closeButton_; }
     engine::Button* secondCloseButton() const { return secondCloseButton_; }
-    engine::Button* buyButton() const { return buyButton_; }
-    bool isBuyLocked() const { return buyLocked_; }
 
 private:
-    engine::Button* closeButton_ = nullptr;
     engine::Button* secondCloseButton_ = nullptr;
-    engine::Button* buyButton_ = nullptr;
 };

@@ -4,14 +4,13 @@
 // so it posts nothing for the map's chain.
 #include "engine/node.h"
 #include "engine/widgets.h"
-#include "game/minigames/event_popup.h"
+#include "game/shop/treasure_wheel_spin_offer.h"
 
-class TreasureWheelSaleLayer : public EventPopup {
+class TreasureWheelSaleLayer : public TreasureWheelSpinOffer {
 public:
     static constexpr int kNameId = 2805;
     static constexpr int kLayoutId = 2358;
     static constexpr const char* kTextTable = "exciting_treasure_wheel.csv";
-    enum ButtonTag { kCloseTag = 0, kBuyTag = 1 };
 
     static TreasureWheelSaleLayer* create() { return engine::makeObject<TreasureWheelSaleLayer>(); }
     // Adds one to parent (z 0, under the name of kNameId) unless one is open there; the offer there, or
@@ -22,12 +21,4 @@ public:
     const char* typeName() const override { return "TreasureWheelSaleLayer"; }
     // The close from outside, when the spin it sold is delivered: with its animation, once.
     void close();
-
-    engine::Button* closeButton() const { return closeButton_; }
-    engine::Button* buyButton() const { return buyButton_; }
-    bool isBuyLocked() const { return buyLocked_; }
-
-private:
-    engine::Button* closeButton_ = nullptr;
-    engine::Button* buyButton_ = nullptr;
 };
