@@ -114,7 +114,7 @@ TEST_F(WishWheelWinPanelTest, ThePanelBanksOnceAndEndsOnTheNewTickets) {
         EXPECT_EQ(panel->badge()->isVisible(), c.endBadge);
         EXPECT_EQ(panel->badgeLabel()->getString(), c.endBadgeNumber);
         EXPECT_FLOAT_EQ(panel->bar()->getPercent(), c.endBar);
-        EXPECT_NEAR(panel->marker()->getPositionX(), c.endBar / 100 * NodeWishWheelWinPanel::kBarWidth, 0.01);
+        EXPECT_NEAR(panel->knob()->getPositionX(), c.endBar / 100 * NodeWishWheelWinPanel::kBarWidth, 0.01);
         leave();
     }
 }
