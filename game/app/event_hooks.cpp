@@ -42,6 +42,7 @@
 #include "game/shop/shop_map_icons.h"
 #include "game/shop/timed_sales_manager.h"
 #include "game/shop/treasure_express_level_node.h"
+#include "game/shop/treasure_express_win_panel.h"
 #include "game/shop/treasure_wheel_icon.h"
 #include "game/shop/treasure_wheel_layer.h"
 
@@ -95,6 +96,7 @@ void registerEventHooks() {
     // The level-complete screen's event panels; an event without one keeps its pending count.
     clearLevelWinPanels();
     registerWishWheelWinPanel();
+    registerTreasureExpressWinPanel();
     registerMagicalSaleWinStars();
 
     // The main map's icons, layers and auto-popups.
