@@ -82,7 +82,8 @@ std::optional<F::Choices> parseRecord(std::string_view text, int bundle) {
         const std::string_view piece = text.substr(start, last ? std::string_view::npos : end - start);
         int value = -1;
         const auto [ptr, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
-        if (piece.empty() || ec != std::errc() || ptr != piece.data() + piece.size()) return std::nullopt;
+        if (piece.empty() || piece.front() < '0' || piece.front() > '9') return std::nullopt;
+        if (ec != std::errc() || ptr != piece.data() + piece.size()) return std::nullopt;
         if (value < 0 || value > highestChoice(bundle)) return std::nullopt;
         picked[static_cast<std::size_t>(k)] = value;
         start = end + 1;

@@ -13,6 +13,7 @@
 class LayerFlowerSaleSelect : public EventPopup {
 public:
     static constexpr int kLayoutId = 2895;
+    static constexpr const char* kNodeName = FlowerSaleLayer::kSelectNodeName;
     static constexpr int kBackgroundTag = 5;
     static constexpr int kLargestPanel = 4;
     static constexpr int kOpenTo = 25;
