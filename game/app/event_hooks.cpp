@@ -31,6 +31,8 @@
 #include "game/services/activity_schedule_loader.h"
 #include "game/shop/farm_pass_icon.h"
 #include "game/shop/farm_pass_layer.h"
+#include "game/shop/flower_sale_icon.h"
+#include "game/shop/flower_sale_layer.h"
 #include "game/shop/magical_sale_icon.h"
 #include "game/shop/magical_sale_layer.h"
 #include "game/shop/monthly_collection_icon.h"
@@ -90,6 +92,7 @@ void registerEventHooks() {
     registerSaleOfferDelivery();
     registerTreasureWheelDelivery();
     registerMagicalSaleDelivery();
+    registerFlowerSaleDelivery();
     registerDreamDashDelivery();
     registerWishWheelDelivery();
 
@@ -117,6 +120,9 @@ void registerEventHooks() {
     registerSalesMapEntries();
     registerSaleOfferLayers();
     registerMagicalSaleChainStep();
+    registerFlowerSaleMapIcon();
+    registerFlowerSaleLayer();
+    registerFlowerSaleChainStep();
     registerTreasureWheelMapIcon();
     registerTreasureWheelMapEntries();
     registerGuideChainSteps();

@@ -43,6 +43,7 @@
 #include "game/services/text_formatter.h"
 #include "game/services/text_service.h"
 #include "game/shop/flower_sale_layer.h"
+#include "game/shop/flower_sale_popups.h"
 #include "game/shop/layer_purchase_complete.h"
 #include "game/shop/magical_sale_layer.h"
 #include "game/shop/monthly_collection_layer.h"
@@ -100,6 +101,10 @@ void resetGameStatics() {
     MagicalSaleLayer::configs.clear();
     FlowerSaleLayer::endTime = -1;
     FlowerSaleLayer::configs.clear();
+    LayerFlowerSaleSelect::index = 0;
+    LayerFlowerSaleSelect::subIndex = 0;
+    LayerFlowerSaleSelect::pos = engine::Vec2();
+    LayerFlowerSaleComplete::buyIndex = 0;
     WonderDealsLayer::endTime = -1;
     WonderDealsLayer::configs.clear();
     LayerPurchaseComplete::type = 0;
