@@ -44,6 +44,8 @@
 #include "game/shop/treasure_express_level_node.h"
 #include "game/shop/treasure_wheel_icon.h"
 #include "game/shop/treasure_wheel_layer.h"
+#include "game/shop/wonder_deals_icon.h"
+#include "game/shop/wonder_deals_layer.h"
 
 void registerEventHooks() {
     // The activity schedule's rows; the schedule walks them in its own order, whatever the order here.
@@ -91,6 +93,7 @@ void registerEventHooks() {
     registerMagicalSaleDelivery();
     registerDreamDashDelivery();
     registerWishWheelDelivery();
+    registerWonderDealsDelivery();
 
     // The level-complete screen's event panels; an event without one keeps its pending count.
     clearLevelWinPanels();
@@ -123,4 +126,6 @@ void registerEventHooks() {
     registerFarmPassMapEntries();
     registerRatePromptChainStep();
     registerDoubleRewardVideoChainStep();
+    registerWonderDealsMapIcon();
+    registerWonderDealsMapEntries();
 }

@@ -100,8 +100,7 @@ void resetGameStatics() {
     MagicalSaleLayer::configs.clear();
     FlowerSaleLayer::endTime = -1;
     FlowerSaleLayer::configs.clear();
-    WonderDealsLayer::endTime = -1;
-    WonderDealsLayer::configs.clear();
+    WonderDealsLayer::resetStatics();
     LayerPurchaseComplete::type = 0;
     connectRooms();
     registerEventHooks();
