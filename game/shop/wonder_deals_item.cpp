@@ -182,7 +182,7 @@ void WonderDealsItem::flyItem(int k, int n, int item, int count) {
         }
     }
     effect->setScale(kEffectScale);
-    cell_->addChild(effect);
+    cell_->addChild(effect, 0, kFlightName);
     engine::Node* from = slot(1, n, k);
     if (from && from->getParent())
         effect->setPosition(cell_->convertToNodeSpace(from->getParent()->convertToWorldSpace(from->getPosition())));

@@ -15,6 +15,8 @@ class WonderDealsItem : public engine::Node {
 public:
     static constexpr int kTimelineId = 261;
     static constexpr const char* kNodeName = "WonderDealsItem";
+    // The name of a free deal's flying items on the cell.
+    static constexpr const char* kFlightName = "dealFlight";
     static constexpr int kPanels = 2;
     // The frames of the cell's timeline: the preview look, the last preview's look, the current deal's.
     static constexpr int kPreviewFrame = 0;

@@ -227,7 +227,7 @@ bool WonderDealsLayer::findChildren() {
     bool found = scrollView_ != nullptr;
     for (int i = 0; i < kCellCount && scrollView_; ++i) {
         engine::Node*& node = cellNodes_[static_cast<std::size_t>(i)];
-        node = engine::Layout::child(scrollView_, name(kCellPrefixId) + std::to_string(i));
+        node = engine::Layout::childByPath(scrollView_, name(kCellPrefixId) + std::to_string(i));
         found = found && node;
     }
     countdownBar_ = content_ ? engine::Layout::child(content_, name(kCountdownBarId)) : nullptr;
