@@ -62,7 +62,8 @@ private:
     bool findPanel(Panel& panel, engine::Node* face);
     void takeFree();
     void buy();
-    // The reward effect of item k of n, from its slot on the button's face to the map's coin counter.
+    // The reward effect of item k of n: from its slot on the button's face it jumps into a row across
+    // the screen, rests, and flies off to the top corner.
     void flyItem(int k, int n, int item, int count);
 
     WonderDealsLayer* layer_ = nullptr;  // our parent

@@ -83,10 +83,12 @@ void warnBelowZero(const std::vector<int>& c) {
     struct Field {
         int entry;
         const char* what;
-    } const fields[] = {{WonderDealsLayer::kDealEntry, "deal index"}, {WonderDealsLayer::kPendingEntry, "pending deal"}};
-    for (const Field& f : fields)
-        if (c[static_cast<std::size_t>(f.entry)] < 0)
-            TC_WARN("wonder deals: stored %s %d lies below 0; it reads as 0", f.what, c[static_cast<std::size_t>(f.entry)]);
+    } const fields[] = {{WonderDealsLayer::kDealEntry, "deal index"},
+                        {WonderDealsLayer::kPendingEntry, "pending deal"}};
+    for (const Field& f : fields) {
+        const int value = c[static_cast<std::size_t>(f.entry)];
+        if (value < 0) TC_WARN("wonder deals: stored %s %d lies below 0; it reads as 0", f.what, value);
+    }
 }
 
 }  // namespace
@@ -159,7 +161,8 @@ std::string WonderDealsLayer::grantDeal(int deal) {
     for (int k = 0; k < itemCount(deal); ++k) {
         const auto [item, count] = dealItem(deal, k);
         ItemInventory::changeCount(item, count);
-        granted = delivery::joined(granted, std::to_string(count) + " x item " + std::to_string(static_cast<int>(item)));
+        const std::string part = std::to_string(count) + " x item " + std::to_string(static_cast<int>(item));
+        granted = delivery::joined(granted, part);
     }
     return granted;
 }

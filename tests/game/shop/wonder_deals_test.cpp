@@ -21,6 +21,7 @@
 #include "game/puzzle/level_store.h"
 #include "game/services/activity_schedule_loader.h"
 #include "game/services/coin_store.h"
+#include "game/services/display_helpers.h"
 #include "game/services/native_callbacks.h"
 #include "game/services/game_clock.h"
 #include "game/services/text_formatter.h"
@@ -245,12 +246,43 @@ TEST_F(WonderDealsTest, TheLayerShowsItsTextsCountdownAndSevenDeals) {
     }
 }
 
+// On a tall screen the layer, its countdown bar, its close button and the flights' points sit 80 higher.
+TEST_F(WonderDealsTest, ATallScreenLiftsTheLayerAndTheFlights) {
+    progress("0*0*0");
+    W* flat = open();
+    ASSERT_NE(flat, nullptr);
+    const float closeY = flat->closeButton()->getPositionY();
+    const float barY = flat->countdown()->layoutNode()->getParent()->getPositionY();
+    EXPECT_FLOAT_EQ(flat->root()->getPositionY(), 0);
+    EXPECT_FLOAT_EQ(barY, 0);
+    flat->removeFromParent();
+
+    setTallScreen(1);
+    W* tall = open();
+    ASSERT_NE(tall, nullptr);
+    EXPECT_FLOAT_EQ(tall->root()->getPositionY(), 80);
+    EXPECT_FLOAT_EQ(tall->countdown()->layoutNode()->getParent()->getPositionY(), 80);
+    EXPECT_FLOAT_EQ(tall->closeButton()->getPositionY(), closeY + 80);
+    advance(1.0);
+    ASSERT_TRUE(tapOn(tall->cell(0)->button()));
+    advance(1.0);
+    engine::Node* flight = tall->cell(0)->cellNode()->getChildByName(WonderDealsItem::kFlightName);
+    ASSERT_NE(flight, nullptr);
+    const engine::Vec2 at = flight->getParent()->convertToWorldSpace(flight->getPosition());
+    EXPECT_NEAR(at.x, 360.0f, 0.01f) << "one item stands in the middle";
+    EXPECT_NEAR(at.y, 720.0f, 0.01f);
+    advance(1.05);
+    ASSERT_TRUE(tall->isMoving());
+    EXPECT_EQ(W::dealIndex(), 1);
+}
+
 // A free deal of four items: all four are granted and the chain moves on in the frame of the press;
 // the flights and the move show it, and only the first flight starts the move.
 TEST_F(WonderDealsTest, AFourItemFreeDealIsGrantedWholeAtThePressAndTheChainMovesOnce) {
     progress("7*0*0");
     W* layer = open();
     ASSERT_NE(layer, nullptr);
+    advance(1.0);  // opened
     const Holdings before = Holdings::now();
     ASSERT_TRUE(tapOn(layer->cell(0)->button()));
     const Holdings after = Holdings::now();
@@ -264,6 +296,21 @@ TEST_F(WonderDealsTest, AFourItemFreeDealIsGrantedWholeAtThePressAndTheChainMove
     EXPECT_EQ(flights(layer->cell(0)), 4);
     EXPECT_FALSE(layer->cell(0)->button()->isEnabled());
 
+    // Each item jumps to its place in a row across the screen, rests, then flies to the top corner.
+    advance(1.0);
+    for (int k = 0; k < 4; ++k) {
+        const engine::Node* flight = nullptr;
+        int seen = 0;
+        for (engine::Node* child : layer->cell(0)->cellNode()->getChildren())
+            if (child->getName() == WonderDealsItem::kFlightName && seen++ == k) flight = child;
+        ASSERT_NE(flight, nullptr) << k;
+        const engine::Vec2 at = flight->getParent()->convertToWorldSpace(flight->getPosition());
+        EXPECT_NEAR(at.x, 135.0f + 150.0f * static_cast<float>(k), 0.01f) << k;
+        EXPECT_NEAR(at.y, 640.0f, 0.01f) << k;
+        EXPECT_FLOAT_EQ(flight->getScale(), 0.8f) << k;
+    }
+    EXPECT_EQ(timesPlayed("aad_par_edge"), 0);
+
     // A close, or cell 0 again, while the items fly does nothing.
     advance(0.1);
     EXPECT_TRUE(layer->overlay()->isVisible());
@@ -273,7 +320,7 @@ TEST_F(WonderDealsTest, AFourItemFreeDealIsGrantedWholeAtThePressAndTheChainMove
     EXPECT_EQ(W::dealIndex(), 8);
     EXPECT_EQ(shownDeals(layer), dealsFrom(7)) << "the cells show the taken deal until the move";
 
-    advance(kFlightSeconds - 0.2);
+    advance(kFlightSeconds - 1.3);
     EXPECT_FALSE(layer->isMoving());
     EXPECT_EQ(timesPlayed("aad_par_edge"), 4);
     advance(0.2);
