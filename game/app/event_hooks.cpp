@@ -47,6 +47,8 @@
 #include "game/shop/treasure_express_win_panel.h"
 #include "game/shop/treasure_wheel_icon.h"
 #include "game/shop/treasure_wheel_layer.h"
+#include "game/shop/wonder_deals_icon.h"
+#include "game/shop/wonder_deals_layer.h"
 
 void registerEventHooks() {
     // The activity schedule's rows; the schedule walks them in its own order, whatever the order here.
@@ -95,6 +97,7 @@ void registerEventHooks() {
     registerFlowerSaleDelivery();
     registerDreamDashDelivery();
     registerWishWheelDelivery();
+    registerWonderDealsDelivery();
 
     // The level-complete screen's event panels; an event without one keeps its pending count.
     clearLevelWinPanels();
@@ -131,4 +134,6 @@ void registerEventHooks() {
     registerFarmPassMapEntries();
     registerRatePromptChainStep();
     registerDoubleRewardVideoChainStep();
+    registerWonderDealsMapIcon();
+    registerWonderDealsMapEntries();
 }

@@ -105,8 +105,7 @@ void resetGameStatics() {
     LayerFlowerSaleSelect::subIndex = 0;
     LayerFlowerSaleSelect::pos = engine::Vec2();
     LayerFlowerSaleComplete::buyIndex = 0;
-    WonderDealsLayer::endTime = -1;
-    WonderDealsLayer::configs.clear();
+    WonderDealsLayer::resetStatics();
     LayerPurchaseComplete::type = 0;
     connectRooms();
     registerEventHooks();

@@ -215,7 +215,8 @@ TEST_F(EventResetsTest, ResetsOfTheSalesWriteTheirFreshRound) {
 
     store().setString(WonderDealsLayer::kConfigKey, "40*5*6*1");
     WonderDealsLayer::reset();
-    EXPECT_EQ(store().getString(WonderDealsLayer::kConfigKey, ""), "0*0*0") << "a fourth entry means nothing";
+    EXPECT_EQ(store().getString(WonderDealsLayer::kConfigKey, ""), "0*0*6")
+        << "the pending paid deal stays; a fourth entry means nothing";
     const int rows[][2] = {{32, 32}, {33, 12}, {53, 32}, {54, 12}, {-3, 0}};
     for (const auto& r : rows) EXPECT_EQ(WonderDealsLayer::rowOfDeal(r[0]), r[1]) << r[0];
 
