@@ -278,6 +278,7 @@ void GamePlayer::onMap(engine::Scene& map) {
     if (onMapPopups(map)) return;
     if (onRewardTracks(map)) return;
     if (onSales(map)) return;
+    if (onShopEvents(map)) return;
     // An open chest: the first press opens it, the second takes its rewards.
     if (auto* chest = dynamic_cast<LayerChestOpen*>(map.getChildByName(LayerChestOpen::kNodeName))) {
         if (!chest->isTaken() && tapNode(chest->button()))

@@ -91,6 +91,10 @@ private:
     bool onSales(engine::Scene& map);
     // The treasure wheel: its spins, its prize, its offers of a spin.
     bool onTreasureWheel(engine::Scene& map);
+    // The wonder deals, the flower sale and the treasure express (game_player_shop.cpp).
+    bool onShopEvents(engine::Scene& map);
+    bool onWonderDeals(engine::Scene& map);
+    bool onFlowerSale(engine::Scene& map);
     // Whether a reward of either track waits and the player still means to claim it on this visit.
     bool tracksWaiting() const;
     bool chance(int percent);
@@ -122,6 +126,9 @@ private:
     int vipsBought_ = 0;
     int salesBought_ = 0;
     bool wheelSpinSeen_ = false;
+    // The deals screen seen last and the free deals taken on it.
+    engine::Ref<engine::Node> dealsScreen_;
+    int dealsTaken_ = 0;
     bool wantsVip_ = false;
     bool vipAsked_ = false;
     // The track screen seen last (held, so that a new one never takes its address) and the claims

@@ -1,0 +1,118 @@
+// The player's part in the shop's deal chain and picked bundles: it takes the free deals, picks an item
+// for every slot of the flower bundles, and, when it means to buy on this screen, buys a paid deal or
+// a bundle. The treasure express is played in the same way from its icon.
+#include <string>
+
+#include "app/game_player.h"
+#include "engine/log.h"
+#include "engine/node.h"
+#include "engine/widgets.h"
+#include "game/services/text_service.h"
+#include "game/shop/flower_sale_layer.h"
+#include "game/shop/flower_sale_popups.h"
+#include "game/shop/layer_wonder_deals_complete.h"
+#include "game/shop/wonder_deals_item.h"
+#include "game/shop/wonder_deals_layer.h"
+
+namespace {
+
+// Free deals taken on one opening of the deals at most; the chain never ends.
+constexpr int kDealsPerVisit = 6;
+
+bool isUsable(const engine::Button* button) {
+    for (const engine::Node* node = button; node; node = node->getParent())
+        if (!node->isVisible()) return false;
+    return button && button->isEnabled();
+}
+
+}  // namespace
+
+bool GamePlayer::onShopEvents(engine::Scene& map) {
+    return onWonderDeals(map) || onFlowerSale(map);
+}
+
+bool GamePlayer::onWonderDeals(engine::Scene& map) {
+    if (auto* thanks = dynamic_cast<LayerWonderDealsComplete*>(map.getChildByName(LayerWonderDealsComplete::kNodeName))) {
+        if (!thanks->isClosing() && tapNode(thanks->okButton())) TC_INFO("player: closes the wonder deal's thanks");
+        wait(40);
+        return true;
+    }
+    auto* deals = dynamic_cast<WonderDealsLayer*>(map.getChildByName(getNameTableString(WonderDealsLayer::kNameId)));
+    if (!deals) return false;
+    if (!deals->takesDeals()) return true;
+    if (deals != dealsScreen_.get()) {
+        dealsScreen_ = deals;
+        dealsTaken_ = 0;
+    }
+    seeTrackScreen(deals);
+    const int deal = WonderDealsLayer::dealIndex();
+    WonderDealsItem* current = deals->cell(0);
+    engine::Button* take = current ? current->button() : nullptr;
+    if (isUsable(take) && !current->isBuyLocked()) {
+        if (WonderDealsLayer::priceCents(deal) == 0 && dealsTaken_ < kDealsPerVisit) {
+            ++dealsTaken_;
+            if (tapNode(take)) TC_INFO("player: takes the free wonder deal %d", deal);
+            wait(150);
+            return true;
+        }
+        if (WonderDealsLayer::priceCents(deal) > 0 && wantsVip_ && !vipAsked_) {
+            vipAsked_ = true;
+            if (tapNode(take)) {
+                ++salesBought_;
+                TC_INFO("player: buys the wonder deal %d for %s", deal, WonderDealsLayer::priceText(deal).c_str());
+            }
+            wait(90);
+            return true;
+        }
+    }
+    if (tapNode(deals->closeButton())) TC_INFO("player: closes the wonder deals at deal %d", deal);
+    wait(30);
+    return true;
+}
+
+bool GamePlayer::onFlowerSale(engine::Scene& map) {
+    if (auto* thanks = dynamic_cast<LayerFlowerSaleComplete*>(map.getChildByName(LayerFlowerSaleComplete::kNodeName))) {
+        if (!thanks->isClosing() && tapNode(thanks->closeButton())) TC_INFO("player: closes the flower sale's thanks");
+        wait(40);
+        return true;
+    }
+    if (auto* select = dynamic_cast<LayerFlowerSaleSelect*>(map.getChildByName(LayerFlowerSaleSelect::kNodeName))) {
+        if (select->isClosing()) return true;
+        const int cells = LayerFlowerSaleSelect::index == 2 ? 4 : 3;
+        const int c = std::uniform_int_distribution<int>(0, cells - 1)(random_);
+        if (tapNode(select->choiceButton(c)))
+            TC_INFO("player: picks choice %d for slot %d of flower bundle %d", c, LayerFlowerSaleSelect::subIndex,
+                    LayerFlowerSaleSelect::index);
+        wait(60);
+        return true;
+    }
+    auto* sale = dynamic_cast<FlowerSaleLayer*>(map.getChildByName(getNameTableString(FlowerSaleLayer::kNameId)));
+    if (!sale) return false;
+    if (sale->isClosing()) return true;
+    seeTrackScreen(sale);
+    // Every slot picked first, as the sale asks.
+    for (int n = 0; n < FlowerSaleLayer::kBundleCount; ++n)
+        for (int k = 0; k < FlowerSaleLayer::kItemSlots; ++k) {
+            engine::Button* select = sale->selectButton(n, k);
+            if (!select || FlowerSaleLayer::choice(n, k) >= 0 || !isUsable(select)) continue;
+            tapNode(select);
+            wait(40);
+            return true;
+        }
+    if (wantsVip_ && !vipAsked_) {
+        for (int n = FlowerSaleLayer::kBundleCount - 1; n >= 0; --n) {
+            engine::Button* buy = sale->buyButton(n);
+            if (!FlowerSaleLayer::isComplete(n) || !isUsable(buy) || sale->isBuyLocked(n)) continue;
+            vipAsked_ = true;
+            if (tapNode(buy)) {
+                ++salesBought_;
+                TC_INFO("player: buys flower bundle %d (bought %d of 2 before)", n, FlowerSaleLayer::boughtCount(n));
+            }
+            wait(90);
+            return true;
+        }
+    }
+    if (tapNode(sale->closeButton())) TC_INFO("player: closes the flower sale");
+    wait(30);
+    return true;
+}
