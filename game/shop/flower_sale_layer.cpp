@@ -255,8 +255,6 @@ constexpr int kBundleNoteRow = 2;
 constexpr int kPanelLabelRow = 5;
 // The layer's timeline.
 constexpr int kOpenTo = 50;
-constexpr int kCloseFrom = 80;
-constexpr int kCloseTo = 100;
 
 constexpr const char* kTickName = "flower_sale_tick";
 
@@ -424,7 +422,7 @@ void FlowerSaleLayer::onButtonTouch(engine::Widget* sender, engine::TouchEventTy
     if (closing_ || !buttonReleased(sender, type)) return;
     const int tag = sender->getTag();
     if (tag == kCloseTag) {
-        closePopup(kCloseFrom, kCloseTo);
+        closePopup();
         playSoundEffect("aad_abs_ghost");
         return;
     }

@@ -41,7 +41,6 @@ int& entry(int i) {
 }
 
 // Name ids of the layout's parts.
-constexpr int kBackgroundId = 1;
 constexpr int kOverlayId = 236;
 constexpr int kHolderId = 36;
 constexpr int kContentId = 241;
