@@ -2,16 +2,54 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "engine/actions.h"
 #include "engine/layout.h"
 #include "engine/log.h"
+#include "game/puzzle/layer_level_win.h"
+#include "game/puzzle/level_win_panels.h"
 #include "game/services/label_setters.h"
 #include "game/services/text_service.h"
 
 namespace {
 std::string name(int id) { return getNameTableString(id); }
 }  // namespace
+
+CountBarPanelStyle CountBarPanelStyle::ticketPanel(const char* eventName, int layoutId, std::string title,
+                                                   int unitsPerBar, CountBarWrap wrap) {
+    CountBarPanelStyle s;
+    s.eventName = eventName;
+    s.layoutId = layoutId;
+    s.panelId = 4;
+    s.titleId = 408;
+    s.countLabelId = 410;
+    s.barId = 412;
+    s.badgeId = 144;
+    s.badgeLabelId = 30;
+    s.knobHolderId = 417;
+    s.knobId = 135;
+    s.title = std::move(title);
+    s.unitsPerBar = unitsPerBar;
+    s.wrap = wrap;
+    return s;
+}
+
+void CountBarWinPanel::bankAndShow(LayerLevelWin& screen, const BankedCount& count, int nameId, int z,
+                                   CountBarWinPanel* (*make)(int oldCount, int newCount)) {
+    if (count.secondsLeft() <= 0) return;
+    // Banked first and in this frame, so the count holds whatever becomes of the panel.
+    const int before = count.held();
+    const int pending = count.pending();
+    if (pending > 0) {
+        count.bank(pending);
+        count.setPending(0);
+        TC_INFO("%s: %d banked, %d now", count.eventName, pending, count.held());
+    }
+    CountBarWinPanel* panel = make(before, count.held());
+    if (!panel) TC_WARN("%s panel could not be made; what the level collected is banked", count.eventName);
+    placeLevelWinPanel(screen, panel, nameId, z);
+}
 
 std::string CountBarWinPanel::partOfBar(int count, int unitsPerBar) {
     std::string text = std::to_string(count);

@@ -38,7 +38,26 @@ struct CountBarPanelStyle {
     // The count that fills the bar once.
     int unitsPerBar = 10;
     CountBarWrap wrap = CountBarWrap::EachFullBar;
+
+    // The children of a ticket panel's layout (panel 4; title, count, bar; badge with its label; the
+    // knob in its holder), which every such layout shares.
+    static CountBarPanelStyle ticketPanel(const char* eventName, int layoutId, std::string title, int unitsPerBar,
+                                          CountBarWrap wrap);
 };
+
+// An event's count that a won level collected, as its panel banks it.
+struct BankedCount {
+    const char* eventName = "";
+    // The event's clock: nothing is banked or shown unless it is above 0.
+    int (*secondsLeft)() = nullptr;
+    // The count held, the level's pending count, and how they change.
+    int (*held)() = nullptr;
+    int (*pending)() = nullptr;
+    void (*setPending)(int n) = nullptr;
+    void (*bank)(int n) = nullptr;
+};
+
+class LayerLevelWin;
 
 class CountBarWinPanel : public engine::Node {
 public:
@@ -56,6 +75,13 @@ public:
     }
     bool init(const CountBarPanelStyle& style, int oldCount, int newCount);
     const char* typeName() const override { return "CountBarWinPanel"; }
+
+    // The level-complete screen's part of a count panel: while the event runs, banks the level's pending
+    // count into the held count and clears it in the same frame (so once per win), then puts the panel
+    // that make builds from the two counts under the screen. The count is banked even when the panel
+    // cannot be made.
+    static void bankAndShow(LayerLevelWin& screen, const BankedCount& count, int nameId, int z,
+                            CountBarWinPanel* (*make)(int oldCount, int newCount));
 
     // "c/u": the count towards the next full bar, out of the units per bar.
     static std::string partOfBar(int count, int unitsPerBar);

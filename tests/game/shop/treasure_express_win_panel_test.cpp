@@ -120,7 +120,7 @@ TEST_F(TreasureExpressWinPanelTest, APanelThatCannotBeMadeStillBanksTheTickets) 
     EXPECT_EQ(panelOf(screen), nullptr);
     EXPECT_EQ(TreasureExpressLayer::ticket(), 13);
     EXPECT_EQ(TreasureExpressLevelNode::pendingCount(), 0);
-    EXPECT_TRUE(engine::Log::contains("treasure express panel could not be made; the tickets are banked",
+    EXPECT_TRUE(engine::Log::contains("treasure express panel could not be made; what the level collected is banked",
                                       engine::LogLevel::Warning));
     engine::Layout::setStrict(true);
 }
