@@ -31,6 +31,7 @@
 #include "game/services/activity_schedule_loader.h"
 #include "game/shop/farm_pass_icon.h"
 #include "game/shop/farm_pass_layer.h"
+#include "game/shop/layer_sale_treasure_express_complete.h"
 #include "game/shop/magical_sale_icon.h"
 #include "game/shop/magical_sale_layer.h"
 #include "game/shop/monthly_collection_icon.h"
@@ -91,6 +92,7 @@ void registerEventHooks() {
     registerMagicalSaleDelivery();
     registerDreamDashDelivery();
     registerWishWheelDelivery();
+    registerTreasureExpressDelivery();
 
     // The level-complete screen's event panels; an event without one keeps its pending count.
     clearLevelWinPanels();

@@ -96,6 +96,7 @@ void resetGameStatics() {
     DreamDashBoard::endTime = -1;
     TreasureWheelLayer::resetStatics();
     TreasureExpressLayer::configs.clear();
+    TreasureExpressLayer::resetStatics();
     MagicalSaleLayer::endTime = -1;
     MagicalSaleLayer::configs.clear();
     FlowerSaleLayer::endTime = -1;
