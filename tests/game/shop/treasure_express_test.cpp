@@ -806,4 +806,28 @@ TEST_F(TreasureExpressMapTest, TheIconCountsTheSpinsAndOpensOneLayerSilently) {
     EXPECT_EQ(icon->badgeLabel()->getString(), "1");
 }
 
+// The sale's own guides: the spin a third of a second after the layer opens, the train after the first
+// prize has arrived.
+TEST_F(TreasureExpressMapTest, TheLayerShowsItsSpinGuideThenItsTrainGuide) {
+    store().setDouble(L::kEndTimeKey, static_cast<double>(secondsNow()) + 5000);
+    L::endTime = -1;
+    L::reset();
+    store().setInt("te_guide", 1);
+    MainMapScene* map = enterMap();
+    ASSERT_NE(map, nullptr);
+    L* layer = L::openOn(map);
+    ASSERT_NE(layer, nullptr);
+    advance(0.3);
+    EXPECT_EQ(store().getInt("te_guide", 0), 1);
+    advance(0.05);
+    EXPECT_EQ(store().getInt("te_guide", 0), 2) << "the spin guide is shown";
+    layer->onButtonTouch(layer->spinButton(), engine::TouchEventType::Ended);
+    ASSERT_TRUE(layer->isSpinning());
+    advance(3.5);
+    EXPECT_EQ(store().getInt("te_guide", 0), 2);
+    advance(4.0);
+    EXPECT_FALSE(layer->isSpinning());
+    EXPECT_EQ(store().getInt("te_guide", 0), 3) << "the train guide follows the first prize";
+}
+
 }  // namespace
