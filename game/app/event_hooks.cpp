@@ -33,6 +33,7 @@
 #include "game/shop/farm_pass_layer.h"
 #include "game/shop/flower_sale_icon.h"
 #include "game/shop/flower_sale_layer.h"
+#include "game/shop/layer_sale_treasure_express_complete.h"
 #include "game/shop/magical_sale_icon.h"
 #include "game/shop/magical_sale_layer.h"
 #include "game/shop/monthly_collection_icon.h"
@@ -98,6 +99,7 @@ void registerEventHooks() {
     registerDreamDashDelivery();
     registerWishWheelDelivery();
     registerWonderDealsDelivery();
+    registerTreasureExpressDelivery();
 
     // The level-complete screen's event panels; an event without one keeps its pending count.
     clearLevelWinPanels();

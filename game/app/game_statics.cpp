@@ -71,7 +71,6 @@ void resetGameStatics() {
     LayerMonkeyRunStart::endTime = -1;
     LayerWishWheel::endTime = -1;
     LayerTournament::resetStatics();
-    TreasureExpressLayer::endTime = -1;
     LayerLevelWin::resetStatics();
     LayerRatePrompt::resetStatics();
     LevelChestIcon::resetStatics();
@@ -96,7 +95,7 @@ void resetGameStatics() {
     DiceBoardLayer::endTime = -1;
     DreamDashBoard::endTime = -1;
     TreasureWheelLayer::resetStatics();
-    TreasureExpressLayer::configs.clear();
+    TreasureExpressLayer::resetStatics();
     MagicalSaleLayer::endTime = -1;
     MagicalSaleLayer::configs.clear();
     FlowerSaleLayer::endTime = -1;

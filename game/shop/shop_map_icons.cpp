@@ -21,13 +21,14 @@ constexpr int kTreasureExpressIconLayoutId = 2662;
 constexpr int kLastDayTextId = 583;
 constexpr int kTicketsPerSpin = 10;
 
-// The sale's layer is not built yet, so the icon opens nothing.
+// The badge counts the spins the tickets pay; a tap opens the sale layer (one at a time), silently.
 const MapEventIconStyle kTreasureExpressIcon{
     .eventName = "treasure express",
     .nodeName = "TreasureExpressIcon",
     .secondsLeft = &TreasureExpressLayer::secondsLeft,
     .timelineLayoutId = kTreasureExpressIconLayoutId,
     .badgeCount = [] { return TreasureExpressLayer::ticket() / kTicketsPerSpin; },
+    .open = [](engine::Node* map) { TreasureExpressLayer::openOn(map); },
 };
 
 // The badge is the last-day note; a full bank shakes.
