@@ -159,6 +159,7 @@ void GamePlayer::step() {
             passTries_ = 0;
             monthlyTries_ = 0;
             wheelSpinSeen_ = false;
+            expressSeen_ = false;
         }
         startDecided_ = false;
         if (dynamic_cast<PlayScene*>(scene)) {
@@ -731,6 +732,11 @@ bool GamePlayer::onSales(engine::Scene& map) {
     return true;
 }
 
+bool GamePlayer::iconsReachable(engine::Scene& map) const {
+    auto* scene = dynamic_cast<MainMapScene*>(&map);
+    return scene && scene->isTouchable() && !map.getChildByName(nameOf(kLevelStartNameId));
+}
+
 bool GamePlayer::onTreasureWheel(engine::Scene& map) {
     if (auto* prize = dynamic_cast<LayerSaleTreasureWheelComplete*>(
             map.getChildByName(LayerSaleTreasureWheelComplete::kNodeName))) {
@@ -762,8 +768,7 @@ bool GamePlayer::onTreasureWheel(engine::Scene& map) {
     auto* wheel = dynamic_cast<TreasureWheelLayer*>(map.getChildByName(nameOf(TreasureWheelLayer::kNameId)));
     if (!wheel) {
         // A spin that waits is taken from the wheel's icon, once a visit.
-        if (!wheelSpinSeen_ && TreasureWheelLayer::waitingSpins() > 0 && MainMapScene::instance &&
-            MainMapScene::instance->isTouchable() && !map.getChildByName(nameOf(kLevelStartNameId))) {
+        if (!wheelSpinSeen_ && TreasureWheelLayer::waitingSpins() > 0 && iconsReachable(map)) {
             wheelSpinSeen_ = true;
             auto* icon = dynamic_cast<MapEventIcon*>(map.getChildByName(TreasureWheelIcon::style().nodeName));
             if (icon && icon->iconNode() && icon->iconNode()->isVisible() && tapNode(icon->button())) {

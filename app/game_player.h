@@ -95,6 +95,9 @@ private:
     bool onShopEvents(engine::Scene& map);
     bool onWonderDeals(engine::Scene& map);
     bool onFlowerSale(engine::Scene& map);
+    bool onTreasureExpress(engine::Scene& map);
+    // Whether a tap on a map icon reaches it: the map takes touches and no level start lies over it.
+    bool iconsReachable(engine::Scene& map) const;
     // Whether a reward of either track waits and the player still means to claim it on this visit.
     bool tracksWaiting() const;
     bool chance(int percent);
@@ -129,6 +132,8 @@ private:
     // The deals screen seen last and the free deals taken on it.
     engine::Ref<engine::Node> dealsScreen_;
     int dealsTaken_ = 0;
+    // The treasure express is opened from its icon once a visit when a spin waits.
+    bool expressSeen_ = false;
     bool wantsVip_ = false;
     bool vipAsked_ = false;
     // The track screen seen last (held, so that a new one never takes its address) and the claims

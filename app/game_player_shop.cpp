@@ -1,16 +1,21 @@
 // The player's part in the shop's deal chain and picked bundles: it takes the free deals, picks an item
 // for every slot of the flower bundles, and, when it means to buy on this screen, buys a paid deal or
-// a bundle. The treasure express is played in the same way from its icon.
+// a bundle. It opens the treasure express from its icon when a spin waits, spins it, and buys a full
+// train now and then.
 #include <string>
 
 #include "app/game_player.h"
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/widgets.h"
+#include "game/map/map_event_icon.h"
 #include "game/services/text_service.h"
 #include "game/shop/flower_sale_layer.h"
 #include "game/shop/flower_sale_popups.h"
+#include "game/shop/layer_sale_treasure_express_complete.h"
 #include "game/shop/layer_wonder_deals_complete.h"
+#include "game/shop/shop_map_icons.h"
+#include "game/shop/treasure_express_layer.h"
 #include "game/shop/wonder_deals_item.h"
 #include "game/shop/wonder_deals_layer.h"
 
@@ -28,7 +33,7 @@ bool isUsable(const engine::Button* button) {
 }  // namespace
 
 bool GamePlayer::onShopEvents(engine::Scene& map) {
-    return onWonderDeals(map) || onFlowerSale(map);
+    return onWonderDeals(map) || onFlowerSale(map) || onTreasureExpress(map);
 }
 
 bool GamePlayer::onWonderDeals(engine::Scene& map) {
@@ -113,6 +118,55 @@ bool GamePlayer::onFlowerSale(engine::Scene& map) {
         }
     }
     if (tapNode(sale->closeButton())) TC_INFO("player: closes the flower sale");
+    wait(30);
+    return true;
+}
+
+bool GamePlayer::onTreasureExpress(engine::Scene& map) {
+    using E = TreasureExpressLayer;
+    if (auto* sold = dynamic_cast<LayerSaleTreasureExpressComplete*>(map.getChildByName(LayerSaleTreasureExpressComplete::kNodeName))) {
+        if (!sold->isClosing() && tapNode(sold->closeButton())) TC_INFO("player: closes the treasure express's thanks");
+        wait(40);
+        return true;
+    }
+    auto* sale = dynamic_cast<E*>(map.getChildByName(getNameTableString(E::kNameId)));
+    if (!sale) {
+        if (expressSeen_ || E::secondsLeft() <= 0 || E::ticket() < E::kTicketsPerSpin || E::ItemCount() >= E::kCargoSlots)
+            return false;
+        if (!iconsReachable(map)) return false;
+        expressSeen_ = true;
+        auto* icon = dynamic_cast<MapEventIcon*>(map.getChildByName(treasureExpressIconStyle().nodeName));
+        if (!icon || !icon->iconNode() || !icon->iconNode()->isVisible() || !tapNode(icon->button())) return false;
+        TC_INFO("player: opens the treasure express with %d tickets", E::ticket());
+        wait(40);
+        return true;
+    }
+    if (sale->isClosing() || sale->isSpinning() || sale->isDeparting()) return true;
+    seeTrackScreen(sale);
+    const bool full = E::ItemCount() >= E::kCargoSlots;
+    if (!full && E::ticket() >= E::kTicketsPerSpin && isUsable(sale->spinButton())) {
+        if (tapNode(sale->spinButton())) TC_INFO("player: spins the treasure express, %d tickets left", E::ticket());
+        wait(60);
+        return true;
+    }
+    if (full && !sale->isBuyLocked() && wantsVip_ && !vipAsked_ && isUsable(sale->buyButton())) {
+        vipAsked_ = true;
+        const int round = E::roundNumber();
+        if (tapNode(sale->buyButton())) {
+            ++salesBought_;
+            TC_INFO("player: buys the full train of round %d for %s", round, E::priceForRound(round));
+        }
+        wait(90);
+        return true;
+    }
+    // A free refresh empties the train for more spins.
+    if (full && !sale->isBuyLocked() && E::freeRefreshes() > 0 && E::ticket() >= E::kTicketsPerSpin &&
+        isUsable(sale->refreshButton())) {
+        if (tapNode(sale->refreshButton())) TC_INFO("player: empties the train with the free refresh");
+        wait(30);
+        return true;
+    }
+    if (tapNode(sale->closeButton())) TC_INFO("player: closes the treasure express");
     wait(30);
     return true;
 }

@@ -15,12 +15,14 @@
 #include "game/inventory/coin_wallet.h"
 #include "game/inventory/item_inventory.h"
 #include "game/shop/flower_sale_layer.h"
+#include "game/shop/treasure_express_layer.h"
 #include "game/shop/wonder_deals_layer.h"
 
 namespace {
 
 using Deals = WonderDealsLayer;
 using Flower = FlowerSaleLayer;
+using Express = TreasureExpressLayer;
 using Goods = std::vector<std::pair<GameItem, int>>;
 
 // What the player owns of the items these sales give: coins, plain boosters and the minutes of the
@@ -160,6 +162,53 @@ void fuzzFlower(const std::string& config, const std::vector<std::string>& recor
     }
 }
 
+void checkExpressRanges() {
+    FUZZ_TRAP_IF(Express::configs.size() < static_cast<std::size_t>(Express::kEntryCount));
+    FUZZ_TRAP_IF(Express::ticket() < 0 || Express::roundNumber() < 0);
+    FUZZ_TRAP_IF(Express::index() < 0 || Express::index() >= Express::kCellCount);
+    FUZZ_TRAP_IF(Express::ItemCount() < 0 || Express::ItemCount() > Express::kCargoSlots);
+    for (int i = 0; i < Express::kCargoSlots; ++i)
+        FUZZ_TRAP_IF(Express::cargoCell(i) < 0 || Express::cargoCell(i) >= Express::kCellCount);
+}
+
+void fuzzExpress(const std::string& config, const std::string& record) {
+    auto& store = engine::SettingsStore::instance();
+    store.setString(Express::kConfigKey, config);
+    store.setString(Express::kPurchaseKey, record);
+    Express::configs.clear();
+    Express::loadConfig();
+    checkExpressRanges();
+
+    // A spin spends ten tickets and loads the cell it lands on, all at once; or changes nothing.
+    const int tickets = Express::ticket();
+    const int loaded = Express::ItemCount();
+    Express::Spin spin;
+    const bool spun = Express::decideSpin(spin);
+    FUZZ_TRAP_IF(spun != (tickets >= Express::kTicketsPerSpin && loaded < Express::kCargoSlots));
+    if (spun) {
+        FUZZ_TRAP_IF(Express::ticket() != tickets - Express::kTicketsPerSpin);
+        FUZZ_TRAP_IF(Express::ItemCount() != loaded + 1 || spin.slot != loaded);
+        FUZZ_TRAP_IF(Express::index() != spin.cell || Express::cargoCell(spin.slot) != spin.cell);
+        FUZZ_TRAP_IF(spin.cell != Express::landingCell(spin.from, spin.offset));
+    } else {
+        FUZZ_TRAP_IF(Express::ticket() != tickets || Express::ItemCount() != loaded);
+    }
+    checkExpressRanges();
+
+    // The delivery grants one train of the ring's cells at its round's counts, whatever the record held.
+    const auto before = holdings();
+    Express::Train granted;
+    Express::settlePurchase(granted);
+    Goods goods;
+    for (int cell : granted.cells) {
+        FUZZ_TRAP_IF(cell < 0 || cell >= Express::kCellCount);
+        goods.emplace_back(static_cast<GameItem>(Express::rewardItems[cell]), Express::rewardCountOn(cell, granted.round));
+    }
+    checkGranted(before, goods);
+    FUZZ_TRAP_IF(!store.getString(Express::kPurchaseKey, "").empty());
+    checkExpressRanges();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -169,9 +218,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
-    const std::vector<std::string> parts = lines(input, 5);
+    const std::vector<std::string> parts = lines(input, 7);
     fuzzDeals(parts[0]);
     fuzzFlower(parts[1], {parts[2], parts[3], parts[4]});
+    fuzzExpress(parts[5], parts[6]);
     fuzzing::finishRun();
     return 0;
 }

@@ -866,10 +866,10 @@ void LayerGuide::onTouch(engine::Widget* sender, engine::TouchEventType type) {
     if (checkPending_) {
         checkPending_ = false;
         // After the replayed taps have run, so that the chain finds the screen as the tap left it.
-        // A tap passed on that opened a screen of the layer switch hands the chain over to that screen,
-        // whose close goes on with it; nothing may come up over it meanwhile.
+        // A tap passed on that opened a screen of the layer switch or an icon's own screen hands the
+        // chain over to that screen, whose close goes on with it; nothing may come up over it meanwhile.
         engine::TouchDispatcher::instance().whenIdle([self] {
-            if (MainMapScene::instance && MainMapScene::instance->layerSwitchScreenOpen()) return;
+            if (MainMapScene::instance && MainMapScene::instance->handOverScreenOpen()) return;
             engine::NotificationCenter::instance().post(kCheckShowLayer);
         });
     }

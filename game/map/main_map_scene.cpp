@@ -25,6 +25,7 @@
 #include "game/map/layer_free_coins.h"
 #include "game/map/layer_free_coins_reward.h"
 #include "game/map/layer_watch_video_x2_complete.h"
+#include "game/map/map_event_icon.h"
 #include "game/map/map_popups.h"
 #include "game/map/node_free_coins_icon.h"
 #include "game/map/node_settings_button.h"
@@ -587,10 +588,15 @@ void MainMapScene::runPopupChain() {
     if (fromType == kEnterAfterWin && !(guide_ && guide_->isVisible())) openLevelStart();
 }
 
-bool MainMapScene::layerSwitchScreenOpen() const {
+bool MainMapScene::handOverScreenOpen() const {
     for (int layer = 0; layer < kLayerCount; ++layer) {
         const MapLayerEntry* entry = findMapLayer(layer);
         if (entry && entry->nodeNameId && getChildByName(getNameTableString(entry->nodeNameId))) return true;
+    }
+    for (engine::Node* child : getChildren()) {
+        const auto* icon = dynamic_cast<const MapEventIcon*>(child);
+        const int opens = icon ? icon->style().opensNameId : 0;
+        if (opens && getChildByName(getNameTableString(opens))) return true;
     }
     return false;
 }

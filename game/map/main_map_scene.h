@@ -146,8 +146,9 @@ public:
     SceneBuildIsland* buildIsland() const { return buildIsland_.get(); }
     NodeBuildButton* buildButton() const { return buildButton_.get(); }
     bool isChainActive() const { return chainActive_; }
-    // Whether a layer that the layer switch opens is on the map.
-    bool layerSwitchScreenOpen() const;
+    // Whether a screen that goes on with the chain when it closes is on the map: a layer that the layer
+    // switch opens, or the screen that an icon opens itself.
+    bool handOverScreenOpen() const;
     int cachedLevel() const { return level_; }
     // The controller made for an icon node (by its name id), or null.
     engine::Node* controllerOf(int nodeNameId) const;

@@ -77,6 +77,9 @@ struct MapEventIconStyle {
     void (*onFrame)(MapEventIcon& icon) = nullptr;
     // The icon redraws when this notification is posted; null: none.
     const char* notice = nullptr;
+    // The name id under which open puts the event's screen on the map, for a screen that no layer-switch
+    // row opens; 0: none. A guide's tap passed on to the icon hands the chain over to that screen.
+    int opensNameId = 0;
 };
 
 class MapEventIcon : public engine::Node {

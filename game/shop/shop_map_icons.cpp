@@ -29,6 +29,7 @@ const MapEventIconStyle kTreasureExpressIcon{
     .timelineLayoutId = kTreasureExpressIconLayoutId,
     .badgeCount = [] { return TreasureExpressLayer::ticket() / kTicketsPerSpin; },
     .open = [](engine::Node* map) { TreasureExpressLayer::openOn(map); },
+    .opensNameId = TreasureExpressLayer::kNameId,
 };
 
 // The badge is the last-day note; a full bank shakes.

@@ -27,6 +27,7 @@
 #include "game/services/text_service.h"
 #include "game/shop/monthly_collection_icon.h"
 #include "game/shop/monthly_collection_layer.h"
+#include "game/shop/shop_map_icons.h"
 #include "game/shop/treasure_express_layer.h"
 #include "tests/game/puzzle/puzzle_test_support.h"
 
@@ -579,6 +580,50 @@ TEST_F(GuideTest, AGuideTapThatOpensAScreenHandsTheChainOverToIt) {
     ASSERT_TRUE(tapAt(monthly->closeButton()->worldPosition()));
     advance(0.5);
     EXPECT_EQ(map->getChildByName(getNameTableString(MonthlyCollectionLayer::kNameId)), nullptr);
+    EXPECT_NE(map->getChildByName(levelStart), nullptr) << "the chain went on to the level start";
+}
+
+// The treasure express opens from its icon, not through the layer switch: the icon guide's tap hands the
+// chain over to the sale layer just the same, and the layer's close goes on with it.
+TEST_F(GuideTest, AGuideTapThatOpensAnIconsOwnScreenHandsTheChainOverToIt) {
+    LevelStore::setCurrentLevel(67);
+    auto& store = engine::SettingsStore::instance();
+    store.setInt("level_quest", 1);
+    store.setInt("merge_guide", 1);
+    store.setInt("monthly_guide", 2);
+    store.setDouble(TreasureExpressLayer::kEndTimeKey, static_cast<double>(secondsNow()) + 50000);
+    TreasureExpressLayer::endTime = -1;
+    TreasureExpressLayer::reset();
+    LayerDailyReward::hasShow = true;
+    registerGuideChainSteps();
+    registerTreasureExpressMapIcon();
+    tilecore::testing::keepOnlyChainSteps({4});
+    MainMapScene::fromType = kEnterAfterWin;
+    MainMapScene* map = MainMapScene::create();
+    ASSERT_NE(map, nullptr);
+    director().runWithScene(map);
+    advance(0.6);
+    LayerGuide* g = map->guide();
+    ASSERT_TRUE(g && g->isVisible());
+    ASSERT_TRUE(tapAt(g->tapZone1()->worldPosition()));
+    frame();
+    const std::string saleName = getNameTableString(TreasureExpressLayer::kNameId);
+    auto* sale = dynamic_cast<TreasureExpressLayer*>(map->getChildByName(saleName));
+    ASSERT_NE(sale, nullptr) << "the tap reached the icon";
+    advance(1.0);
+    const std::string levelStart = getNameTableString(3005);
+    EXPECT_EQ(map->getChildByName(levelStart), nullptr) << "nothing over the open sale";
+    // The sale's own guides are followed (the spin guide's tap spins, the train guide comes at the
+    // landing), then the sale is closed.
+    for (int i = 0; i < 40 && (g->isVisible() || !sale->closeButton()->isEnabled()); ++i) {
+        if (g->isVisible()) tapAt(g->tapZone1()->worldPosition());
+        advance(0.5);
+        EXPECT_EQ(map->getChildByName(levelStart), nullptr) << "nothing over the open sale";
+    }
+    ASSERT_FALSE(g->isVisible());
+    ASSERT_TRUE(tapAt(sale->closeButton()->worldPosition()));
+    advance(0.6);
+    EXPECT_EQ(map->getChildByName(saleName), nullptr);
     EXPECT_NE(map->getChildByName(levelStart), nullptr) << "the chain went on to the level start";
 }
 
