@@ -28,9 +28,13 @@
 #include "game/services/text_service.h"
 #include "platform/device.h"
 #include "tests/support/fixture.h"
+#include "tests/support/screen_test_support.h"
 #include "tests/support/test_doubles.h"
 
 namespace {
+
+using tilecore::testing::press;
+using tilecore::testing::messages;
 
 using tilecore::testing::DiskCopy;
 using tilecore::testing::readDisk;
@@ -38,13 +42,6 @@ using tilecore::testing::readDisk;
 using tilecore::testing::EngineTest;
 
 engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
-
-bool press(engine::Widget* button) { return button && engine::Director::instance().tap(button->worldPosition()); }
-
-int messages(int id) {
-    const std::vector<int> m = platform::Device::instance().messages();
-    return static_cast<int>(std::count(m.begin(), m.end(), id));
-}
 
 // A seed after which the wheel's next draw with earlierSpins spins made is the sector.
 uint32_t seedDrawing(int sector, int earlierSpins) {

@@ -42,9 +42,13 @@
 #include "platform/device.h"
 #include "tests/game/inventory/inventory_test_support.h"
 #include "tests/game/puzzle/puzzle_test_support.h"
+#include "tests/support/screen_test_support.h"
 #include "tests/support/test_doubles.h"
 
 namespace {
+
+using tilecore::testing::press;
+using tilecore::testing::messages;
 
 using tilecore::testing::DiskCopy;
 
@@ -57,13 +61,6 @@ std::string nameOf(int id) { return getNameTableString(id); }
 LayerLevelWin* screenOf(engine::Node* game) {
     return game ? dynamic_cast<LayerLevelWin*>(game->getChildByName(nameOf(LayerMahjongGame::kLevelWinNameId)))
                 : nullptr;
-}
-
-bool press(engine::Widget* button) { return button && engine::Director::instance().tap(button->worldPosition()); }
-
-int messages(int id) {
-    const std::vector<int> m = platform::Device::instance().messages();
-    return static_cast<int>(std::count(m.begin(), m.end(), id));
 }
 
 std::vector<platform::AnalyticsEvent> eventsNamed(const std::string& prefix) {

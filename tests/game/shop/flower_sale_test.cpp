@@ -25,6 +25,7 @@
 #include "platform/device.h"
 #include "tests/game/inventory/inventory_test_support.h"
 #include "tests/support/fixture.h"
+#include "tests/support/screen_test_support.h"
 #include "tests/support/test_doubles.h"
 
 namespace {
@@ -59,15 +60,9 @@ protected:
         store().setBool("complete_pet_4", true);
         runningSale(80000);
     }
-    static void runningSale(int secondsLeft) {
-        store().setDouble(F::kEndTimeKey, static_cast<double>(secondsNow()) + secondsLeft);
-        F::endTime = -1;
-    }
-    static void config(const std::string& text) {
-        store().setString(F::kConfigKey, text);
-        F::configs.clear();
-    }
-    static std::string stored() { return store().getString(F::kConfigKey, ""); }
+    static void runningSale(int secondsLeft) { tilecore::testing::openEventWindow<F>(secondsLeft); }
+    static void config(const std::string& text) { tilecore::testing::storeEventConfig<F>(text); }
+    static std::string stored() { return tilecore::testing::storedEventConfig<F>(); }
 
     // The sale's layer on a scene that delivers purchases, as the map's layer switch adds it.
     F* open() {

@@ -34,6 +34,7 @@
 #include "platform/device.h"
 #include "tests/game/inventory/inventory_test_support.h"
 #include "tests/game/puzzle/puzzle_test_support.h"
+#include "tests/support/screen_test_support.h"
 #include "tests/support/test_doubles.h"
 
 namespace {
@@ -68,15 +69,9 @@ protected:
         store().setDouble(PiggyBankLayer::kEndTimeKey, static_cast<double>(secondsNow()) - 1);
         runningSale(100000);
     }
-    static void runningSale(int secondsLeft) {
-        store().setDouble(M::kEndTimeKey, static_cast<double>(secondsNow()) + secondsLeft);
-        M::endTime = -1;
-    }
-    static void progress(const std::string& text) {
-        store().setString(M::kConfigKey, text);
-        M::configs.clear();
-    }
-    static std::string stored() { return store().getString(M::kConfigKey, ""); }
+    static void runningSale(int secondsLeft) { tilecore::testing::openEventWindow<M>(secondsLeft); }
+    static void progress(const std::string& text) { tilecore::testing::storeEventConfig<M>(text); }
+    static std::string stored() { return tilecore::testing::storedEventConfig<M>(); }
 
     // The sale's layer on a scene that delivers purchases, as the map's layer switch adds it.
     M* open() {

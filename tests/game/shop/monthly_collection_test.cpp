@@ -27,20 +27,17 @@
 #include "game/shop/monthly_vip_offer_layer.h"
 #include "platform/device.h"
 #include "tests/game/map/purchase_test_support.h"
+#include "tests/support/screen_test_support.h"
 
 namespace {
+
+using tilecore::testing::press;
+using tilecore::testing::messages;
 
 using M = MonthlyCollectionLayer;
 
 engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
 std::string name(int id) { return getNameTableString(id); }
-
-bool press(engine::Widget* button) { return button && engine::Director::instance().tap(button->worldPosition()); }
-
-int messages(int id) {
-    const std::vector<int> m = platform::Device::instance().messages();
-    return static_cast<int>(std::count(m.begin(), m.end(), id));
-}
 
 std::vector<int> bonuses() {
     std::vector<int> counts;

@@ -28,15 +28,17 @@
 #include "tests/game/inventory/inventory_test_support.h"
 #include "tests/game/map/purchase_test_support.h"
 #include "tests/support/fixture.h"
+#include "tests/support/screen_test_support.h"
 #include "tests/support/test_doubles.h"
 
 namespace {
+
+using tilecore::testing::press;
 
 using tilecore::testing::PostCounter;
 
 std::string name(int id) { return getNameTableString(id); }
 platform::Device& device() { return platform::Device::instance(); }
-bool press(engine::Widget* button) { return button && engine::Director::instance().tap(button->worldPosition()); }
 std::string row(int r) { return TextFormatter::getCsvString("exciting_sales.csv", r); }
 
 int messages(int id) {

@@ -29,9 +29,14 @@
 #include "game/shop/treasure_express_layer.h"
 #include "platform/device.h"
 #include "tests/game/map/purchase_test_support.h"
+#include "tests/support/screen_test_support.h"
 #include "tests/support/test_doubles.h"
 
 namespace {
+
+using tilecore::testing::press;
+using tilecore::testing::messages;
+using tilecore::testing::sounds;
 
 using L = TreasureExpressLayer;
 using Complete = LayerSaleTreasureExpressComplete;
@@ -42,19 +47,6 @@ using tilecore::testing::warningsAbout;
 engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
 std::string name(int id) { return getNameTableString(id); }
 std::string row(int n) { return TextFormatter::getCsvString(L::kTextTable, n); }
-
-bool press(engine::Widget* button) { return button && engine::Director::instance().tap(button->worldPosition()); }
-
-int messages(int id) {
-    const std::vector<int> m = platform::Device::instance().messages();
-    return static_cast<int>(std::count(m.begin(), m.end(), id));
-}
-
-int sounds(const std::string& cue) {
-    int n = 0;
-    for (const engine::PlayedSound& s : engine::AudioEngine::played()) n += s.file == "light/" + cue + ".ogg";
-    return n;
-}
 
 void setConfig(const std::string& text) {
     store().setString(L::kConfigKey, text);

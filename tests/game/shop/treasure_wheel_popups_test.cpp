@@ -26,8 +26,12 @@
 #include "platform/device.h"
 #include "tests/game/inventory/inventory_test_support.h"
 #include "tests/game/map/purchase_test_support.h"
+#include "tests/support/screen_test_support.h"
 
 namespace {
+
+using tilecore::testing::press;
+using tilecore::testing::messages;
 
 using Complete = LayerSaleTreasureWheelComplete;
 using Help = LayerSaleTreasureWheelHelp;
@@ -39,13 +43,6 @@ constexpr const char* kTable = "exciting_treasure_wheel.csv";
 engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
 std::string name(int id) { return getNameTableString(id); }
 std::string row(int r) { return TextFormatter::getCsvString(kTable, r); }
-
-bool press(engine::Widget* button) { return button && engine::Director::instance().tap(button->worldPosition()); }
-
-int messages(int id) {
-    const std::vector<int> m = platform::Device::instance().messages();
-    return static_cast<int>(std::count(m.begin(), m.end(), id));
-}
 
 int played(const std::string& cue) {
     const std::vector<std::string> files = tilecore::testing::playedFiles();

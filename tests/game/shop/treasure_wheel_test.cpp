@@ -37,28 +37,20 @@
 #include "game/shop/treasure_wheel_sale_layer.h"
 #include "platform/device.h"
 #include "tests/game/map/purchase_test_support.h"
+#include "tests/support/screen_test_support.h"
 #include "tests/support/test_doubles.h"
 
 namespace {
+
+using tilecore::testing::press;
+using tilecore::testing::messages;
+using tilecore::testing::sounds;
 
 using W = TreasureWheelLayer;
 using tilecore::testing::PostCounter;
 
 engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
 std::string name(int id) { return getNameTableString(id); }
-
-bool press(engine::Widget* button) { return button && engine::Director::instance().tap(button->worldPosition()); }
-
-int messages(int id) {
-    const std::vector<int> m = platform::Device::instance().messages();
-    return static_cast<int>(std::count(m.begin(), m.end(), id));
-}
-
-int sounds(const std::string& cue) {
-    int n = 0;
-    for (const engine::PlayedSound& s : engine::AudioEngine::played()) n += s.file == "light/" + cue + ".ogg";
-    return n;
-}
 
 std::set<int> eliteSectors() {
     std::set<int> set;

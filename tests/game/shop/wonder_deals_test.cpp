@@ -34,6 +34,7 @@
 #include "platform/device.h"
 #include "tests/game/inventory/inventory_test_support.h"
 #include "tests/game/map/purchase_test_support.h"
+#include "tests/support/screen_test_support.h"
 #include "tests/support/test_doubles.h"
 
 namespace {
@@ -83,15 +84,9 @@ protected:
         running(100000);
         CoinWallet::add(5000);
     }
-    static void running(int secondsLeft) {
-        store().setDouble(W::kEndTimeKey, static_cast<double>(secondsNow()) + secondsLeft);
-        W::endTime = -1;
-    }
-    static void progress(const std::string& text) {
-        store().setString(W::kConfigKey, text);
-        W::configs.clear();
-    }
-    static std::string stored() { return store().getString(W::kConfigKey, ""); }
+    static void running(int secondsLeft) { tilecore::testing::openEventWindow<W>(secondsLeft); }
+    static void progress(const std::string& text) { tilecore::testing::storeEventConfig<W>(text); }
+    static std::string stored() { return tilecore::testing::storedEventConfig<W>(); }
 
     // The layer on a scene that delivers purchases, as the map's layer switch adds it.
     W* open() {
