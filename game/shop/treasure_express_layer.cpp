@@ -502,7 +502,9 @@ void TreasureExpressLayer::refresh() {
     if (!root_) return;
     const int tickets = ticket();
     setLabelText(ticketLabel_, row(kTicketRow) + std::to_string(tickets) + "/10");
-    setLabelText(headerCount_, "x" + std::to_string(tickets));
+    std::string header = "x";
+    header += std::to_string(tickets);
+    setLabelText(headerCount_, header);
     // During a run the marker shows the run, not the stored cell it is heading for.
     if (!spinning_) {
         marker_ = index();

@@ -247,9 +247,14 @@ TEST_F(TreasureExpressTest, TheCoinCellRuleSendsTheLastSpinsToCoins) {
         const int runs = 3000;
         for (int run = 1; run <= runs; ++run) {
             const int marker = run % 12;
-            std::string stored = "10*1*" + std::to_string(marker) + "*" + std::to_string(c.cargo.size());
-            for (int i = 0; i < 4; ++i)
-                stored += "*" + std::to_string(i < static_cast<int>(c.cargo.size()) ? c.cargo[i] : 0);
+            std::string stored = "10*1*";
+            stored += std::to_string(marker);
+            stored += '*';
+            stored += std::to_string(c.cargo.size());
+            for (int i = 0; i < 4; ++i) {
+                stored += '*';
+                stored += std::to_string(i < static_cast<int>(c.cargo.size()) ? c.cargo[i] : 0);
+            }
             setConfig(stored + "*1");
             L::Spin spin;
             ASSERT_TRUE(L::decideSpin(spin));
