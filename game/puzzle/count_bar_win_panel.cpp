@@ -83,6 +83,7 @@ bool CountBarWinPanel::init(const CountBarPanelStyle& style, int oldCount, int n
     knobY_ = knob_ ? knob_->getPositionY() : 0;
 
     units_ = std::max(1, style.unitsPerBar);
+    badgeOf_ = style.badgeOf;
     old_ = std::max(0, oldCount);
     new_ = std::max(0, newCount);
     if (title_) setLabelText(title_, style.title);
@@ -123,8 +124,9 @@ float CountBarWinPanel::percentOf(int count) const {
 }
 
 void CountBarWinPanel::showCount(int count) {
-    if (badge_) badge_->setVisible(count >= units_);
-    if (badgeLabel_) setLabelText(badgeLabel_, std::to_string(count / units_));
+    const int badge = badgeOf_ ? badgeOf_(count) : count / units_;
+    if (badge_) badge_->setVisible(badge > 0);
+    if (badgeLabel_) setLabelText(badgeLabel_, std::to_string(badge));
     if (count_) {
         count_->stopAllActions();
         setLabelText(count_, partOfBar(count % units_, units_));

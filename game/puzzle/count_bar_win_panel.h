@@ -38,6 +38,9 @@ struct CountBarPanelStyle {
     // The count that fills the bar once.
     int unitsPerBar = 10;
     CountBarWrap wrap = CountBarWrap::EachFullBar;
+    // The badge's number for a count, the badge shown while it is above 0 (dice that pieces are worth
+    // and the dice held); null: the full bars, count / unitsPerBar.
+    int (*badgeOf)(int count) = nullptr;
 
     // The children of a ticket panel's layout (panel 4; title, count, bar; badge with its label; the
     // knob in its holder), which every such layout shares.
@@ -107,6 +110,7 @@ private:
     int old_ = 0;
     int new_ = 0;
     int units_ = 10;
+    int (*badgeOf_)(int count) = nullptr;
     float knobY_ = 0;
     engine::Text* title_ = nullptr;
     engine::Text* count_ = nullptr;

@@ -166,4 +166,38 @@ TEST_F(CountBarWinPanelTest, TheCountTicksUpAndTheBarRunsOrWrapsOnce) {
     }
 }
 
+// Pieces towards dice: the badge counts the dice the pieces are worth and the dice held, shown while
+// there is any.
+TEST_F(CountBarWinPanelTest, ABadgeOfItsOwnCountsWhatTheCountIsWorth) {
+    static int held = 0;
+    CountBarPanelStyle style = testStyle(12, CountBarWrap::EachFullBar);
+    style.badgeOf = [](int pieces) { return pieces / 12 * 3 + held; };
+    struct Case {
+        int held, oldCount, newCount;
+        bool startBadge;
+        std::string startLabel;
+        bool endBadge;
+        std::string endLabel;
+    };
+    const Case cases[] = {
+        {0, 10, 13, false, "0", true, "3"},
+        {2, 4, 7, true, "2", true, "2"},
+        {0, 0, 0, false, "0", false, "0"},
+        {1, 12, 25, true, "4", true, "7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.oldCount);
+        held = c.held;
+        CountBarWinPanel* panel = CountBarWinPanel::create(style, c.oldCount, c.newCount);
+        ASSERT_NE(panel, nullptr);
+        scene()->addChild(panel);
+        const std::vector<Sample> trace = run(panel, 2.2);
+        EXPECT_EQ(trace.front().badge, c.startBadge);
+        EXPECT_EQ(trace.front().badgeLabel, c.startLabel);
+        EXPECT_EQ(trace.back().badge, c.endBadge);
+        EXPECT_EQ(trace.back().badgeLabel, c.endLabel);
+        panel->removeFromParent();
+    }
+}
+
 }  // namespace
