@@ -89,6 +89,7 @@ void resetGameStatics() {
     // The timed activities: the schedule's running list and every activity's cached end and state.
     ActivityScheduleLoader::resetStatics();
     JourneyState::endTime = -1;
+    JourneyState::isRunning = false;
     LayerShellEvent::endTime = -1;
     LayerJigsawBoard::resetStatics();
     SceneJackpotDrop::endTime = -1;

@@ -113,6 +113,9 @@ void ItemInventory::changeCount(GameItem id, int n) {
         case kItemJackpotFreeDrops:
         case kItemJourneyDice: addToEvent(id, n); return;
         case kItemThousandsDisplay: return;
+        // The journey's chests add these to its own state; the inventory keeps no count of them.
+        case kItemJourneyCoins:
+        case kItemJourneyBalloon: return;
         case kItemPercentBundle:
             for (GameItem part : {kItemWinCoinsPercent, kItemLivesSpeedUpPercent, kItemLevelChestDiscount,
                                   kItemStarChestDiscount})

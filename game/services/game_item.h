@@ -1,6 +1,6 @@
 #pragma once
-// Item ids of everything the player can own. Ids without a name here (13, 19, 20, 24..32, 38, 40, 41 and
-// above 42) are still valid: the inventory keeps them by their number.
+// Item ids of everything the player can own. Ids without a name here (13, 19, 20, 24..32, 38 and above
+// 42) are still valid: the inventory keeps them by their number.
 enum GameItem : int {
     kItemShuffle = 0,
     kItemRocket = 1,
@@ -30,5 +30,8 @@ enum GameItem : int {
     kItemStarChestDiscount = 36,
     kItemPercentBundle = 37,
     kItemJourneyDice = 39,
+    // The journey's coins and balloon: prizes of its chests, which the journey adds itself.
+    kItemJourneyCoins = 40,
+    kItemJourneyBalloon = 41,
     kItemFlash = 42,
 };

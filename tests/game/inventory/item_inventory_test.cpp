@@ -34,7 +34,9 @@ TEST_F(ItemInventoryTest, GeneralRuleAndItsExceptions) {
         {"first use of a fresh booster", kItemShuffle, {}, -1, 2, {"booster_count_change"}},
         {"spending more than is owned", kItemHint, 1, -5, 0, {"booster_count_change"}},
         {"a change of 0 still writes and posts", kItemRocket, {}, 0, 3, {"booster_count_change"}},
-        {"an event reward", static_cast<GameItem>(40), 3, 2, 5, {"booster_count_change"}},
+        {"an event reward", static_cast<GameItem>(38), 3, 2, 5, {"booster_count_change"}},
+        {"the journey's coins are its own", kItemJourneyCoins, {}, 5000, {}, {}},
+        {"the journey's balloon is its own", kItemJourneyBalloon, {}, 1, {}, {}},
         {"an id without a rule", static_cast<GameItem>(13), {}, 1, 4, {"booster_count_change"}},
         {"an id past the table", static_cast<GameItem>(43), {}, -1, 2, {"booster_count_change"}},
         {"level chest discount", kItemLevelChestDiscount, {}, 2, 2, {"refresh_level_chest", "booster_count_change"}},
@@ -58,6 +60,17 @@ TEST_F(ItemInventoryTest, GeneralRuleAndItsExceptions) {
             EXPECT_FALSE(store().has(key));
         }
     }
+}
+
+TEST_F(ItemInventoryTest, TheJourneysCoinsAndBalloonWriteNoKey) {
+    const std::vector<std::string> before = store().keysWithPrefix("");
+    for (GameItem id : {kItemJourneyCoins, kItemJourneyBalloon}) {
+        ItemInventory::changeCount(id, 3);
+        ItemInventory::changeCount(id, -1);
+        ItemInventory::grant(id, 2);
+    }
+    EXPECT_EQ(store().keysWithPrefix(""), before);
+    EXPECT_EQ(JourneyState::journeyCoins(), 0) << "the journey adds its coins from its own chests";
 }
 
 TEST_F(ItemInventoryTest, PercentBundleRaisesTheFourPercentagesInOrder) {
