@@ -4,8 +4,10 @@
 #include "game/dice_events/dice_items.h"
 #include "game/dice_events/dream_dash_board.h"
 #include "game/inventory/item_inventory.h"
+#include "game/journey/asia_journey_icon.h"
 #include "game/journey/journey_activity.h"
 #include "game/journey/journey_items.h"
+#include "game/journey/journey_win_layer.h"
 #include "game/map/coin_store_popup.h"
 #include "game/map/layer_daily_reward.h"
 #include "game/map/layer_double_reward_video.h"
@@ -106,6 +108,7 @@ void registerEventHooks() {
     registerWishWheelWinPanel();
     registerTreasureExpressWinPanel();
     registerMagicalSaleWinStars();
+    registerJourneyWinPanel();
 
     // The main map's icons, layers and auto-popups.
     clearMapIcons();
@@ -138,4 +141,5 @@ void registerEventHooks() {
     registerDoubleRewardVideoChainStep();
     registerWonderDealsMapIcon();
     registerWonderDealsMapEntries();
+    registerJourneyMapIcon();
 }
