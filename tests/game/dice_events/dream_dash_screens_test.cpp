@@ -320,11 +320,13 @@ TEST_F(DreamDashScreensTest, TheOffersShowTheirCountsAndPricesAndBuyOnceUntilDel
     const char* prices[] = {"$ 3.99", "$ 7.99", "$ 11.99"};
     for (int i = 0; i < Sale::kOfferCount; ++i) {
         SCOPED_TRACE(i);
+        std::string collected = "collect_tool_";
+        collected += std::to_string(i + 1);
         for (std::size_t k = 0; k < counts[static_cast<std::size_t>(i)].size(); ++k)
             EXPECT_EQ(sale->countLabel(i, static_cast<int>(k))->getString(), counts[static_cast<std::size_t>(i)][k]);
         EXPECT_EQ(sale->priceLabel(i)->getString(), prices[i]);
         EXPECT_EQ(sale->buyButton(i)->getTag(), i);
-        EXPECT_FALSE(sale->bubble(i)->getChildByName("collect_tool_" + std::to_string(i + 1))->isVisible());
+        EXPECT_FALSE(sale->bubble(i)->getChildByName(collected)->isVisible());
     }
     EXPECT_FALSE(sale->panel()->getChildByName(nameOf(446))->isVisible());
     EXPECT_EQ(sale->titleText()->getString(), getStringById(550));
