@@ -3,6 +3,9 @@
 #include "game/dice_events/dice_activities.h"
 #include "game/dice_events/dice_items.h"
 #include "game/dice_events/dream_dash_board.h"
+#include "game/dice_events/dream_dash_sale_reward_layer.h"
+#include "game/dice_events/dream_dash_win_layer.h"
+#include "game/dice_events/layer_dream_icon.h"
 #include "game/inventory/item_inventory.h"
 #include "game/journey/asia_journey_icon.h"
 #include "game/journey/journey_activity.h"
@@ -105,6 +108,7 @@ void registerEventHooks() {
 
     // The level-complete screen's event panels; an event without one keeps its pending count.
     clearLevelWinPanels();
+    registerDreamDashWinPanel();
     registerWishWheelWinPanel();
     registerTreasureExpressWinPanel();
     registerMagicalSaleWinStars();
@@ -118,6 +122,7 @@ void registerEventHooks() {
     registerMagicPairMapIcon();
     registerWishWheelMapIcon();
     registerTreasureExpressMapIcon();
+    registerDreamDashMapIcon();
     registerMagicalSaleMapIcon();
     registerMagicalSaleLayer();
     registerMergeMapIcon();
