@@ -14,6 +14,7 @@
 #include "game/puzzle/level_store.h"
 #include "game/services/event_clock.h"
 #include "game/services/game_clock.h"
+#include "game/services/text_formatter.h"
 #include "game/services/text_service.h"
 
 int32_t DreamDashBoard::endTime = -1;
@@ -24,14 +25,7 @@ using B = DreamDashBoard;
 
 engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
 
-// Keys of the board cycle and of a board, by number.
-std::string numbered(const char* prefix, int n) {
-    std::string key = prefix;
-    key += std::to_string(n);
-    return key;
-}
-
-int boardOfCycle(int cycle) { return store().getIntInRange(numbered(B::kBoardKeyPrefix, cycle), 0, 0, B::kBoardCount - 1); }
+int boardOfCycle(int cycle) { return store().getIntInRange(TextFormatter::numbered(B::kBoardKeyPrefix, cycle), 0, 0, B::kBoardCount - 1); }
 
 int addClamped(int a, int b) { return static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(a) + b, 0, INT_MAX)); }
 
@@ -70,7 +64,7 @@ void DreamDashBoard::startRound() {
     store().setInt(kTokenKey, 0);
     store().setInt(kStagesKey, 0);
     store().setInt(kCycleKey, 1);
-    store().setInt(numbered(kBoardKeyPrefix, 1), 0);
+    store().setInt(TextFormatter::numbered(kBoardKeyPrefix, 1), 0);
     const int board = boardOfCycle(1);
     store().setBool(kDealtKey, false);
     store().setInt(kDiceKey, kStartDice);
@@ -80,7 +74,7 @@ void DreamDashBoard::startRound() {
     openEventWindow(endTime, kEndTimeKey, kWindowSeconds);
     store().setInt(kLastBoardKey, 0);
     store().setBool(kUnlockKey, false);
-    store().setInt(numbered(kGoldStarsPrefix, board), 0);
+    store().setInt(TextFormatter::numbered(kGoldStarsPrefix, board), 0);
     store().setDouble(kGiftEndKey, static_cast<double>(secondsNow()) + kGiftSeconds);
 }
 
@@ -125,8 +119,8 @@ int DreamDashBoard::advanceBoard() {
         store().setInt(kCycleKey, c);
         store().setBool(kAllBoardsKey, true);
     }
-    store().setInt(numbered(kGoldStarsPrefix, next), 0);
-    store().setInt(numbered(kBoardKeyPrefix, c), next);
+    store().setInt(TextFormatter::numbered(kGoldStarsPrefix, next), 0);
+    store().setInt(TextFormatter::numbered(kBoardKeyPrefix, c), next);
     return board;
 }
 
@@ -155,11 +149,11 @@ int DreamDashBoard::stagesReached() { return store().getIntInRange(kStagesKey, 0
 int DreamDashBoard::collectedMoney() { return store().getIntInRange(kMoneyKey, 0, 0, INT_MAX); }
 
 int DreamDashBoard::goldStars(int board) {
-    return store().getIntInRange(numbered(kGoldStarsPrefix, std::clamp(board, 0, kBoardCount - 1)), 0, 0, INT_MAX);
+    return store().getIntInRange(TextFormatter::numbered(kGoldStarsPrefix, std::clamp(board, 0, kBoardCount - 1)), 0, 0, INT_MAX);
 }
 
 int DreamDashBoard::toolCell(int slot) {
-    return store().getIntInRange(numbered(kToolCellPrefix, slot), std::clamp(slot, 0, kCellCount), 0, kCellCount);
+    return store().getIntInRange(TextFormatter::numbered(kToolCellPrefix, slot), std::clamp(slot, 0, kCellCount), 0, kCellCount);
 }
 
 int DreamDashBoard::giftSecondsLeft() {

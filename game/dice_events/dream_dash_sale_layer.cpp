@@ -7,17 +7,12 @@
 #include "game/services/coin_store.h"
 #include "game/services/display_helpers.h"
 #include "game/services/label_setters.h"
+#include "game/services/text_formatter.h"
 #include "game/services/text_service.h"
 
 namespace {
 
 std::string name(int id) { return getNameTableString(id); }
-
-std::string numbered(const char* prefix, int n) {
-    std::string text = prefix;
-    text += std::to_string(n);
-    return text;
-}
 
 constexpr int kPanelId = 287;
 constexpr int kCloseId = 296;
@@ -43,7 +38,7 @@ bool DreamDashSaleLayer::init() {
     closeButton_ = bindDreamButton(panel_, kCloseId, kCloseTag, handler);
     for (int i = 0; i < kOfferCount; ++i) {
         const auto at = static_cast<std::size_t>(i);
-        engine::Node* bubble = engine::Layout::child(panel_, numbered("bubble_", i + 1));
+        engine::Node* bubble = engine::Layout::child(panel_, TextFormatter::numbered("bubble_", i + 1));
         bubbles_[at] = bubble;
         if (!bubble) continue;
         for (int k = 0; k < kLabelCount; ++k) {
@@ -51,12 +46,12 @@ bool DreamDashSaleLayer::init() {
             if (count <= 0) continue;
             engine::Text* label = engine::Layout::child<engine::Text>(bubble, name(kCountIds[k]));
             counts_[at][static_cast<std::size_t>(k)] = label;
-            setLabelText(label, numbered("X", count));
+            setLabelText(label, TextFormatter::numbered("X", count));
         }
         buyButtons_[at] = bindDreamButton(bubble, kBuyButtonId, i, handler);
         prices_[at] = buyButtons_[at] ? engine::Layout::child<engine::Text>(buyButtons_[at], kPriceName) : nullptr;
         setLabelText(prices_[at], priceText(i));
-        if (engine::Node* collected = engine::Layout::child(bubble, numbered("collect_tool_", i + 1)))
+        if (engine::Node* collected = engine::Layout::child(bubble, TextFormatter::numbered("collect_tool_", i + 1)))
             collected->setVisible(false);
     }
     if (engine::Node* ribbon = engine::Layout::child(panel_, name(kRibbonId))) ribbon->setVisible(false);

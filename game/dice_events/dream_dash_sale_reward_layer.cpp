@@ -12,6 +12,7 @@
 #include "game/map/purchase_delivery.h"
 #include "game/services/display_helpers.h"
 #include "game/services/label_setters.h"
+#include "game/services/text_formatter.h"
 #include "game/services/text_service.h"
 
 namespace {
@@ -19,12 +20,6 @@ namespace {
 using R = DreamDashSaleRewardLayer;
 
 std::string name(int id) { return getNameTableString(id); }
-
-std::string numbered(const char* prefix, int n) {
-    std::string text = prefix;
-    text += std::to_string(n);
-    return text;
-}
 
 constexpr int kPanelId = 287;
 constexpr int kCloseId = 344;
@@ -48,7 +43,7 @@ bool DreamDashSaleRewardLayer::init() {
     closeButton_ = bindDreamButton(panel_, kCloseId, 0, static_cast<Handler>(&DreamDashSaleRewardLayer::onButtonTouch));
     for (int j = 1; j <= kSlotCount; ++j) {
         const auto at = static_cast<std::size_t>(j - 1);
-        slots_[at] = engine::Layout::child(panel_, numbered("node_tool_", j));
+        slots_[at] = engine::Layout::child(panel_, TextFormatter::numbered("node_tool_", j));
         labels_[at] = slots_[at] ? engine::Layout::child<engine::Text>(slots_[at], name(kCountLabelId)) : nullptr;
         pictures_[at] = slots_[at] ? engine::Layout::child<engine::Sprite>(slots_[at], name(kPictureId)) : nullptr;
     }
@@ -77,7 +72,7 @@ void DreamDashSaleRewardLayer::show(int offer) {
         node->setVisible(holds);
         if (!holds) continue;
         node->setPosition(positions[next]);
-        setLabelText(slotLabel(j), numbered("X", goods[next].count));
+        setLabelText(slotLabel(j), TextFormatter::numbered("X", goods[next].count));
         // The slot pictures what it counts: slot 2 holds another item in the third offer.
         if (engine::Sprite* picture = pictures_[static_cast<std::size_t>(j - 1)])
             picture->setSpriteFrame(pictureOf(goods[next].item));

@@ -43,6 +43,13 @@ std::string TextFormatter::formatNumberText(const std::string& digits) {
 
 std::string TextFormatter::formatNumber(int value) { return formatNumberText(std::to_string(value)); }
 
+std::string TextFormatter::numbered(const char* prefix, int n) {
+    // Appended piece by piece: the optimised build misreads "x" + std::to_string(n) as an overlap.
+    std::string text = prefix;
+    text += std::to_string(n);
+    return text;
+}
+
 void TextFormatter::resetCache() {
     cachedName_.clear();
     cachedRows_.clear();

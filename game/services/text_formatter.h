@@ -1,5 +1,6 @@
 #pragma once
-// Rows of the event text tables ("one_to_one/" + name), and numbers with thousands separators.
+// Rows of the event text tables ("one_to_one/" + name), numbers with thousands separators, and
+// numbered names.
 #include <string>
 
 #include "game/services/text_service.h"
@@ -12,6 +13,8 @@ public:
     // "1234567" -> "1,234,567"; a leading "-" stays in front of the groups.
     static std::string formatNumberText(const std::string& digits);
     static std::string formatNumber(int value);
+    // The prefix followed by n in decimal: a numbered node name ("Item1") or key ("dice_level_2").
+    static std::string numbered(const char* prefix, int n);
 
     // Forgets the kept table (the game's statics reset).
     static void resetCache();
