@@ -3,6 +3,7 @@
 #include "game/dice_events/dice_activities.h"
 #include "game/dice_events/dice_items.h"
 #include "game/dice_events/dream_dash_board.h"
+#include "game/dice_events/dream_dash_level_layer.h"
 #include "game/inventory/item_inventory.h"
 #include "game/journey/journey_activity.h"
 #include "game/journey/journey_items.h"
@@ -138,4 +139,5 @@ void registerEventHooks() {
     registerDoubleRewardVideoChainStep();
     registerWonderDealsMapIcon();
     registerWonderDealsMapEntries();
+    registerDreamDashLevelLayer();
 }
