@@ -4,6 +4,7 @@
 #include "game/dice_events/dice_items.h"
 #include "game/dice_events/dream_dash_board.h"
 #include "game/dice_events/dream_dash_level_layer.h"
+#include "game/dice_events/dream_dash_win_layer.h"
 #include "game/inventory/item_inventory.h"
 #include "game/journey/journey_activity.h"
 #include "game/journey/journey_items.h"
@@ -104,6 +105,7 @@ void registerEventHooks() {
 
     // The level-complete screen's event panels; an event without one keeps its pending count.
     clearLevelWinPanels();
+    registerDreamDashWinPanel();
     registerWishWheelWinPanel();
     registerTreasureExpressWinPanel();
     registerMagicalSaleWinStars();
