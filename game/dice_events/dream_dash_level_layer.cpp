@@ -1,7 +1,6 @@
 #include "game/dice_events/dream_dash_level_layer.h"
 
 #include <charconv>
-#include <climits>
 #include <cstdlib>
 #include <string>
 
@@ -9,9 +8,7 @@
 #include "engine/effects.h"
 #include "engine/layout.h"
 #include "engine/log.h"
-#include "engine/settings_store.h"
 #include "game/dice_events/dream_dash_board.h"
-#include "game/inventory/item_inventory.h"
 #include "game/map/main_map_scene.h"
 #include "game/map/map_popups.h"
 #include "game/services/display_helpers.h"
@@ -119,7 +116,6 @@ constexpr float kNoticeRemoveSeconds = 0.5f;
 constexpr const char* kCountdownKey = "level_countdown";
 constexpr const char* kTickKey = "prize_tick";
 
-engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
 std::string name(int id) { return getNameTableString(id); }
 
 std::string numbered(const char* format, int n) {
@@ -127,11 +123,6 @@ std::string numbered(const char* format, int n) {
     text += std::to_string(n);
     return text;
 }
-
-// The cycle and its boards as stored; a damaged value reads in range with one warning.
-int storedCycle() { return store().getIntInRange("dice_index", 1, 1, INT_MAX); }
-int storedBoard() { return store().getIntInRange(numbered("dice_level_", storedCycle()), 0, 0, 4); }
-int storedLastBoard() { return store().getIntInRange("dice_level_old", 0, 0, 4); }
 
 // The number a label shows; what does not read as one counts as 0.
 int shownNumber(const std::string& text) {
@@ -298,7 +289,7 @@ void DreamDashLevelLayer::show() {
     playSoundEffect("aad_ser_off");
     setVisible(true);
     timeline_->gotoFrameAndPlay(0, kShowTo, false);
-    if (store().getInt(DreamDashBoard::kShownKey, 0) == 0) store().setInt(DreamDashBoard::kShownKey, secondsNow());
+    DreamDashBoard::markShownIfNever();
     updateCountdown();
     if (!isScheduled(kCountdownKey)) schedule([this](float) { updateCountdown(); }, 1.0f, kCountdownKey);
     refreshTexts();
@@ -310,13 +301,13 @@ void DreamDashLevelLayer::show() {
     closeRow_->setVisible(true);
     boards_[0].node->setLocalZOrder(kLowZ);
     guidePopup_->setLocalZOrder(kHighZ);
-    if (!store().getBool(kGuideKey, false)) startGuide();
+    if (!DreamDashBoard::levelGuideShown()) startGuide();
 }
 
 void DreamDashLevelLayer::startGuide() {
     guidePopup_->setVisible(true);
     closeRow_->setVisible(false);
-    store().setBool(kGuideKey, true);
+    DreamDashBoard::setLevelGuideShown();
     scheduleOnce(
         [this](float) {
             if (closing_) return;
@@ -349,20 +340,16 @@ void DreamDashLevelLayer::refreshTexts() {
 }
 
 void DreamDashLevelLayer::refreshBoards() {
-    const int current = storedBoard();
-    const int last = storedLastBoard();
-    setLabelText(prizeLabel_, std::to_string(kAllBoardsPrize));
+    const int current = DreamDashBoard::currentBoard();
+    const int last = DreamDashBoard::lastBoard();
+    setLabelText(prizeLabel_, std::to_string(DreamDashBoard::kAllBoardsPrize));
 
     // The prize is paid in the frame its flag clears; the panel only counts it up.
-    if (store().getBool(kAllBoardsKey, false)) {
-        store().setBool(kAllBoardsKey, false);
-        ItemInventory::changeCount(kItemCoins, kAllBoardsPrize);
-        TC_INFO("dream dash: all five boards complete, %d coins paid", kAllBoardsPrize);
+    if (DreamDashBoard::claimAllBoardsPrize() > 0)
         scheduleOnce([this](float) { showAllBoardsPrize(); }, kPrizeDelaySeconds, "prize_show");
-    }
 
-    if (store().getBool(kUnlockKey, false)) {
-        store().setBool(kUnlockKey, false);
+    if (DreamDashBoard::unlockPending()) {
+        DreamDashBoard::clearUnlockPending();
         Board& next = boards_[static_cast<std::size_t>(current)];
         next.button->setEnabled(false);
         boards_[static_cast<std::size_t>(last)].timeline->gotoFrameAndPlay(kFrameCompleting, kFrameCompleted, false);
@@ -493,12 +480,12 @@ void DreamDashLevelLayer::tickPrizeCount(float dt) {
     }
     if (counting_ && prizeCount_) {
         const int shown = shownNumber(prizeCount_->getString());
-        const int diff = kAllBoardsPrize - shown;
+        const int diff = DreamDashBoard::kAllBoardsPrize - shown;
         int next = shown;
         if (std::abs(diff) >= 7) {
             next = shown + diff / 6;
         } else if (std::abs(diff) < 3) {
-            next = kAllBoardsPrize;
+            next = DreamDashBoard::kAllBoardsPrize;
             counting_ = false;
             tickSound_ = false;
         } else {
@@ -599,18 +586,18 @@ void DreamDashLevelLayer::onBoardTouch(engine::Widget* sender, engine::TouchEven
     if (type != engine::TouchEventType::Ended || closing_) return;
     playSoundEffect("aad_far_if");
     // Only the current board opens; a completed or a locked one does nothing.
-    if (board == storedBoard() + 1) enterBoard();
+    if (board == DreamDashBoard::currentBoard() + 1) enterBoard();
 }
 
 void DreamDashLevelLayer::enterBoard() {
     guidePopup_->setVisible(false);
     if (hand_) hand_->setVisible(false);
     closeRow_->setVisible(true);
-    engine::Node* map = getParent();
-    MainMapScene::showLayer(kLayerDreamDashBoard);
     // The board goes on with the chain when it closes. While it cannot come up the hand-over ends
     // here, and this layer's close lets the chain go on.
+    MainMapScene::showLayer(kLayerDreamDashBoard);
     const MapLayerEntry* entry = findMapLayer(kLayerDreamDashBoard);
+    engine::Node* map = getParent();
     const bool handedOver = map && entry && map->getChildByName(name(entry->nodeNameId));
     if (!handedOver) TC_INFO("dream dash: the board is not built yet");
     beginClose(!handedOver);
@@ -666,4 +653,9 @@ void registerDreamDashLevelLayer() {
     addMapLayer({.layer = kLayerDreamDashLevel,
                  .nodeNameId = DreamDashLevelLayer::kNameId,
                  .create = []() -> engine::Node* { return DreamDashLevelLayer::create(); }});
+    // After a level only (the chain's own gate for this step). The screen marks the showing itself;
+    // the step counts only when the board or this layer came up.
+    addPopupChainStep({.order = DreamDashLevelLayer::kChainStep,
+                       .due = [] { return DreamDashBoard::shouldAutoShow(); },
+                       .show = [](MainMapScene&) { return DreamDashBoard::showEntryLayer(); }});
 }

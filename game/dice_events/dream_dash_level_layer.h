@@ -5,7 +5,7 @@
 // at board 1; the first showing after a board was completed plays its unlock; the first showing after
 // the fifth pays the all-boards prize at once and then counts it up in a prize panel.
 //
-// The layer keeps no state of its own: it reads and clears the event's stored flags.
+// The layer keeps no state of its own: it reads the event's stored cycle and clears its flags.
 #include <array>
 #include <string>
 
@@ -30,12 +30,6 @@ public:
     static constexpr int kNoticeId = 515;
     static constexpr int kChainStep = 21;
     static constexpr int kBoardCount = 5;
-    static constexpr int kAllBoardsPrize = 60000;
-
-    // The stored flags this screen reads and clears.
-    static constexpr const char* kUnlockKey = "showDiceLevelAni";
-    static constexpr const char* kAllBoardsKey = "bCompleteAllBoards";
-    static constexpr const char* kGuideKey = "showDreamDashLevelGuide";
 
     // Tags: 1..5 are the boards.
     static constexpr int kTagClose = 6;
