@@ -470,6 +470,24 @@ TEST_F(DreamDashLevelLayerTest, TheCountdownShowsTheTimeLeftAndZeroAfterTheEnd) 
     EXPECT_EQ(layer->countdownLabel()->getString(), formatCountdown(0));
 }
 
+// The offer button rests 3 s, then wobbles by +15, -30, +25 and -10 degrees, and again.
+TEST_F(DreamDashLevelLayerTest, TheOfferButtonWobblesAfterEachThreeSecondRest) {
+    B::setLevelGuideShown();
+    L* layer = open();
+    ASSERT_NE(layer, nullptr);
+    // Frames of 1/60 s: the turn at each end of a swing, within a frame's turn.
+    struct Step {
+        int frame;
+        float rotation;
+    } steps[] = {{177, 0}, {186, 15}, {198, -15}, {208, 10}, {212, 0}, {390, 0}, {398, 15}};
+    int now = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.frame);
+        for (; now < s.frame; ++now) frame();
+        EXPECT_NEAR(layer->offerButton()->getRotation(), s.rotation, 3.0f);
+    }
+}
+
 // A tall screen lifts the layer, the close row, the rows of the title and the countdown, the help
 // button and the background effect, and lowers the offer button.
 TEST_F(DreamDashLevelLayerTest, ATallScreenMovesItsRows) {
