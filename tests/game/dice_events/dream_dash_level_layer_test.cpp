@@ -16,6 +16,7 @@
 #include "game/map/main_map_scene.h"
 #include "game/map/map_popups.h"
 #include "game/puzzle/level_store.h"
+#include "game/services/activity_schedule_loader.h"
 #include "game/services/display_helpers.h"
 #include "game/services/game_clock.h"
 #include "game/services/text_service.h"
@@ -548,6 +549,79 @@ TEST_F(DreamDashLevelLayerTest, EveryScreenFindsEveryPartItLooksUp) {
     MainMapScene::showLayer(kLayerDreamDashLevel);
     EXPECT_NE(layerOn(map), nullptr);
     EXPECT_EQ(engine::Layout::strictFailures(), 0);
+}
+
+// --- a run
+
+// At level 31 the schedule starts the event; four wins bring 12 pieces; after the next win, past the
+// event's first minutes, the chain opens the level layer on board 1 with its guide. The board screen
+// completes boards (here the event's state does): the layer then plays the unlock of board 3 once, and
+// after the fifth board pays 60000 coins at once, counts them up and shows the notice.
+TEST_F(DreamDashLevelLayerTest, FromTheSchedulesStartThroughFiveBoards) {
+    store().remove(B::kEndTimeKey);
+    B::endTime = -1;
+    for (int type = 1; type < ActivityScheduleLoader::kTypeCount; ++type)
+        if (type != static_cast<int>(EActivitiesType::DreamDash))
+            store().setDouble(ActivityScheduleLoader::endTimeKey(static_cast<EActivitiesType>(type)),
+                              static_cast<double>(secondsNow()) - 1);
+    tilecore::testing::keepOnlyChainSteps({L::kChainStep});
+    LevelStore::setCurrentLevel(31);
+    enterMap(kEnterAfterStartUp);
+    EXPECT_EQ(B::secondsLeft(), B::kWindowSeconds);
+    EXPECT_EQ(B::currentBoard(), 0);
+    leaveMap();
+
+    for (int win = 0; win < 4; ++win) B::addPieces(3);
+    ASSERT_EQ(B::pieceCount(), 12);
+    engine::WallClock::advance(2000);
+    MainMapScene* map = enterMap(kEnterAfterWin);
+    advance(0.6);
+    L* layer = layerOn(map);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(frames(layer), (std::vector<int>{195, 0, 0, 0, 0}));
+    EXPECT_EQ(facesEnabled(layer), (std::vector<bool>{true, false, false, false, false}));
+    advance(2.3);
+    EXPECT_TRUE(layer->hand()->isVisible());
+    ASSERT_TRUE(press(layer->boardFace(1)));
+    advance(0.5);
+    EXPECT_EQ(layerOn(map), nullptr);
+
+    complete(2);
+    MainMapScene::showLayer(kLayerDreamDashLevel);
+    layer = layerOn(map);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_FALSE(layer->guidePopup()->isVisible());
+    advance(2.2);
+    EXPECT_EQ(frames(layer), (std::vector<int>{110, 110, 195, 0, 0}));
+    EXPECT_TRUE(layer->boardButton(3)->isEnabled());
+    ASSERT_TRUE(press(layer->closeButton()));
+    advance(0.5);
+
+    complete(3);
+    const int coins = CoinWallet::balance();
+    MainMapScene::showLayer(kLayerDreamDashLevel);
+    layer = layerOn(map);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(CoinWallet::balance(), coins + 60000);
+    advance(3.5);
+    ASSERT_NE(layer->prizeCountLabel(), nullptr);
+    EXPECT_EQ(layer->prizeCountLabel()->getString(), "60000");
+    ASSERT_TRUE(press(layer->collectButton()));
+    advance(0.4);
+    ASSERT_NE(layer->notice(), nullptr);
+    ASSERT_TRUE(press(layer->noticeButton()));
+    advance(0.6);
+    EXPECT_EQ(layer->notice(), nullptr);
+    EXPECT_EQ(frames(layer), (std::vector<int>{195, 110, 110, 110, 110})) << "the finished cycle's look";
+    ASSERT_TRUE(press(layer->closeButton()));
+    advance(0.5);
+
+    MainMapScene::showLayer(kLayerDreamDashLevel);
+    layer = layerOn(map);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(frames(layer), (std::vector<int>{195, 0, 0, 0, 0})) << "cycle 2 on board 1";
+    EXPECT_EQ(B::cycle(), 2);
+    EXPECT_EQ(CoinWallet::balance(), coins + 60000);
 }
 
 }  // namespace
