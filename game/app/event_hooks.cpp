@@ -4,7 +4,9 @@
 #include "game/dice_events/dice_items.h"
 #include "game/dice_events/dream_dash_board.h"
 #include "game/dice_events/dream_dash_level_layer.h"
+#include "game/dice_events/dream_dash_sale_reward_layer.h"
 #include "game/dice_events/dream_dash_win_layer.h"
+#include "game/dice_events/layer_dream_icon.h"
 #include "game/inventory/item_inventory.h"
 #include "game/journey/journey_activity.h"
 #include "game/journey/journey_items.h"
@@ -118,6 +120,7 @@ void registerEventHooks() {
     registerMagicPairMapIcon();
     registerWishWheelMapIcon();
     registerTreasureExpressMapIcon();
+    registerDreamDashMapIcon();
     registerMagicalSaleMapIcon();
     registerMagicalSaleLayer();
     registerMergeMapIcon();

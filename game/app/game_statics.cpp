@@ -7,6 +7,7 @@
 #include "game/building/scene_villa.h"
 #include "game/dice_events/dice_board_layer.h"
 #include "game/dice_events/dream_dash_board.h"
+#include "game/dice_events/dream_dash_sale_layer.h"
 #include "game/dice_events/dream_dash_win_layer.h"
 #include "game/inventory/coin_wallet.h"
 #include "game/inventory/item_star_progress.h"
@@ -96,6 +97,7 @@ void resetGameStatics() {
     DiceBoardLayer::endTime = -1;
     DreamDashBoard::endTime = -1;
     DreamDashWinLayer::startCount = 0;
+    DreamDashSaleLayer::instance = nullptr;
     TreasureWheelLayer::resetStatics();
     TreasureExpressLayer::resetStatics();
     MagicalSaleLayer::endTime = -1;

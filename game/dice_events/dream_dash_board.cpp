@@ -11,7 +11,6 @@
 #include "game/inventory/item_inventory.h"
 #include "game/map/main_map_scene.h"
 #include "game/map/map_popups.h"
-#include "game/map/purchase_delivery.h"
 #include "game/puzzle/level_store.h"
 #include "game/services/event_clock.h"
 #include "game/services/game_clock.h"
@@ -205,35 +204,4 @@ bool DreamDashBoard::earnReturnGift() {
     if (away) earnFreeDice(kReturnGiftDice);
     store().setInt(kLastBoardShowKey, now);
     return away;
-}
-
-namespace {
-
-std::string deliverOffer(engine::Scene&, int slot) {
-    std::string granted;
-    switch (slot) {
-        case 20:
-            granted = delivery::grantItems({{kItemDreamDashDice, 6}, {kItemRocket, 5}, {kItemHint, 9}});
-            break;
-        case 21:
-            granted = delivery::grantItems({{kItemDreamDashDice, 12}, {kItemLightning, 9}, {kItemShuffle, 9}});
-            break;
-        case 22:
-            granted = delivery::grantItems(
-                {{kItemDreamDashDice, 20}, {kItemPreLevel6, 15}, {kItemRocket, 11}, {kItemShuffle, 11}});
-            break;
-        default: break;
-    }
-    delivery::popupNotBuilt(slot, "dream-dash offer popup");
-    return granted;
-}
-
-}  // namespace
-
-void registerDreamDashDelivery() {
-    PurchaseDelivery entry;
-    entry.place = DeliveryPlace::DreamDash;
-    entry.slots = {20, 21, 22};
-    entry.deliver = deliverOffer;
-    addPurchaseDelivery(entry);
 }

@@ -1,8 +1,7 @@
 #pragma once
 // The dream-dash dice event. For now its state: the dice, which the inventory routes here as
 // GameItem 21, the pieces, the clock, the auto-popup gate, the start of a new run, the board cycle,
-// the timed gift's clock, the free-dice gift, the screen the event opens with, and the goods of its
-// three paid offers (store slots 20 to 22).
+// the timed gift's clock, the free-dice gift and the screen the event opens with.
 #include <cstdint>
 
 #include "engine/node.h"
@@ -131,6 +130,3 @@ public:
     // opens a window.
     static int32_t endTime;
 };
-
-// The paid offers' entry in the purchase delivery.
-void registerDreamDashDelivery();

@@ -96,7 +96,8 @@ void MapEventIcon::findWidgets() {
     if (!button_) return;
     if (style_.secondsLeft) {
         engine::Node* box = engine::Layout::child(button_, nameOf(kCountdownBoxId));
-        countdown_ = box ? engine::Layout::child<engine::Text>(box, "Text") : nullptr;
+        const std::string label = style_.countdownLabelId ? nameOf(style_.countdownLabelId) : "Text";
+        countdown_ = box ? engine::Layout::child<engine::Text>(box, label) : nullptr;
     }
     if (style_.progress || style_.disabledWhile) progressGroup_ = engine::Layout::child(button_, nameOf(kProgressGroupId));
     if (style_.progress && progressGroup_) {

@@ -22,6 +22,12 @@ using B = DreamDashBoard;
 
 engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
 
+std::string numbered(const char* prefix, int n) {
+    std::string key = prefix;
+    key += std::to_string(n);
+    return key;
+}
+
 class DreamDashBoardTest : public EngineTest {
 protected:
     void SetUp() override {
@@ -129,10 +135,10 @@ TEST_F(DreamDashBoardTest, EachCompletedBoardUnlocksTheNextAndTheFifthStartsANew
         store().setInt(B::kMoneyKey, 2500);
         store().setBool(B::kDealtKey, true);
         store().setBool(B::kUnlockKey, false);
-        store().setInt("gold_star_" + std::to_string(s.board), 9);
+        store().setInt(numbered("gold_star_", s.board), 9);
         EXPECT_EQ(B::advanceBoard(), s.completed);
         EXPECT_EQ(B::cycle(), s.cycle);
-        EXPECT_EQ(store().getInt("dice_level_" + std::to_string(s.cycle), -1), s.board);
+        EXPECT_EQ(store().getInt(numbered("dice_level_", s.cycle), -1), s.board);
         EXPECT_EQ(B::currentBoard(), s.board);
         EXPECT_EQ(B::lastBoard(), s.completed);
         EXPECT_TRUE(B::unlockPending());
@@ -168,12 +174,15 @@ TEST_F(DreamDashBoardTest, BrokenStoredStepsReadWithinTheirRangesWithOneLogLineE
         {"dice_count", -4, &B::diceCount, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
+        SCOPED_TRACE(c.key);
         engine::Log::clearHistory();
         store().setInt(c.key, c.stored);
         EXPECT_EQ(c.read(), c.reads);
         EXPECT_EQ(c.read(), c.reads);
-        EXPECT_EQ(warningsAbout(std::string("\"") + c.key + "\""), 1);
+        std::string quoted = "\"";
+        quoted += c.key;
+        quoted += '"';
+        EXPECT_EQ(warningsAbout(quoted), 1);
         EXPECT_EQ(store().getInt(c.key, 0), c.stored) << "the stored value is kept";
         store().remove(c.key);
     }

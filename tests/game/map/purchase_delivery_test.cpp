@@ -11,6 +11,7 @@
 #include "engine/sqlite_backend.h"
 #include "engine/widgets.h"
 #include "game/app/game_statics.h"
+#include "game/dice_events/dream_dash_sale_reward_layer.h"
 #include "game/inventory/coin_wallet.h"
 #include "game/inventory/item_inventory.h"
 #include "game/map/coin_store_popup.h"
@@ -112,7 +113,7 @@ TEST_F(PurchaseDeliveryTest, ThePassRunsOnceASecondOnTheRunningScene) {
 }
 
 TEST_F(PurchaseDeliveryTest, DreamDashOffersAllArriveInOnePass) {
-    runScene();
+    PurchaseAwareScene* scene = runScene();
     const int dice = store().getInt("dice_count", 3);
     const int rockets = ItemInventory::count(kItemRocket);
     const int hints = ItemInventory::count(kItemHint);
@@ -129,6 +130,9 @@ TEST_F(PurchaseDeliveryTest, DreamDashOffersAllArriveInOnePass) {
     EXPECT_EQ(ItemInventory::count(kItemShuffle) - shuffles, 11);
     EXPECT_EQ(ItemInventory::count(kItemPreLevel6) - sixes, 15);
     EXPECT_EQ(deliveredSlots(), (std::vector<int>{20, 22}));
+    int popups = 0;
+    for (engine::Node* child : scene->getChildren()) popups += child->getName() == DreamDashSaleRewardLayer::kNodeName;
+    EXPECT_EQ(popups, 2) << "one popup for each offer";
 }
 
 TEST_F(PurchaseDeliveryTest, MergePacksArriveOneAPass) {
