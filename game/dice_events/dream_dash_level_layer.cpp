@@ -9,6 +9,8 @@
 #include "engine/layout.h"
 #include "engine/log.h"
 #include "game/dice_events/dream_dash_board.h"
+#include "game/dice_events/dream_dash_help_layer.h"
+#include "game/dice_events/dream_dash_sale_layer.h"
 #include "game/map/main_map_scene.h"
 #include "game/map/map_popups.h"
 #include "game/services/display_helpers.h"
@@ -96,7 +98,8 @@ constexpr const char* kBalloonAtlas = "los_land/los_pleased/balloon.atlas";
 constexpr int kBackgroundEffectTo = 155;
 constexpr float kEffectValue = 3.0f;
 
-// The prize panel and the notice.
+// The offers and the help; the prize panel and the notice.
+constexpr int kPageZ = 2;
 constexpr int kPopupZ = 5;
 constexpr uint8_t kDimAlpha = 200;
 constexpr int kPrizeOpenTo = 47;
@@ -617,9 +620,14 @@ void DreamDashLevelLayer::beginClose(bool postsCheck) {
     }
 }
 
-void DreamDashLevelLayer::openOffers() { TC_INFO("dream dash: the offer layer is not built yet"); }
+// The offers open on this layer, the help beside it on its parent; one of each at a time.
+void DreamDashLevelLayer::openOffers() {
+    if (!DreamDashSaleLayer::open(this, kPageZ)) TC_WARN("%s: the offers could not be made", kWhat);
+}
 
-void DreamDashLevelLayer::openHelp() { TC_INFO("dream dash: the help layer is not built yet"); }
+void DreamDashLevelLayer::openHelp() {
+    if (!DreamDashHelpLayer::open(getParent(), kPageZ)) TC_WARN("%s: the help could not be made", kWhat);
+}
 
 // --- accessors
 

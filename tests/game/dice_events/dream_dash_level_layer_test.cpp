@@ -11,12 +11,17 @@
 #include "engine/settings_store.h"
 #include "engine/widgets.h"
 #include "game/dice_events/dream_dash_board.h"
+#include "game/dice_events/dream_dash_help_layer.h"
+#include "game/dice_events/dream_dash_sale_layer.h"
+#include "game/dice_events/dream_dash_sale_reward_layer.h"
 #include "game/dice_events/dream_dash_level_layer.h"
 #include "game/inventory/coin_wallet.h"
+#include "game/inventory/item_inventory.h"
 #include "game/map/main_map_scene.h"
 #include "game/map/map_popups.h"
 #include "game/puzzle/level_store.h"
 #include "game/services/activity_schedule_loader.h"
+#include "game/services/coin_store.h"
 #include "game/services/display_helpers.h"
 #include "game/services/game_clock.h"
 #include "game/services/text_service.h"
@@ -384,6 +389,41 @@ TEST_F(DreamDashLevelLayerTest, TheCloseLetsTheChainGoOnAndTheBoardTakesOverWith
 
 // --- on the map
 
+// The offer button opens the offers on the layer, the help button the help beside it on the map; a
+// second press while one is open adds none.
+TEST_F(DreamDashLevelLayerTest, TheOfferAndHelpButtonsOpenTheirPagesOnce) {
+    B::setLevelGuideShown();
+    tilecore::testing::keepOnlyChainSteps();
+    MainMapScene* map = enterMap(kEnterAfterStartUp);
+    advance(0.6);
+    MainMapScene::showLayer(kLayerDreamDashLevel);
+    L* layer = layerOn(map);
+    ASSERT_NE(layer, nullptr);
+    struct Case {
+        const char* what;
+        engine::Button* button;
+        engine::Node* host;
+        const char* page;
+    } cases[] = {{"the offers", layer->offerButton(), layer, DreamDashSaleLayer::kNodeName},
+                 {"the help", layer->helpButton(), map, DreamDashHelpLayer::kNodeName}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int taps = sounds("aad_far_if");
+        ASSERT_TRUE(press(c.button));
+        EXPECT_EQ(sounds("aad_far_if"), taps + 1);
+        engine::Node* page = c.host->getChildByName(c.page);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->getLocalZOrder(), 2);
+        layer->onButtonTouch(c.button, engine::TouchEventType::Began);
+        layer->onButtonTouch(c.button, engine::TouchEventType::Ended);
+        int pages = 0;
+        for (engine::Node* child : c.host->getChildren()) pages += child->getName() == c.page;
+        EXPECT_EQ(pages, 1);
+        page->removeFromParent();
+    }
+    EXPECT_FALSE(layer->isClosing());
+}
+
 // "show_layer" with ELayers 2 adds the layer under name 2988, and never a second one while it is open.
 TEST_F(DreamDashLevelLayerTest, TheLayerSwitchOpensOneLayer) {
     tilecore::testing::keepOnlyChainSteps();
@@ -555,8 +595,9 @@ TEST_F(DreamDashLevelLayerTest, EveryScreenFindsEveryPartItLooksUp) {
 
 // At level 31 the schedule starts the event; four wins bring 12 pieces; after the next win, past the
 // event's first minutes, the chain opens the level layer on board 1 with its guide. The board screen
-// completes boards (here the event's state does): the layer then plays the unlock of board 3 once, and
-// after the fifth board pays 60000 coins at once, counts them up and shows the notice.
+// completes boards (here the event's state does): the layer then plays the unlock of board 3 once and
+// sells offer 2 from its offers, and after the fifth board pays 60000 coins at once, counts them up
+// and shows the notice.
 TEST_F(DreamDashLevelLayerTest, FromTheSchedulesStartThroughFiveBoards) {
     store().remove(B::kEndTimeKey);
     B::endTime = -1;
@@ -594,6 +635,30 @@ TEST_F(DreamDashLevelLayerTest, FromTheSchedulesStartThroughFiveBoards) {
     advance(2.2);
     EXPECT_EQ(frames(layer), (std::vector<int>{110, 110, 195, 0, 0}));
     EXPECT_TRUE(layer->boardButton(3)->isEnabled());
+
+    // Offer 2 from the layer's offers: 12 dice, 9 lightning and 9 shuffles.
+    ASSERT_TRUE(press(layer->offerButton()));
+    auto* sale = layer->getChildByName<DreamDashSaleLayer>(DreamDashSaleLayer::kNodeName);
+    ASSERT_NE(sale, nullptr);
+    EXPECT_EQ(sale->priceLabel(1)->getString(), "$ 7.99");
+    const int dice = B::diceCount();
+    const int lightning = ItemInventory::count(kItemLightning);
+    const int shuffles = ItemInventory::count(kItemShuffle);
+    ASSERT_TRUE(press(sale->buyButton(1)));
+    EXPECT_EQ(tilecore::testing::messages(71), 1);
+    CoinStore::setItemBought(21, true);
+    advance(1.0);
+    EXPECT_EQ(B::diceCount(), dice + 12);
+    EXPECT_EQ(ItemInventory::count(kItemLightning), lightning + 9);
+    EXPECT_EQ(ItemInventory::count(kItemShuffle), shuffles + 9);
+    auto* thanks = map->getChildByName<DreamDashSaleRewardLayer>(DreamDashSaleRewardLayer::kNodeName);
+    ASSERT_NE(thanks, nullptr);
+    ASSERT_TRUE(press(thanks->closeButton()));
+    advance(0.4);
+    ASSERT_TRUE(press(sale->closeButton()));
+    advance(0.5);
+    EXPECT_EQ(layer->getChildByName(DreamDashSaleLayer::kNodeName), nullptr);
+    EXPECT_EQ(B::pendingFreeDice(), 5) << "the first purchase of the day";
     ASSERT_TRUE(press(layer->closeButton()));
     advance(0.5);
 
