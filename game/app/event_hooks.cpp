@@ -3,6 +3,7 @@
 #include "game/dice_events/dice_activities.h"
 #include "game/dice_events/dice_items.h"
 #include "game/dice_events/dream_dash_board.h"
+#include "game/dice_events/dream_dash_level_layer.h"
 #include "game/dice_events/dream_dash_sale_reward_layer.h"
 #include "game/dice_events/dream_dash_win_layer.h"
 #include "game/dice_events/layer_dream_icon.h"
@@ -147,4 +148,5 @@ void registerEventHooks() {
     registerWonderDealsMapIcon();
     registerWonderDealsMapEntries();
     registerJourneyMapIcon();
+    registerDreamDashLevelLayer();
 }
