@@ -91,11 +91,12 @@ private:
     bool onSales(engine::Scene& map);
     // The treasure wheel: its spins, its prize, its offers of a spin.
     bool onTreasureWheel(engine::Scene& map);
-    // The wonder deals, the flower sale and the treasure express (game_player_shop.cpp).
+    // The wonder deals, the flower sale, the treasure express and the dream dash (game_player_events.cpp).
     bool onShopEvents(engine::Scene& map);
     bool onWonderDeals(engine::Scene& map);
     bool onFlowerSale(engine::Scene& map);
     bool onTreasureExpress(engine::Scene& map);
+    bool onDreamDash(engine::Scene& map);
     // Whether a tap on a map icon reaches it: the map takes touches and no level start lies over it.
     bool iconsReachable(engine::Scene& map) const;
     // Whether a reward of either track waits and the player still means to claim it on this visit.
@@ -132,6 +133,9 @@ private:
     // The deals screen seen last and the free deals taken on it.
     engine::Ref<engine::Node> dealsScreen_;
     int dealsTaken_ = 0;
+    // The dream dash's boards screen seen last.
+    engine::Ref<engine::Node> dreamScreen_;
+    bool dreamOffersOpened_ = false;
     // The treasure express is opened from its icon once a visit when a spin waits.
     bool expressSeen_ = false;
     bool wantsVip_ = false;

@@ -16,6 +16,7 @@
 #include "game/services/display_helpers.h"
 #include "game/services/game_clock.h"
 #include "game/services/label_setters.h"
+#include "game/services/text_formatter.h"
 #include "game/services/text_service.h"
 
 namespace {
@@ -121,12 +122,6 @@ constexpr const char* kTickKey = "prize_tick";
 
 std::string name(int id) { return getNameTableString(id); }
 
-std::string numbered(const char* format, int n) {
-    std::string text = format;
-    text += std::to_string(n);
-    return text;
-}
-
 // The number a label shows; what does not read as one counts as 0.
 int shownNumber(const std::string& text) {
     int value = 0;
@@ -170,7 +165,7 @@ bool DreamDashLevelLayer::findChildren() {
     bool found = true;
     for (int b = 1; b <= kBoardCount; ++b) {
         Board& board = boards_[static_cast<std::size_t>(b - 1)];
-        board.node = Layout::child(panel_, numbered("btn_level_", b));
+        board.node = Layout::child(panel_, TextFormatter::numbered("btn_level_", b));
         if (!board.node) {
             found = false;
             continue;
@@ -178,7 +173,7 @@ bool DreamDashLevelLayer::findChildren() {
         board.button = Layout::child<engine::Button>(board.node, name(kBoardButtonId));
         board.face = board.button ? Layout::child<engine::Button>(board.button, "btn") : nullptr;
         board.tab = board.button ? Layout::child<engine::Button>(board.button, "btn_2") : nullptr;
-        board.icon = Layout::child(board.node, numbered("icon_", b));
+        board.icon = Layout::child(board.node, TextFormatter::numbered("icon_", b));
         board.hidden = Layout::child(board.node, name(kBoardHiddenId));
         found = found && board.button && board.face && board.tab && board.icon && board.hidden;
     }

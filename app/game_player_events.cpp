@@ -1,10 +1,15 @@
-// The player's part in the shop's deal chain and picked bundles: it takes the free deals, picks an item
-// for every slot of the flower bundles, and, when it means to buy on this screen, buys a paid deal or
-// a bundle. It opens the treasure express from its icon when a spin waits, spins it, and buys a full
-// train now and then.
+// The player's part in the events' own screens: it takes the free wonder deals, picks an item for every
+// slot of the flower bundles, opens the treasure express from its icon when a spin waits and spins it,
+// and looks at the dream dash's boards when the chain shows them. When it means to buy on a screen it
+// buys a paid deal, a bundle, a full train or a dice offer.
 #include <string>
 
 #include "app/game_player.h"
+#include "game/dice_events/dream_dash_board.h"
+#include "game/dice_events/dream_dash_help_layer.h"
+#include "game/dice_events/dream_dash_level_layer.h"
+#include "game/dice_events/dream_dash_sale_layer.h"
+#include "game/dice_events/dream_dash_sale_reward_layer.h"
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/widgets.h"
@@ -24,16 +29,19 @@ namespace {
 // Free deals taken on one opening of the deals at most; the chain never ends.
 constexpr int kDealsPerVisit = 6;
 
-bool isUsable(const engine::Button* button) {
-    for (const engine::Node* node = button; node; node = node->getParent())
+bool isShown(const engine::Node* node) {
+    if (!node) return false;
+    for (; node; node = node->getParent())
         if (!node->isVisible()) return false;
-    return button && button->isEnabled();
+    return true;
 }
+
+bool isUsable(const engine::Button* button) { return isShown(button) && button->isEnabled(); }
 
 }  // namespace
 
 bool GamePlayer::onShopEvents(engine::Scene& map) {
-    return onWonderDeals(map) || onFlowerSale(map) || onTreasureExpress(map);
+    return onWonderDeals(map) || onFlowerSale(map) || onTreasureExpress(map) || onDreamDash(map);
 }
 
 bool GamePlayer::onWonderDeals(engine::Scene& map) {
@@ -167,6 +175,73 @@ bool GamePlayer::onTreasureExpress(engine::Scene& map) {
         return true;
     }
     if (tapNode(sale->closeButton())) TC_INFO("player: closes the treasure express");
+    wait(30);
+    return true;
+}
+
+bool GamePlayer::onDreamDash(engine::Scene& map) {
+    using D = DreamDashBoard;
+    if (auto* reward = map.getChildByName<DreamDashSaleRewardLayer>(DreamDashSaleRewardLayer::kNodeName)) {
+        if (!reward->isClosing() && tapNode(reward->closeButton()))
+            TC_INFO("player: closes the dream dash's purchase; %d dice, %d pieces", D::diceCount(), D::pieceCount());
+        wait(40);
+        return true;
+    }
+    if (auto* help = map.getChildByName<DreamDashHelpLayer>(DreamDashHelpLayer::kNodeName)) {
+        if (!help->isClosing()) tapNode(help->closeButton());
+        wait(30);
+        return true;
+    }
+    auto* level = dynamic_cast<DreamDashLevelLayer*>(map.getChildByName(getNameTableString(DreamDashLevelLayer::kNameId)));
+    if (!level) return false;
+    if (level->isClosing()) return true;
+    if (auto* offers = level->getChildByName<DreamDashSaleLayer>(DreamDashSaleLayer::kNodeName)) {
+        if (offers->isClosing() || offers->isPurchasing()) return true;
+        const int offer = std::uniform_int_distribution<int>(0, DreamDashSaleLayer::kOfferCount - 1)(random_);
+        if (wantsVip_ && !vipAsked_ && isUsable(offers->buyButton(offer))) {
+            vipAsked_ = true;
+            if (tapNode(offers->buyButton(offer))) {
+                ++salesBought_;
+                TC_INFO("player: buys dream dash offer %d", offer + 1);
+            }
+            wait(90);
+            return true;
+        }
+        if (tapNode(offers->closeButton())) TC_INFO("player: closes the dream dash's offers");
+        wait(30);
+        return true;
+    }
+    if (level != dreamScreen_.get()) {
+        dreamScreen_ = level;
+        dreamOffersOpened_ = false;
+        seeTrackScreen(level);
+        TC_INFO("player: looks at the dream dash's boards: board %d of cycle %d, %d dice, %d pieces", D::currentBoard() + 1,
+                D::cycle(), D::diceCount(), D::pieceCount());
+        // A player who means to buy goes to the offers once the layer is in, before the first
+        // showing's guide comes up.
+        wait(wantsVip_ ? 45 : 60);
+        return true;
+    }
+    if (wantsVip_ && !vipAsked_ && !dreamOffersOpened_ && isUsable(level->offerButton())) {
+        dreamOffersOpened_ = true;
+        if (tapNode(level->offerButton())) TC_INFO("player: opens the dream dash's offers");
+        wait(40);
+        return true;
+    }
+    // The first showing's guide points at the current board, and only that board takes a tap then.
+    if (isShown(level->guidePopup())) {
+        if (tapNode(level->boardFace(D::currentBoard() + 1)))
+            TC_INFO("player: follows the dream dash's guide to board %d", D::currentBoard() + 1);
+        wait(40);
+        return true;
+    }
+    for (engine::Button* button : {level->collectButton(), level->noticeButton()})
+        if (isUsable(button)) {
+            tapNode(button);
+            wait(40);
+            return true;
+        }
+    if (tapNode(level->closeButton())) TC_INFO("player: closes the dream dash's boards");
     wait(30);
     return true;
 }
