@@ -72,17 +72,10 @@ protected:
 
     // --- the level-complete screen
     LayerLevelWin* win() {
-        game_ = board(14, {{0, 0, 0}, {3, 0, 0}}, {5, 5});
-        if (!game_) return nullptr;
-        tap(game_->tiles()[0].get());
-        tap(game_->tiles()[1].get());
-        for (int f = 0; f < 120 && !screen(); ++f) frame();
-        return screen();
+        game_ = onePairLevel(14);
+        return winByTaps(game_);
     }
-    LayerLevelWin* screen() const {
-        return game_ ? dynamic_cast<LayerLevelWin*>(game_->getChildByName(nameOf(LayerMahjongGame::kLevelWinNameId)))
-                     : nullptr;
-    }
+    LayerLevelWin* screen() const { return levelWinOf(game_); }
     Win* panel() const {
         LayerLevelWin* s = screen();
         return s ? dynamic_cast<Win*>(s->getChildByName(nameOf(Win::kNodeNameId))) : nullptr;

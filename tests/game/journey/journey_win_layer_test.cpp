@@ -28,11 +28,6 @@ std::string nameOf(int id) { return getNameTableString(id); }
 constexpr double kFrame = 1.0 / 60;
 constexpr double kDelay = 0.78333;
 
-LayerLevelWin* screenOf(engine::Node* game) {
-    return game ? dynamic_cast<LayerLevelWin*>(game->getChildByName(nameOf(LayerMahjongGame::kLevelWinNameId)))
-                : nullptr;
-}
-
 JourneyWinLayer* panelOf(LayerLevelWin* screen) {
     return screen ? dynamic_cast<JourneyWinLayer*>(screen->getChildByName(nameOf(JourneyWinLayer::kNodeNameId)))
                   : nullptr;
@@ -53,12 +48,9 @@ protected:
     // A level of one free pair won by taps; the level-complete screen of its first frame.
     LayerLevelWin* win() {
         leave();
-        game_ = board(14, {{0, 0, 0}, {3, 0, 0}}, {5, 5});
+        game_ = onePairLevel(14);
         if (!game_) return nullptr;
-        tap(game_->tiles()[0].get());
-        tap(game_->tiles()[1].get());
-        for (int f = 0; f < 120 && !screenOf(game_); ++f) frame();
-        return screenOf(game_);
+        return winByTaps(game_);
     }
     void leave() {
         if (game_) game_->removeFromParent();

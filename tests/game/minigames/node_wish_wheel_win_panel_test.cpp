@@ -27,11 +27,6 @@ using tilecore::testing::PuzzleTest;
 engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
 std::string nameOf(int id) { return getNameTableString(id); }
 
-LayerLevelWin* screenOf(engine::Node* game) {
-    return game ? dynamic_cast<LayerLevelWin*>(game->getChildByName(nameOf(LayerMahjongGame::kLevelWinNameId)))
-                : nullptr;
-}
-
 NodeWishWheelWinPanel* panelOf(LayerLevelWin* screen) {
     return screen ? dynamic_cast<NodeWishWheelWinPanel*>(screen->getChildByName(nameOf(NodeWishWheelWinPanel::kNodeNameId)))
                   : nullptr;
@@ -50,14 +45,11 @@ protected:
     }
     // A level of one free pair won by taps, with these tickets stored and pending when it ends.
     LayerLevelWin* win(int tickets, int pending) {
-        game_ = board(14, {{0, 0, 0}, {3, 0, 0}}, {5, 5});
+        game_ = onePairLevel(14);
         if (!game_) return nullptr;
         store().setInt("wwt", tickets);
         NodeWishWheelTicket::setPendingCount(pending);
-        tap(game_->tiles()[0].get());
-        tap(game_->tiles()[1].get());
-        for (int f = 0; f < 120 && !screenOf(game_); ++f) frame();
-        return screenOf(game_);
+        return winByTaps(game_);
     }
     void leave() {
         if (game_) game_->removeFromParent();
@@ -166,12 +158,12 @@ TEST_F(WishWheelWinPanelTest, ALevelPlayedByTapsFliesItsTicketsToTheCounterAndBa
 
     ScriptedPlayer player;
     int seenPending = 0;
-    for (int f = 0; f < 60 * 60 && play->game() && !screenOf(play->game()); ++f) {
+    for (int f = 0; f < 60 * 60 && play->game() && !levelWinOf(play->game()); ++f) {
         player.step(*play->game());
         engine::Director::instance().step(1.0f / 60);
         seenPending = std::max(seenPending, NodeWishWheelTicket::pendingCount());
     }
-    LayerLevelWin* screen = screenOf(play->game());
+    LayerLevelWin* screen = levelWinOf(play->game());
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(seenPending, carried) << "the tickets flew into the level bar's counter";
     EXPECT_EQ(store().getInt("wwt", -1), 6 + carried);

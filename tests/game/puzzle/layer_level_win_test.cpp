@@ -58,11 +58,6 @@ using tilecore::testing::PuzzleTest;
 engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
 std::string nameOf(int id) { return getNameTableString(id); }
 
-LayerLevelWin* screenOf(engine::Node* game) {
-    return game ? dynamic_cast<LayerLevelWin*>(game->getChildByName(nameOf(LayerMahjongGame::kLevelWinNameId)))
-                : nullptr;
-}
-
 std::vector<platform::AnalyticsEvent> eventsNamed(const std::string& prefix) {
     std::vector<platform::AnalyticsEvent> found;
     for (const auto& e : platform::Device::instance().events())
@@ -92,12 +87,9 @@ protected:
     }
     LayerLevelWin* winLevel(int level) {
         closePiggyBank();
-        game_ = board(level, {{0, 0, 0}, {3, 0, 0}}, {5, 5});
+        game_ = onePairLevel(level);
         if (!game_) return nullptr;
-        tap(game_->tiles()[0].get());
-        tap(game_->tiles()[1].get());
-        for (int f = 0; f < 120 && !screenOf(game_); ++f) frame();
-        return screenOf(game_);
+        return winByTaps(game_);
     }
     // The play layer and its screen go, as when the play scene is replaced; a scene that a button
     // asked for goes too, so the next case starts on an empty scene.
@@ -119,11 +111,11 @@ protected:
     // Frames of the scripted player on the scene's board until its screen shows.
     static LayerLevelWin* playToTheScreen(PlayScene* play) {
         ScriptedPlayer player;
-        for (int f = 0; f < 60 * 60 && play->game() && !screenOf(play->game()); ++f) {
+        for (int f = 0; f < 60 * 60 && play->game() && !levelWinOf(play->game()); ++f) {
             player.step(*play->game());
             engine::Director::instance().step(1.0f / 60);
         }
-        return play->game() ? screenOf(play->game()) : nullptr;
+        return play->game() ? levelWinOf(play->game()) : nullptr;
     }
 
     LayerMahjongGame* game_ = nullptr;
@@ -242,7 +234,7 @@ TEST_F(LevelWinTest, ASecondScreenOfTheSameWinRecordsAndPaysNothingMore) {
     advance(0.1);
     ASSERT_EQ(CoinWallet::balance(), gold + 100) << "the first screen's claim is paid as it goes";
     game_->showWinScreen();
-    LayerLevelWin* second = screenOf(game_);
+    LayerLevelWin* second = levelWinOf(game_);
     ASSERT_NE(second, nullptr);
     advance(LayerLevelWin::kSkeletonSeconds + 1);
     EXPECT_EQ(CoinWallet::balance(), gold + 100);
@@ -551,7 +543,7 @@ TEST_F(LevelWinTest, TheEventPanelsRunOncePerWonLevelInNameOrderWithThreeStars) 
     screen->showEventPanels(3);
     screen->removeFromParent();
     game_->showWinScreen();
-    ASSERT_NE(screenOf(game_), nullptr);
+    ASSERT_NE(levelWinOf(game_), nullptr);
     advance(4.0);
     EXPECT_EQ(panelCalls, once) << "a second screen or display of the same win shows none again";
     leaveLevel();
@@ -573,7 +565,7 @@ TEST_F(LevelWinTest, WithNoPanelBuiltAnEventKeepsItsPendingCount) {
     ASSERT_TRUE(tap(game->tiles()[0].get()));
     ASSERT_TRUE(tap(carrier));
     advance(8.0);
-    ASSERT_NE(screenOf(game), nullptr);
+    ASSERT_NE(levelWinOf(game), nullptr);
     EXPECT_EQ(NodeMergeTicket::pendingCount(), 3) << "kept for the merge event's own panel";
 }
 

@@ -9,10 +9,12 @@
 #include "engine/director.h"
 #include "engine/files.h"
 #include "engine/log.h"
+#include "game/puzzle/layer_level_win.h"
 #include "game/puzzle/layer_mahjong_game.h"
 #include "game/puzzle/level_key.h"
 #include "game/puzzle/level_store.h"
 #include "game/services/stored_settings.h"
+#include "game/services/text_service.h"
 #include "tests/support/fixture.h"
 
 namespace tilecore::testing {
@@ -88,6 +90,23 @@ protected:
         for (std::size_t i = 0; i < spots.size(); ++i)
             tiles.push_back({spots[i].x, spots[i].y, spots[i].layer, kTileNormal, i < kinds.size() ? kinds[i] : 0});
         return tiles;
+    }
+
+    // A play layer of the level holding one free pair, in the running scene: two taps win it.
+    LayerMahjongGame* onePairLevel(int level) { return board(level, {{0, 0, 0}, {3, 0, 0}}, {5, 5}); }
+    // Takes the pair of a one-pair level by two taps and waits for the level-complete screen; its first
+    // frame, or null when it does not come within two seconds.
+    LayerLevelWin* winByTaps(LayerMahjongGame* game) {
+        if (!game || game->tiles().size() < 2) return nullptr;
+        tap(game->tiles()[0].get());
+        tap(game->tiles()[1].get());
+        for (int f = 0; f < 120 && !levelWinOf(game); ++f) frame();
+        return levelWinOf(game);
+    }
+    // The level-complete screen on the play layer, or null.
+    static LayerLevelWin* levelWinOf(engine::Node* game) {
+        return game ? dynamic_cast<LayerLevelWin*>(game->getChildByName(getNameTableString(LayerMahjongGame::kLevelWinNameId)))
+                    : nullptr;
     }
 
     // Taps the middle of a tile's face.

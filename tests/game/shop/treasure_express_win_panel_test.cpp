@@ -22,11 +22,6 @@ using tilecore::testing::PuzzleTest;
 engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
 std::string nameOf(int id) { return getNameTableString(id); }
 
-LayerLevelWin* screenOf(engine::Node* game) {
-    return game ? dynamic_cast<LayerLevelWin*>(game->getChildByName(nameOf(LayerMahjongGame::kLevelWinNameId)))
-                : nullptr;
-}
-
 TreasureExpressWinPanel* panelOf(LayerLevelWin* screen) {
     return screen ? dynamic_cast<TreasureExpressWinPanel*>(
                         screen->getChildByName(nameOf(TreasureExpressWinPanel::kNodeNameId)))
@@ -46,15 +41,12 @@ protected:
     }
     // A level of one free pair won by taps, with these tickets held and pending when it ends.
     LayerLevelWin* win(int held, int pending) {
-        game_ = board(14, {{0, 0, 0}, {3, 0, 0}}, {5, 5});
+        game_ = onePairLevel(14);
         if (!game_) return nullptr;
         store().setString(TreasureExpressLayer::kConfigKey, std::to_string(held) + "*1*8*0*0*0*0*0*1");
         TreasureExpressLayer::configs.clear();
         TreasureExpressLevelNode::setPendingCount(pending);
-        tap(game_->tiles()[0].get());
-        tap(game_->tiles()[1].get());
-        for (int f = 0; f < 120 && !screenOf(game_); ++f) frame();
-        return screenOf(game_);
+        return winByTaps(game_);
     }
     static std::string storedConfig() { return store().getString(TreasureExpressLayer::kConfigKey); }
     void leave() {
