@@ -534,6 +534,10 @@ void DiceBoardLayer::animateRollButton(int status) {
     switch (status) {
         case kBoardStatusEnter:
             rollButton_->setVisible(true);
+            // The roll's press shrank its label away.
+            rollText_->stopAllActions();
+            rollText_->setScale(1.0f);
+            rollText_->setVisible(true);
             rollTimeline_->gotoFrameAndPlay(0, 25, false);
             scheduleOnce([this](float) { rollTimeline_->gotoFrameAndPlay(155, 430, true); }, 0.41667f, "roll_button");
             break;
