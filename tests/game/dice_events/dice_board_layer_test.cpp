@@ -16,6 +16,7 @@
 #include "game/inventory/item_inventory.h"
 #include "game/map/main_map_scene.h"
 #include "game/map/map_popups.h"
+#include "game/services/display_helpers.h"
 #include "game/services/message_popup_layer.h"
 #include "game/services/reward_journal.h"
 #include "tests/support/fixture.h"
@@ -351,6 +352,22 @@ TEST_F(DiceBoardTest, ABoardOpenedWithTwelveBuildingsShowsOnlyItsPrize) {
     EXPECT_FALSE(board->buildPanelShown());
     EXPECT_FALSE(board->rollButtonShown());
     for (int i = 0; i < L::kBuildingCount; ++i) EXPECT_TRUE(board->building(i)->isVisible());
+}
+
+TEST_F(DiceBoardTest, TheTallScreenRaisesTheBoardAndSpreadsItsBars) {
+    L* flat = open();
+    ASSERT_NE(flat, nullptr);
+    const float flatRoot = flat->root()->getPositionY();
+    const float flatClose = flat->closeButton()->worldPosition().y;
+    const float flatRoll = flat->rollButton()->worldPosition().y;
+    flat->removeFromParent();
+    setTallScreen(1);
+    L* tall = open();
+    ASSERT_NE(tall, nullptr);
+    EXPECT_FLOAT_EQ(tall->root()->getPositionY() - flatRoot, 80.0f);
+    EXPECT_FLOAT_EQ(tall->closeButton()->worldPosition().y - flatClose, 160.0f) << "the top bar rises 80 more";
+    EXPECT_FLOAT_EQ(tall->rollButton()->worldPosition().y - flatRoll, 0.0f) << "the bottom bar goes back down";
+    setTallScreen(0);
 }
 
 // --- kills while the screen shows a stored decision
