@@ -885,6 +885,7 @@ void DiceBoardLayer::showRandomReward() {
     }
     if (isTallScreen()) panel->setPositionY(kTallRise);
     addChild(panel, kPopupZ, kRandomRewardName);
+    random_ = panel;
     const engine::Size size = dim->getContentSize();
     dim->addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, kDimAlpha), size.width, size.height));
     playSoundEffect("aad_sea_son");
@@ -915,7 +916,8 @@ void DiceBoardLayer::showRandomReward() {
         engine::DelayTime::create(0.5f),
         engine::CallFunc::create([t] { t->gotoFrameAndPlay(182, 204, false); }),
         engine::DelayTime::create(0.36667f),
-        engine::CallFunc::create([panel, settle] {
+        engine::CallFunc::create([this, panel, settle] {
+            random_ = nullptr;
             settle();
             panel->removeFromParent();
         }),
