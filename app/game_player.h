@@ -91,12 +91,14 @@ private:
     bool onSales(engine::Scene& map);
     // The treasure wheel: its spins, its prize, its offers of a spin.
     bool onTreasureWheel(engine::Scene& map);
-    // The wonder deals, the flower sale, the treasure express and the dream dash (game_player_events.cpp).
+    // The wonder deals, the flower sale, the treasure express, the dream dash and the dice board
+    // (game_player_events.cpp).
     bool onShopEvents(engine::Scene& map);
     bool onWonderDeals(engine::Scene& map);
     bool onFlowerSale(engine::Scene& map);
     bool onTreasureExpress(engine::Scene& map);
     bool onDreamDash(engine::Scene& map);
+    bool onDiceBoard(engine::Scene& map);
     // Whether a tap on a map icon reaches it: the map takes touches and no level start lies over it.
     bool iconsReachable(engine::Scene& map) const;
     // Whether a reward of either track waits and the player still means to claim it on this visit.

@@ -1,10 +1,12 @@
 // The player's part in the events' own screens: it takes the free wonder deals, picks an item for every
 // slot of the flower bundles, opens the treasure express from its icon when a spin waits and spins it,
-// and looks at the dream dash's boards when the chain shows them. When it means to buy on a screen it
-// buys a paid deal, a bundle, a full train or a dice offer.
+// looks at the dream dash's boards when the chain shows them, and plays the dice board while it has
+// dice: rolls, builds, collects. When it means to buy on a screen it buys a paid deal, a bundle, a full
+// train or a dice offer.
 #include <string>
 
 #include "app/game_player.h"
+#include "game/dice_events/dice_board_layer.h"
 #include "game/dice_events/dream_dash_board.h"
 #include "game/dice_events/dream_dash_help_layer.h"
 #include "game/dice_events/dream_dash_level_layer.h"
@@ -41,7 +43,7 @@ bool isUsable(const engine::Button* button) { return isShown(button) && button->
 }  // namespace
 
 bool GamePlayer::onShopEvents(engine::Scene& map) {
-    return onWonderDeals(map) || onFlowerSale(map) || onTreasureExpress(map) || onDreamDash(map);
+    return onWonderDeals(map) || onFlowerSale(map) || onTreasureExpress(map) || onDreamDash(map) || onDiceBoard(map);
 }
 
 bool GamePlayer::onWonderDeals(engine::Scene& map) {
@@ -242,6 +244,40 @@ bool GamePlayer::onDreamDash(engine::Scene& map) {
             return true;
         }
     if (tapNode(level->closeButton())) TC_INFO("player: closes the dream dash's boards");
+    wait(30);
+    return true;
+}
+
+bool GamePlayer::onDiceBoard(engine::Scene& map) {
+    using B = DiceBoardLayer;
+    auto* board = map.getChildByName<B>(B::kNodeName);
+    if (!board) return false;
+    if (board->isClosing() || board->isWalking() || board->isBuilding() || board->isRewardOpen()) return true;
+    if (isUsable(board->collectButton())) {
+        if (tapNode(board->collectButton())) TC_INFO("player: collects the dice board's prize of %d buildings", B::buildingsDone());
+        wait(60);
+        return true;
+    }
+    // The next building's panel shows all along; it takes a press once the cash pays for it.
+    const int cost = B::nextBuildCost();
+    if (cost > 0 && B::cashCount() >= cost && isUsable(board->buildButton())) {
+        if (tapNode(board->buildButton()))
+            TC_INFO("player: builds building %d of the dice board for %d cash", B::buildingsDone() + 1, cost);
+        wait(60);
+        return true;
+    }
+    if (B::diceCount() > 0 && isUsable(board->rollButton())) {
+        const int dice = B::diceCount();
+        if (tapNode(board->rollButton())) {
+            const DiceBoardRoll& roll = board->lastRoll();
+            TC_INFO("player: rolls the dice board (%d dice held): %d and %d, from cell %d to cell %d%s", dice, roll.faceA,
+                    roll.faceB, roll.from, roll.landing, roll.plane ? " by plane" : "");
+        }
+        wait(30);
+        return true;
+    }
+    if (tapNode(board->closeButton()))
+        TC_INFO("player: closes the dice board with %d cash and %d buildings", B::cashCount(), B::buildingsDone());
     wait(30);
     return true;
 }
