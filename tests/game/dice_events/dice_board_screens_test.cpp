@@ -18,6 +18,7 @@
 #include "game/map/main_map_scene.h"
 #include "game/map/map_event_icon.h"
 #include "game/puzzle/layer_level_win.h"
+#include "game/services/display_helpers.h"
 #include "game/services/game_clock.h"
 #include "game/services/reward_journal.h"
 #include "game/services/text_service.h"
@@ -254,6 +255,23 @@ TEST_F(DiceBoardScreensTest, TheHelpPageShowsItsLinesAndGoesAThirdOfASecondAfter
     EXPECT_NE(board()->getChildByName(Help::kNodeName), nullptr);
     advance(0.2);
     EXPECT_EQ(board()->getChildByName(Help::kNodeName), nullptr);
+}
+
+TEST_F(DiceBoardScreensTest, OnATallScreenThePopupsStand80HigherAndItemsFlyHigher) {
+    for (int tall : {0, 1}) {
+        SCOPED_TRACE(tall);
+        setTallScreen(tall);
+        const float y = tall ? 80.0f : 0.0f;
+        Help* page = Help::create();
+        Gift* gift = Gift::create();
+        Reward* reward = Reward::create();
+        ASSERT_TRUE(page && gift && reward);
+        EXPECT_EQ(page->root()->getPositionY(), y);
+        EXPECT_EQ(gift->root()->getPositionY(), y);
+        EXPECT_EQ(reward->root()->getPositionY(), y);
+        EXPECT_EQ(DiceBoardPopup::itemCounterTarget().y, tall ? 1380.0f : 1220.0f);
+    }
+    setTallScreen(0);
 }
 
 // --- the gift box
