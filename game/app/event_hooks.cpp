@@ -1,6 +1,7 @@
 #include "game/app/event_hooks.h"
 
 #include "game/dice_events/dice_activities.h"
+#include "game/dice_events/dice_board_layer.h"
 #include "game/dice_events/dice_items.h"
 #include "game/dice_events/dice_board_win_layer.h"
 #include "game/dice_events/dream_dash_board.h"
@@ -153,4 +154,5 @@ void registerEventHooks() {
     registerWonderDealsMapEntries();
     registerJourneyMapIcon();
     registerDreamDashLevelLayer();
+    registerDiceBoardLayer();
 }
