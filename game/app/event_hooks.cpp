@@ -2,6 +2,7 @@
 
 #include "game/dice_events/dice_activities.h"
 #include "game/dice_events/dice_board_layer.h"
+#include "game/dice_events/dice_board_popup.h"
 #include "game/dice_events/dice_items.h"
 #include "game/dice_events/dice_board_win_layer.h"
 #include "game/dice_events/dream_dash_board.h"
@@ -155,4 +156,5 @@ void registerEventHooks() {
     registerJourneyMapIcon();
     registerDreamDashLevelLayer();
     registerDiceBoardLayer();
+    registerDiceBoardPopups();
 }

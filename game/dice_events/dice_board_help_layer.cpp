@@ -22,9 +22,10 @@ constexpr int kLineStyle = 3;
 
 DiceBoardHelpLayer* DiceBoardHelpLayer::open(engine::Node* board, int z) {
     if (!board) return nullptr;
-    if (auto* shown = board->getChildByName<DiceBoardHelpLayer>(kNodeName)) return shown;
+    const std::string pageName = name(kNodeNameId);
+    if (auto* shown = board->getChildByName<DiceBoardHelpLayer>(pageName)) return shown;
     DiceBoardHelpLayer* page = create();
-    if (page) board->addChild(page, z, kNodeName);
+    if (page) board->addChild(page, z, pageName);
     return page;
 }
 

@@ -11,7 +11,8 @@
 
 class DiceBoardHelpLayer : public DiceBoardPopup {
 public:
-    static constexpr const char* kNodeName = "DiceBoardHelpLayer";
+    // The board looks for its page under this name.
+    static constexpr int kNodeNameId = 2182;
     static constexpr int kLayoutId = 2262;
     static constexpr int kPanelId = 3;
     static constexpr uint8_t kBackdropAlpha = 250;
@@ -26,7 +27,7 @@ public:
     static constexpr int kTitleRow = 14;
 
     static DiceBoardHelpLayer* create() { return engine::makeObject<DiceBoardHelpLayer>(); }
-    // Adds the page to the board unless one is there; the page there, or null.
+    // Adds the page to the board under its name unless one is there; the page there, or null.
     static DiceBoardHelpLayer* open(engine::Node* board, int z);
 
     bool init() override;

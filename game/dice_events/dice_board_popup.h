@@ -61,3 +61,6 @@ private:
 
     std::function<void()> afterReward_;
 };
+
+// Plugs the help page, the gift box and the building reward into the board.
+void registerDiceBoardPopups();

@@ -40,13 +40,13 @@ int LayerMonopolyIcon::badgeDice() { return badgeDiceOf(DiceBoardLayer::pieceCou
 
 engine::Node* LayerMonopolyIcon::openBoard(engine::Node* map) {
     if (!map) return nullptr;
-    if (engine::Node* open = map->getChildByName(kBoardNodeName)) return open;
-    auto* board = engine::makeObject<DiceBoardLayer>();
+    if (engine::Node* open = map->getChildByName(DiceBoardLayer::kNodeName)) return open;
+    DiceBoardLayer* board = DiceBoardLayer::create();
     if (!board) {
         TC_ERROR("dice board: the board cannot be made");
         return nullptr;
     }
-    map->addChild(board, 0, kBoardNodeName);
+    map->addChild(board, 0, DiceBoardLayer::kNodeName);
     return board;
 }
 

@@ -10,8 +10,6 @@ class Node;
 class LayerMonopolyIcon {
 public:
     static constexpr const char* kNodeName = "LayerMonopolyIcon";
-    // The board goes on the map under this name, so a tap never opens a second one.
-    static constexpr const char* kBoardNodeName = "layerMonopoly";
     static constexpr int kNodeNameId = 2946;
     static constexpr int kTimelineLayoutId = 2230;
     static constexpr int kCountdownBoxId = 148;
@@ -22,8 +20,8 @@ public:
     // (pieces / 12) * 3 + the dice held.
     static int badgeDiceOf(int pieces);
     static int badgeDice();
-    // Puts a board on the map under "layerMonopoly" unless one is open there; the board on the map, or
-    // null when none could be made.
+    // Puts a board on the map under "layerMonopoly" unless one is open there (so a tap never opens a
+    // second one); the board on the map, or null when none could be made.
     static engine::Node* openBoard(engine::Node* map);
 };
 

@@ -151,13 +151,13 @@ TEST_F(DiceBoardScreensTest, TheIconOpensOneBoardUnderItsName) {
     ASSERT_TRUE(icon->iconNode()->isVisible());
     ASSERT_TRUE(press(icon->button()));
     EXPECT_EQ(sounds("aad_far_if"), 1);
-    auto* first = map->getChildByName<B>(Icon::kBoardNodeName);
+    auto* first = map->getChildByName<B>(B::kNodeName);
     ASSERT_NE(first, nullptr);
     press(icon->button());
     int boards = 0;
-    for (engine::Node* child : map->getChildren()) boards += child->getName() == Icon::kBoardNodeName;
+    for (engine::Node* child : map->getChildren()) boards += child->getName() == B::kNodeName;
     EXPECT_EQ(boards, 1);
-    EXPECT_EQ(map->getChildByName<B>(Icon::kBoardNodeName), first);
+    EXPECT_EQ(map->getChildByName<B>(B::kNodeName), first);
     leaveMap();
 }
 
@@ -252,9 +252,9 @@ TEST_F(DiceBoardScreensTest, TheHelpPageShowsItsLinesAndGoesAThirdOfASecondAfter
     press(page->closeButton());
     EXPECT_EQ(sounds("aad_abs_ghost"), 1) << "closes once";
     advance(0.2);
-    EXPECT_NE(board()->getChildByName(Help::kNodeName), nullptr);
+    EXPECT_NE(board()->getChildByName(nameOf(Help::kNodeNameId)), nullptr);
     advance(0.2);
-    EXPECT_EQ(board()->getChildByName(Help::kNodeName), nullptr);
+    EXPECT_EQ(board()->getChildByName(nameOf(Help::kNodeNameId)), nullptr);
 }
 
 TEST_F(DiceBoardScreensTest, OnATallScreenThePopupsStand80HigherAndItemsFlyHigher) {
