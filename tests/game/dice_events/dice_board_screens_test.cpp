@@ -17,7 +17,9 @@
 #include "game/inventory/item_inventory.h"
 #include "game/map/main_map_scene.h"
 #include "game/map/map_event_icon.h"
+#include "game/map/map_popups.h"
 #include "game/puzzle/layer_level_win.h"
+#include "game/puzzle/level_store.h"
 #include "game/services/display_helpers.h"
 #include "game/services/game_clock.h"
 #include "game/services/reward_journal.h"
@@ -158,6 +160,29 @@ TEST_F(DiceBoardScreensTest, TheIconOpensOneBoardUnderItsName) {
     for (engine::Node* child : map->getChildren()) boards += child->getName() == B::kNodeName;
     EXPECT_EQ(boards, 1);
     EXPECT_EQ(map->getChildByName<B>(B::kNodeName), first);
+    leaveMap();
+}
+
+TEST_F(DiceBoardScreensTest, TheChainAfterAWinAndTheIconOpenOneBoard) {
+    // The board's own step, which the fixture took out.
+    registerDiceBoardLayer();
+    LevelStore::setCurrentLevel(30);
+    tilecore::testing::openEventWindow<B>(B::kWindowSeconds);
+    MainMapScene::fromType = kEnterAfterWin;
+    MainMapScene* map = MainMapScene::create();
+    ASSERT_NE(map, nullptr);
+    engine::Director::instance().runWithScene(map);
+    kept_.emplace_back(map);
+    advance(5.0);
+    B* board = map->getChildByName<B>(B::kNodeName);
+    ASSERT_NE(board, nullptr) << "the chain opened the board";
+    MapEventIcon* icon = iconOf(map);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(Icon::openBoard(map), board);
+    press(icon->button());
+    int boards = 0;
+    for (engine::Node* child : map->getChildren()) boards += dynamic_cast<B*>(child) != nullptr;
+    EXPECT_EQ(boards, 1);
     leaveMap();
 }
 
@@ -366,6 +391,65 @@ TEST_F(DiceBoardScreensTest, OpenedBoxesArePaidOnceAfterAKillBeforeTheCollect) {
     EXPECT_EQ(RewardJournal::settleAtStartUp(), 1);
     EXPECT_EQ(ItemInventory::count(opened.item), before + opened.count);
     EXPECT_EQ(RewardJournal::settleAtStartUp(), 0) << "paid once";
+}
+
+namespace {
+
+// The C generator seeded so that the next throw shows these faces.
+void seedThrow(int faceA, int faceB) {
+    for (uint32_t seed = 1; seed < 200000; ++seed) {
+        engine::Random::cSeed(seed);
+        const int a = engine::Random::cRand();
+        const int b = engine::Random::cRand();
+        if (a % 6 + 1 == faceA && b % 6 + 1 == faceB) {
+            engine::Random::cSeed(seed);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+TEST_F(DiceBoardScreensTest, CellTwelveOpensTheGiftBoxAndTheBoardGoesOnAfterItsCollect) {
+    holding(0, 3);
+    store().setInt(B::kTokenKey, 10);
+    B* board = B::create();
+    ASSERT_NE(board, nullptr);
+    scene()->addChild(board, 0, B::kNodeName);
+    advance(0.3);
+    seedThrow(1, 1);
+    ASSERT_TRUE(press(board->rollButton()));
+    advance(4.0);
+    EXPECT_EQ(B::tokenCell(), 12);
+    Gift* gift = board->getChildByName<Gift>(Gift::kNodeName);
+    ASSERT_NE(gift, nullptr);
+    EXPECT_EQ(gift->getLocalZOrder(), Gift::kZOrder);
+    const int dice = B::diceCount();
+    press(board->rollButton());
+    EXPECT_EQ(B::diceCount(), dice) << "no roll while the box is open";
+    advance(1.5);
+    ASSERT_TRUE(press(gift->box(2).button));
+    ASSERT_TRUE(press(gift->collectButton()));
+    advance(2.4);
+    EXPECT_EQ(board->getChildByName(Gift::kNodeName), nullptr);
+    EXPECT_EQ(RewardJournal::pendingEntries(), 0);
+    advance(0.5);
+    EXPECT_TRUE(board->rollButtonShown());
+}
+
+TEST_F(DiceBoardScreensTest, TheBoardsHelpButtonOpensOnePage) {
+    B* board = B::create();
+    ASSERT_NE(board, nullptr);
+    scene()->addChild(board, 0, B::kNodeName);
+    advance(0.3);
+    ASSERT_TRUE(press(board->helpButton()));
+    auto* page = board->getChildByName<Help>(nameOf(Help::kNodeNameId));
+    ASSERT_NE(page, nullptr);
+    press(board->helpButton());
+    EXPECT_EQ(sounds("aad_tea_import"), 1);
+    ASSERT_TRUE(press(page->closeButton()));
+    advance(0.4);
+    EXPECT_EQ(board->getChildByName(nameOf(Help::kNodeNameId)), nullptr);
 }
 
 // --- the reward after a building
