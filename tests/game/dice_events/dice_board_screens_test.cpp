@@ -502,6 +502,33 @@ TEST_F(DiceBoardScreensTest, TheBuildingRewardFliesItsThreePrizesThenHandsBack) 
     EXPECT_EQ(RewardJournal::pendingEntries(), 0);
 }
 
+TEST_F(DiceBoardScreensTest, AKillWhileTheBuildingRewardFliesPaysItOnce) {
+    useMemoryDisk();
+    holding(0, 0);
+    store().setInt(B::kCashKey, 3000);
+    B* board = B::create();
+    ASSERT_NE(board, nullptr);
+    scene()->addChild(board, 0, B::kNodeName);
+    advance(0.3);
+    const int coins = ItemInventory::count(kItemCoins);
+    ASSERT_TRUE(press(board->buildButton()));
+    advance(4.2);
+    auto* reward = board->getChildByName<Reward>(Reward::kNodeName);
+    ASSERT_NE(reward, nullptr);
+    const GameItem booster = reward->prize(1).item;
+    const int boosters = ItemInventory::count(booster);
+    ASSERT_TRUE(press(reward->collectButton()));
+    advance(0.5);
+    frame();
+    restartOn(committedSettings());
+    EXPECT_EQ(RewardJournal::settleAtStartUp(), 3);
+    EXPECT_EQ(ItemInventory::count(kItemCoins), coins + 2000);
+    EXPECT_EQ(ItemInventory::count(booster), boosters + 1);
+    EXPECT_EQ(B::diceCount(), 1);
+    EXPECT_EQ(B::buildingsDone(), 1);
+    EXPECT_EQ(RewardJournal::settleAtStartUp(), 0) << "paid once";
+}
+
 TEST_F(DiceBoardScreensTest, ABuildingRewardThatGoesUncollectedIsPaidWhenItGoes) {
     holding(0, 0);
     const int coins = ItemInventory::count(kItemCoins);
