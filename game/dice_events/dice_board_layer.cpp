@@ -264,7 +264,6 @@ constexpr int kCollectLabelId = 349;
 constexpr int kPrizeHolderId = 508;
 constexpr int kPrizeLabelId = 509;
 constexpr int kFlyingHolderId = 130;
-constexpr int kValueLabelId = 248;
 constexpr int kMarkerIds[] = {2202, 2203, 2204};
 
 // Texts.
@@ -693,7 +692,7 @@ void DiceBoardLayer::close() {
 }
 
 void DiceBoardLayer::roll() {
-    if (walking_ || building_ || collecting_ || boardComplete()) return;
+    if (walking_ || building_ || collecting_ || rewardOpen_ || boardComplete()) return;
     claims_.clear();
     if (!decideRoll(roll_, &claims_)) return;
     walking_ = true;
@@ -886,6 +885,7 @@ void DiceBoardLayer::showRandomReward() {
     }
     if (isTallScreen()) panel->setPositionY(kTallRise);
     addChild(panel, kPopupZ, kRandomRewardName);
+    random_ = panel;
     const engine::Size size = dim->getContentSize();
     dim->addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, kDimAlpha), size.width, size.height));
     playSoundEffect("aad_sea_son");
@@ -917,6 +917,7 @@ void DiceBoardLayer::showRandomReward() {
         engine::CallFunc::create([t] { t->gotoFrameAndPlay(182, 204, false); }),
         engine::DelayTime::create(0.36667f),
         engine::CallFunc::create([this, panel, settle] {
+            random_ = nullptr;
             settle();
             panel->removeFromParent();
         }),
@@ -924,7 +925,7 @@ void DiceBoardLayer::showRandomReward() {
 }
 
 void DiceBoardLayer::build() {
-    if (walking_ || building_ || collecting_) return;
+    if (walking_ || building_ || collecting_ || rewardOpen_) return;
     const int f = shownBuildings_;
     if (f >= kBuildingCount || shownCash_ < buildCost[f]) return;
     buildReward_ = DiceBoardBuildReward{};

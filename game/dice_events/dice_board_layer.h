@@ -173,6 +173,8 @@ public:
     bool isWalking() const { return walking_; }
     bool isBuilding() const { return building_; }
     bool isClosing() const { return closing_; }
+    // A random reward, the gift box or the three-item reward is on top.
+    bool isRewardOpen() const { return rewardOpen_; }
     int shownCell() const { return shownCell_; }
     int shownCash() const { return shownCash_; }
     int stepsLeft() const { return stepsLeft_; }

@@ -17,6 +17,7 @@
 #include "game/inventory/item_inventory.h"
 #include "game/map/main_map_scene.h"
 #include "game/map/map_popups.h"
+#include "game/services/display_helpers.h"
 #include "game/services/message_popup_layer.h"
 #include "game/services/reward_journal.h"
 #include "tests/support/fixture.h"
@@ -363,6 +364,94 @@ TEST_F(DiceBoardTest, ABoardOpenedWithTwelveBuildingsShowsOnlyItsPrize) {
     EXPECT_FALSE(board->buildPanelShown());
     EXPECT_FALSE(board->rollButtonShown());
     for (int i = 0; i < L::kBuildingCount; ++i) EXPECT_TRUE(board->building(i)->isVisible());
+}
+
+TEST_F(DiceBoardTest, TheTallScreenRaisesTheBoardAndSpreadsItsBars) {
+    L* flat = open();
+    ASSERT_NE(flat, nullptr);
+    const float flatRoot = flat->root()->getPositionY();
+    const float flatClose = flat->closeButton()->worldPosition().y;
+    const float flatRoll = flat->rollButton()->worldPosition().y;
+    flat->removeFromParent();
+    setTallScreen(1);
+    L* tall = open();
+    ASSERT_NE(tall, nullptr);
+    EXPECT_FLOAT_EQ(tall->root()->getPositionY() - flatRoot, 80.0f);
+    EXPECT_FLOAT_EQ(tall->closeButton()->worldPosition().y - flatClose, 160.0f) << "the top bar rises 80 more";
+    EXPECT_FLOAT_EQ(tall->rollButton()->worldPosition().y - flatRoll, 0.0f) << "the bottom bar goes back down";
+    setTallScreen(0);
+}
+
+TEST_F(DiceBoardTest, TheRandomRewardPanelShowsTheStoredCashAfterItsFlight) {
+    uint32_t seed = 1;
+    for (; seed < 200000; ++seed) {
+        engine::Random::cSeed(seed);
+        const int a = engine::Random::cRand(), b = engine::Random::cRand();
+        if (a % 6 != 0 || b % 6 != 0) continue;
+        for (int i = 0; i < 6; ++i) engine::Random::cRand();
+        if (engine::Random::cRand() % 3 == 0) break;
+    }
+    store().setInt(L::kTokenKey, 1);
+    L* board = open();
+    ASSERT_NE(board, nullptr);
+    engine::Random::cSeed(seed);
+    ASSERT_TRUE(press(board->rollButton()));
+    const int64_t stored = L::cashCount();
+    advance(1.34 + 2 * 0.23 + 0.05);
+    ASSERT_NE(board->randomReward(), nullptr);
+    EXPECT_TRUE(board->isRewardOpen());
+    EXPECT_EQ(board->shownCash(), stored - 8000);
+    ASSERT_TRUE(press(board->closeButton()));
+    EXPECT_FALSE(board->isClosing()) << "the panel is still showing";
+    advance(1.85);
+    EXPECT_EQ(board->shownCash(), stored);
+    EXPECT_EQ(board->cashLabel()->getString(), std::to_string(stored));
+    advance(0.9);
+    EXPECT_EQ(board->getChildByName("ui_monopoly_rand_reward"), nullptr);
+    EXPECT_FALSE(board->isRewardOpen());
+    EXPECT_FALSE(board->rollButtonShown() && stored >= 3000) << "8000 cash buys building 0 first";
+}
+
+// The popups plug in: the gift box of cell 12 and the three-item reward after a build hold the board
+// until they hand back; the reward comes already journaled and the board credits nothing itself.
+TEST_F(DiceBoardTest, ThePopupsHoldTheBoardUntilTheyHandBack) {
+    int boxes = 0;
+    DiceBoardBuildReward given;
+    L::openGiftBox = [&boxes](L&) { return ++boxes > 0; };
+    L::openBuildReward = [&given](L&, DiceBoardBuildReward& reward) {
+        given = std::move(reward);
+        return true;
+    };
+    store().setInt(L::kTokenKey, 10);
+    L* board = open();
+    ASSERT_NE(board, nullptr);
+    seedThrow(1, 1);
+    ASSERT_TRUE(press(board->rollButton()));
+    advance(1.34 + 2 * 0.23 + 0.05);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_TRUE(board->isRewardOpen());
+    const int dice = L::diceCount();
+    board->onButtonTouch(board->rollButton(), engine::TouchEventType::Ended);
+    EXPECT_EQ(L::diceCount(), dice) << "no roll while the gift box is open";
+    board->afterReward();
+    EXPECT_FALSE(board->isRewardOpen());
+
+    store().setInt(L::kCashKey, 3000);
+    board->afterReward();
+    advance(0.5);
+    const int coins = CoinWallet::balance();
+    const int pending = RewardJournal::pendingEntries();
+    ASSERT_TRUE(press(board->buildButton()));
+    advance(4.0);
+    ASSERT_NE(given.coins.get(), nullptr);
+    EXPECT_EQ(RewardJournal::pendingCount(given.coins->entry()), 2000);
+    EXPECT_EQ(RewardJournal::pendingCount(given.die->entry()), 1);
+    EXPECT_EQ(RewardJournal::pendingEntries(), pending + 3);
+    EXPECT_EQ(CoinWallet::balance(), coins) << "the popup's flights credit it";
+    EXPECT_TRUE(board->isRewardOpen());
+    given = DiceBoardBuildReward{};
+    L::openGiftBox = nullptr;
+    L::openBuildReward = nullptr;
 }
 
 // --- kills while the screen shows a stored decision
