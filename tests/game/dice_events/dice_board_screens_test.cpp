@@ -186,6 +186,27 @@ TEST_F(DiceBoardScreensTest, TheChainAfterAWinAndTheIconOpenOneBoard) {
     leaveMap();
 }
 
+TEST_F(DiceBoardScreensTest, FromTheStartAtLevel29FourWinsBadgeSixDice) {
+    store().setDouble(B::kEndTimeKey, 0);
+    B::endTime = -1;
+    LevelStore::setCurrentLevel(29);
+    MapEventIcon* icon = iconOf(enterMap());
+    ASSERT_NE(icon, nullptr);
+    EXPECT_GT(B::secondsLeft(), 0) << "the schedule opened the window";
+    EXPECT_TRUE(icon->iconNode()->isVisible());
+    EXPECT_EQ(icon->badgeLabel()->getString(), "3");
+    leaveMap();
+    for (int level = 0; level < 4; ++level) {
+        ASSERT_NE(win(), nullptr);
+        leaveLevel();
+    }
+    EXPECT_EQ(B::pieceCount(), 12);
+    icon = iconOf(enterMap());
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->badgeLabel()->getString(), "6");
+    leaveMap();
+}
+
 // --- the level-complete panel
 
 TEST_F(DiceBoardScreensTest, AWinBanksItsStarsAsPiecesOnceAndTheBarShowsThem) {
