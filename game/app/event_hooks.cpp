@@ -2,12 +2,15 @@
 
 #include "game/dice_events/dice_activities.h"
 #include "game/dice_events/dice_board_layer.h"
+#include "game/dice_events/dice_board_popup.h"
 #include "game/dice_events/dice_items.h"
+#include "game/dice_events/dice_board_win_layer.h"
 #include "game/dice_events/dream_dash_board.h"
 #include "game/dice_events/dream_dash_level_layer.h"
 #include "game/dice_events/dream_dash_sale_reward_layer.h"
 #include "game/dice_events/dream_dash_win_layer.h"
 #include "game/dice_events/layer_dream_icon.h"
+#include "game/dice_events/layer_monopoly_icon.h"
 #include "game/inventory/item_inventory.h"
 #include "game/journey/asia_journey_icon.h"
 #include "game/journey/journey_activity.h"
@@ -111,6 +114,7 @@ void registerEventHooks() {
     // The level-complete screen's event panels; an event without one keeps its pending count.
     clearLevelWinPanels();
     registerDreamDashWinPanel();
+    registerDiceBoardWinPanel();
     registerWishWheelWinPanel();
     registerTreasureExpressWinPanel();
     registerMagicalSaleWinStars();
@@ -125,6 +129,7 @@ void registerEventHooks() {
     registerWishWheelMapIcon();
     registerTreasureExpressMapIcon();
     registerDreamDashMapIcon();
+    registerDiceBoardMapIcon();
     registerMagicalSaleMapIcon();
     registerMagicalSaleLayer();
     registerMergeMapIcon();
@@ -151,4 +156,5 @@ void registerEventHooks() {
     registerJourneyMapIcon();
     registerDreamDashLevelLayer();
     registerDiceBoardLayer();
+    registerDiceBoardPopups();
 }

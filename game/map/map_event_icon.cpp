@@ -95,7 +95,8 @@ void MapEventIcon::findWidgets() {
     button_ = engine::Layout::child<engine::Button>(node_.get(), nameOf(kButtonId));
     if (!button_) return;
     if (style_.secondsLeft) {
-        engine::Node* box = engine::Layout::child(button_, nameOf(kCountdownBoxId));
+        engine::Node* box =
+            engine::Layout::child(button_, nameOf(style_.countdownBoxId ? style_.countdownBoxId : kCountdownBoxId));
         const std::string label = style_.countdownLabelId ? nameOf(style_.countdownLabelId) : "Text";
         countdown_ = box ? engine::Layout::child<engine::Text>(box, label) : nullptr;
     }

@@ -49,6 +49,8 @@ struct MapEventIconStyle {
     bool (*loopWhile)() = nullptr;
     // The name id of the countdown label in the countdown box; 0: "Text".
     int countdownLabelId = 0;
+    // The name id of the countdown box in the button, where it is not the value box (168).
+    int countdownBoxId = 0;
     // The countdown text of the seconds left; null: formatCountdown.
     std::string (*countdownText)(int seconds) = nullptr;
     // Opens the event; the map is the controller's parent. Null while the event has no screen.

@@ -12,6 +12,7 @@
 #include "engine/settings_store.h"
 #include "engine/widgets.h"
 #include "game/dice_events/dice_board_layer.h"
+#include "game/dice_events/dice_board_three_item_reward.h"
 #include "game/inventory/coin_wallet.h"
 #include "game/inventory/item_inventory.h"
 #include "game/map/main_map_scene.h"
@@ -301,9 +302,15 @@ TEST_F(DiceBoardTest, ABuildStandsAfterItsAnimationAndTheRollButtonReturns) {
     EXPECT_TRUE(board->building(0)->isVisible());
     EXPECT_FALSE(board->spot(0)->isVisible());
     advance(1.9);
-    // Without its popup the reward is credited at once.
+    // The reward's popup flies its prizes at its collect and hands back to the board.
+    auto* reward = board->getChildByName<DiceBoardThreeItemReward>(DiceBoardThreeItemReward::kNodeName);
+    ASSERT_NE(reward, nullptr);
+    EXPECT_FALSE(board->rollButtonShown()) << "the reward covers the board";
+    ASSERT_TRUE(press(reward->collectButton()));
+    advance(2.3);
     EXPECT_EQ(CoinWallet::balance(), coins + 2000);
     EXPECT_EQ(L::diceCount(), dice + 1);
+    EXPECT_EQ(board->getChildByName(DiceBoardThreeItemReward::kNodeName), nullptr);
     advance(0.5);
     EXPECT_TRUE(board->rollButtonShown()) << "0 cash does not buy building 1";
     EXPECT_EQ(board->costLabel()->getString(), "8000");
@@ -318,6 +325,11 @@ TEST_F(DiceBoardTest, TheTwelfthBuildingCompletesTheBoardAndTheCollectStartsItAg
     ASSERT_NE(board, nullptr);
     ASSERT_TRUE(press(board->buildButton()));
     advance(4.2);
+    EXPECT_EQ(board->completePanel(), nullptr) << "the building's reward comes first";
+    auto* reward = board->getChildByName<DiceBoardThreeItemReward>(DiceBoardThreeItemReward::kNodeName);
+    ASSERT_NE(reward, nullptr);
+    ASSERT_TRUE(press(reward->collectButton()));
+    advance(2.3);
     ASSERT_NE(board->completePanel(), nullptr);
     EXPECT_EQ(board->prizeLabel()->getString(), "45000");
     EXPECT_FALSE(board->buildPanelShown());

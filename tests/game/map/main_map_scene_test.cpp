@@ -189,18 +189,22 @@ TEST_F(MainMapTest, LeftIconsFillColumnsOfEightWithoutGaps) {
 
 TEST_F(MainMapTest, TheEventsPlaceTheirIconsByTheirClocks) {
     LevelStore::setCurrentLevel(30);
-    // The wish wheel runs; the magic pair, the run game and the treasure express do not.
+    // The wish wheel runs, and the dice board, which the schedule starts from level 29, above it; the
+    // magic pair, the run game and the treasure express do not.
     store().setDouble(LayerWishWheel::kEndTimeKey, static_cast<double>(secondsNow()) + 3600);
     MainMapScene* map = enterMap();
+    engine::Node* dice = leftIcon(map, 2946);
+    EXPECT_TRUE(dice->isVisible());
+    EXPECT_EQ(dice->getPosition(), engine::Vec2(70, 1039));
     engine::Node* wish = leftIcon(map, 2949);
     EXPECT_TRUE(wish->isVisible());
-    EXPECT_EQ(wish->getPosition(), engine::Vec2(70, 1039));
+    EXPECT_EQ(wish->getPosition(), engine::Vec2(70, 931));
     for (int hidden : {2943, 2944}) {
         EXPECT_FALSE(leftIcon(map, hidden)->isVisible()) << nameOf(hidden);
-        EXPECT_EQ(leftIcon(map, hidden)->getPosition(), engine::Vec2(70, 1039)) << nameOf(hidden);
+        EXPECT_EQ(leftIcon(map, hidden)->getPosition(), engine::Vec2(70, 931)) << nameOf(hidden);
     }
     EXPECT_FALSE(leftIcon(map, 2950)->isVisible());
-    EXPECT_EQ(leftIcon(map, 2950)->getPosition(), engine::Vec2(70, 931));
+    EXPECT_EQ(leftIcon(map, 2950)->getPosition(), engine::Vec2(70, 823));
 
     // The right column: the two chests, then the piggy bank, whose period starts at level 25.
     EXPECT_EQ(rightIcon(map, MainMapScene::kStarChestId)->getPosition(), engine::Vec2(650, 1039));
