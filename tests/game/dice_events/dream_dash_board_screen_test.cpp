@@ -21,6 +21,7 @@
 #include "game/services/reward_journal.h"
 #include "game/services/text_formatter.h"
 #include "game/services/text_service.h"
+#include "game/services/utility_helpers.h"
 #include "tests/support/fixture.h"
 #include "tests/support/screen_test_support.h"
 #include "tests/support/test_doubles.h"
@@ -113,6 +114,11 @@ TEST_F(DreamDashBoardScreenTest, TheFirstRollThrowsTwoAndFourOntoTheMoneyBagInTh
     // The tip follows the bag's arrival.
     int tips = 0;
     B::popups().showTip = [&tips](B&) { ++tips; };
+    // The six steps' money has arrived 1 s after the last step (2.7 s); the bag is still flying.
+    advance(3.8);
+    EXPECT_TRUE(board->isBusy()) << "the stage check waits for the bag";
+    EXPECT_FLOAT_EQ(board->moneyBar()->getPercent(), steps * 100.0f / 2400.0f);
+    EXPECT_EQ(tips, 0);
     finishRoll(board);
     EXPECT_FALSE(board->isBusy());
     EXPECT_EQ(tips, 1);
@@ -142,6 +148,36 @@ TEST_F(DreamDashBoardScreenTest, TheWalkWrapsPastCellZeroAndEndsOnTheStoredCell)
         EXPECT_EQ(board->arrowCell(), r.endCell);
         board->removeFromParent();
     }
+}
+
+// A seed whose first throw sums to sum.
+unsigned seedThrowing(int sum) {
+    for (unsigned seed = 1; seed < 10000; ++seed) {
+        engine::Random::seed(seed);
+        const int a = static_cast<int>(static_cast<unsigned>(randomInt()) % 6) + 1;
+        const int b = static_cast<int>(static_cast<unsigned>(randomInt()) % 6) + 1;
+        if (a + b == sum) return seed;
+    }
+    return 0;
+}
+
+// A walk of 3 from cell 28 passes cell 0 (id 30) and stops on cell 1.
+TEST_F(DreamDashBoardScreenTest, AWalkOfThreeFromCell28StopsOnCell1) {
+    pastFirstThrow();
+    store().setInt(B::kTokenKey, 28);
+    B* board = open();
+    ASSERT_NE(board, nullptr);
+    const unsigned seed = seedThrowing(3);
+    ASSERT_NE(seed, 0u);
+    engine::Random::seed(seed);
+    ASSERT_TRUE(press(board->rollButton()));
+    EXPECT_EQ(board->lastRoll().endCell, 1);
+    EXPECT_EQ(board->lastRoll().landingId, 1);
+    EXPECT_EQ(B::tokenCell(), 1);
+    advance(1.5 + 0.2 + 0.1);
+    EXPECT_EQ(board->arrowCell(), 0) << "the second step stands on cell 0";
+    finishRoll(board);
+    EXPECT_EQ(board->arrowCell(), 1);
 }
 
 // What a landing gives, paid through the journal in the press (or stored at once), credited once
@@ -251,6 +287,7 @@ TEST_F(DreamDashBoardScreenTest, TheThirdStageCompletesTheBoardAndItsPrizeSurviv
     EXPECT_EQ(B::stagesReached(), 0);
     EXPECT_EQ(B::collectedMoney(), 0);
     EXPECT_TRUE(B::unlockPending());
+    EXPECT_EQ(B::tokenCell(), board->lastRoll().endCell) << "the token keeps its cell on the next board";
     advance(0.5);
     restartOn(committedSettings());
     RewardJournal::settleAtStartUp();
@@ -258,6 +295,31 @@ TEST_F(DreamDashBoardScreenTest, TheThirdStageCompletesTheBoardAndItsPrizeSurviv
     EXPECT_EQ(B::currentBoard(), 1);
     EXPECT_EQ(RewardJournal::settleAtStartUp(), 0);
     EXPECT_EQ(CoinWallet::balance(), coins + 15000);
+    B* next = open();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->board(), 1);
+    EXPECT_EQ(next->prizeLabel()->getString(), "15000");
+}
+
+// A kill with a stage reward open: the stage stays counted and is not reached again.
+TEST_F(DreamDashBoardScreenTest, AKillWithAStageRewardOpenKeepsTheStageOnce) {
+    pastFirstThrow();
+    useMemoryDisk();
+    store().setInt(B::kMoneyKey, 790);
+    int reached = 0;
+    B::popups().stageReached = [&reached](B&, int) { ++reached; };
+    B* board = open();
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(press(board->rollButton()));
+    finishRoll(board);
+    restartOn(committedSettings());
+    EXPECT_EQ(B::stagesReached(), 1);
+    B::popups().stageReached = [&reached](B&, int) { ++reached; };
+    B* again = open();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->stage(), 1);
+    ASSERT_TRUE(press(again->rollButton()));
+    EXPECT_EQ(reached, 1) << "the next stage lies at 1600";
 }
 
 // A kill mid-walk: the token stands on its landing cell at the next start and the landing was paid
