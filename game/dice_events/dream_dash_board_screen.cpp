@@ -662,6 +662,7 @@ int DreamDashBoard::itemCell(int slot) const {
 // --- the roll
 
 bool DreamDashBoard::roll() {
+    if (busy_ || closing_) return false;
     rollButton_->setVisible(true);
     noDicePanel_->setVisible(false);
     if (diceCount() < 1) {

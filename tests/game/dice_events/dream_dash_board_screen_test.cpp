@@ -7,6 +7,7 @@
 #include "engine/director.h"
 #include "engine/layout.h"
 #include "engine/log.h"
+#include "engine/notification_center.h"
 #include "engine/seams.h"
 #include "engine/settings_store.h"
 #include "engine/widgets.h"
@@ -374,6 +375,7 @@ TEST_F(DreamDashBoardScreenTest, ButtonsWaitWhileARollRuns) {
         board->onButtonTouch(board->rollButton(), engine::TouchEventType::Ended);
     }
     board->rollButton()->setTag(B::kTagRoll);
+    EXPECT_FALSE(board->roll()) << "the scripted player's roll waits too";
     EXPECT_FALSE(board->isClosing());
     EXPECT_EQ(B::diceCount(), dice);
     EXPECT_TRUE(tags.empty());
@@ -398,6 +400,8 @@ TEST_F(DreamDashBoardScreenTest, AWaitingFreeDiceGiftShowsWhenTheBoardShows) {
     advance(0.2);
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(B::pendingFreeDice(), 5);
+    engine::NotificationCenter::instance().post("dream_dash_first_gift");
+    EXPECT_EQ(shown, 2) << "a gift earned while the board is open shows at once";
     B::popups().showFreeDiceGift = nullptr;
     board->removeFromParent();
     ASSERT_NE(open(), nullptr);
