@@ -596,7 +596,7 @@ void DreamDashBoard::showRollHint() {
     if (hand_) hand_->setVisible(false);
     closeRow_->setVisible(true);
     hintBubble_->setVisible(false);
-    if (store().getInt(kRollGuideTimesKey, 0) > 2 || !rollButton_->isVisible()) return;
+    if (store().getIntInRange(kRollGuideTimesKey, 0, 0, 1000) > 2 || !rollButton_->isVisible()) return;
     hintBubble_->setScale(0.01f);
     runAfterDelay(this, [this] {
         if (!store().getBool(kGuideKey, false)) {

@@ -540,3 +540,32 @@ TEST_F(DreamDashBoardScreenTest, TheWindowsEndLeavesTheBoardRolling) {
 }
 
 }  // namespace
+
+namespace {
+
+// From the level layer's board 1 the board takes over, and the first roll of a life lands on the
+// 200 money bag of cell 6.
+TEST_F(DreamDashBoardScreenTest, TheLevelLayersBoardOpensTheBoardForTheFirstRoll) {
+    B::setLevelGuideShown();
+    tilecore::testing::keepOnlyChainSteps();
+    MainMapScene* map = enterMap();
+    advance(0.6);
+    MainMapScene::showLayer(kLayerDreamDashLevel);
+    auto* level = dynamic_cast<DreamDashLevelLayer*>(map->getChildByName(nameOf(2988)));
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(press(level->boardFace(1)));
+    auto* board = dynamic_cast<B*>(map->getChildByName(nameOf(B::kNameId)));
+    ASSERT_NE(board, nullptr);
+    advance(0.5);
+    EXPECT_EQ(map->getChildByName(nameOf(2988)), nullptr);
+    ASSERT_TRUE(press(board->rollButton()));
+    EXPECT_EQ(board->lastRoll().die1 + board->lastRoll().die2, 6);
+    EXPECT_EQ(B::tokenCell(), 6);
+    EXPECT_EQ(board->lastRoll().item, B::kItemBagSmall);
+    finishRoll(board);
+    EXPECT_EQ(board->arrowCell(), 6);
+    engine::Director::instance().reset();
+    kept_.clear();
+}
+
+}  // namespace
