@@ -157,4 +157,5 @@ void registerEventHooks() {
     registerDreamDashLevelLayer();
     registerDiceBoardLayer();
     registerDiceBoardPopups();
+    registerDreamDashBoardLayer();
 }
