@@ -194,6 +194,22 @@ bool GamePlayer::onDreamDash(engine::Scene& map) {
         wait(30);
         return true;
     }
+    if (auto* board = map.getChildByName<DreamDashBoard>(getNameTableString(DreamDashBoard::kNameId))) {
+        if (board->isClosing() || board->isBusy()) return true;
+        if (D::diceCount() > 0 && isUsable(board->rollButton())) {
+            const int dice = D::diceCount();
+            if (tapNode(board->rollButton())) {
+                const DreamDashBoard::Roll& roll = board->lastRoll();
+                TC_INFO("player: rolls the dream dash (%d dice held): %d and %d, from cell %d to cell %d, %d money now", dice,
+                        roll.die1, roll.die2, roll.startCell, roll.endCell, D::collectedMoney());
+            }
+            wait(30);
+            return true;
+        }
+        if (tapNode(board->closeButton())) TC_INFO("player: closes the dream dash's board on board %d", D::currentBoard() + 1);
+        wait(30);
+        return true;
+    }
     auto* level = dynamic_cast<DreamDashLevelLayer*>(map.getChildByName(getNameTableString(DreamDashLevelLayer::kNameId)));
     if (!level) return false;
     if (level->isClosing()) return true;
