@@ -188,20 +188,23 @@ void GamePlayer::step() {
     else if (auto* map = dynamic_cast<MainMapScene*>(scene)) onMap(*map);
 }
 
+bool GamePlayer::onMessage(engine::Node* host) {
+    for (engine::Node* child : host->getChildren()) {
+        if (auto* message = dynamic_cast<MessagePopupLayer*>(child)) {
+            if (!message->isClosing()) tapNode(findVisible(message, nameOf(kConfirmButtonId)));
+            return true;
+        }
+    }
+    return false;
+}
+
 // Popups over either scene: a delivered purchase's message, the lives refill, and the coin store.
 bool GamePlayer::onPopups(engine::Scene& scene) {
     // A message comes over the scene, or over the play layer (the lives refilled from a retry).
     std::vector<engine::Node*> hosts = {&scene};
     if (auto* play = dynamic_cast<PlayScene*>(&scene); play && play->game()) hosts.push_back(play->game());
-    for (engine::Node* host : hosts) {
-        for (engine::Node* child : host->getChildren()) {
-            if (auto* message = dynamic_cast<MessagePopupLayer*>(child)) {
-                if (message->isClosing()) return true;
-                tapNode(findVisible(message, nameOf(kConfirmButtonId)));
-                return true;
-            }
-        }
-    }
+    for (engine::Node* host : hosts)
+        if (onMessage(host)) return true;
     if (onRefill(&scene)) return true;
     // The wish wheel's bundle is shown after its delivery, then the keep-spinning note.
     if (auto* done = dynamic_cast<LayerWishWheelComplete*>(scene.getChildByName(LayerWishWheelComplete::kNodeName))) {

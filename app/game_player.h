@@ -74,6 +74,9 @@ private:
     bool onMapPopups(engine::Scene& map);
     void onPlay(engine::Scene& play);
     bool onPopups(engine::Scene& scene);
+    // A message popup on host (a scene, or a screen that shows its own message): confirmed. True when
+    // one was there.
+    bool onMessage(engine::Node* host);
     // The level-start popup on the map or over a lost level; true when it was there.
     bool onLevelStart(engine::Node* host);
     // The way out of a level: the settings popup, the quit dialogs and the level-lost dialog.

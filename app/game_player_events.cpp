@@ -6,7 +6,9 @@
 #include <string>
 
 #include "app/game_player.h"
+#include "game/dice_events/dice_board_gift_box.h"
 #include "game/dice_events/dice_board_layer.h"
+#include "game/dice_events/dice_board_three_item_reward.h"
 #include "game/dice_events/dream_dash_board.h"
 #include "game/dice_events/dream_dash_help_layer.h"
 #include "game/dice_events/dream_dash_level_layer.h"
@@ -268,6 +270,30 @@ bool GamePlayer::onDiceBoard(engine::Scene& map) {
     using B = DiceBoardLayer;
     auto* board = map.getChildByName<B>(B::kNodeName);
     if (!board) return false;
+    // The board's own message (it starts again), the gift box (three boxes opened at most, then its
+    // collect) and the building's reward (its collect).
+    if (onMessage(board)) {
+        wait(30);
+        return true;
+    }
+    if (auto* gift = board->getChildByName<DiceBoardGiftBox>(DiceBoardGiftBox::kNodeName)) {
+        if (gift->isClosing()) return true;
+        for (int i = 0; i < DiceBoardGiftBox::kBoxCount && gift->openedCount() < DiceBoardGiftBox::kMostOpened; ++i) {
+            const DiceBoardGiftBox::Box& box = gift->box(i);
+            if (box.opened || !isUsable(box.button)) continue;
+            if (tapNode(box.button)) TC_INFO("player: opens gift box %d of the dice board", i + 1);
+            wait(30);
+            return true;
+        }
+        if (tapNode(gift->collectButton())) TC_INFO("player: collects the dice board's gift boxes");
+        wait(40);
+        return true;
+    }
+    if (auto* reward = board->getChildByName<DiceBoardThreeItemReward>(DiceBoardThreeItemReward::kNodeName)) {
+        if (!reward->isClosing() && tapNode(reward->collectButton())) TC_INFO("player: collects the building's reward");
+        wait(40);
+        return true;
+    }
     if (board->isClosing() || board->isWalking() || board->isBuilding() || board->isRewardOpen()) return true;
     if (isUsable(board->collectButton())) {
         if (tapNode(board->collectButton())) TC_INFO("player: collects the dice board's prize of %d buildings", B::buildingsDone());
