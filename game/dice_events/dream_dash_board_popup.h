@@ -1,0 +1,21 @@
+#pragma once
+// What the popups over the dream dash's board share beyond the event's popups: the language's title
+// pair, the turning glow behind a reward, and the close of the board's own screen.
+#include "engine/node.h"
+#include "engine/widgets.h"
+#include "game/dice_events/dream_dash_popup.h"
+
+class DreamDashBoardPopup : public DreamDashPopup {
+public:
+    static constexpr int kGlowLoopTo = 155;
+
+    engine::Node* glow() const { return glow_; }
+
+protected:
+    // The picture title shows in the first language, the text title (of textId) in the others.
+    void showTitles(int textId);
+    // The glow's layout, added once to the panel's child of the name id, its timeline looped.
+    void playRewardGlow(int holderId);
+    engine::Text* panelText(int nameId);
+    engine::Node* glow_ = nullptr;
+};

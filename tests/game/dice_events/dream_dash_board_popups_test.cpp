@@ -1,0 +1,335 @@
+// The popups over the dream dash's board: the stage reward, the board complete with its counted prize,
+// the mystery gift, the timed gift and the free-dice gift; what each pays, when it is stored, and that
+// a kill never pays twice or loses a reward.
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/layout.h"
+#include "engine/seams.h"
+#include "engine/settings_store.h"
+#include "engine/widgets.h"
+#include "game/dice_events/dream_dash_board.h"
+#include "game/dice_events/dream_dash_board_complete.h"
+#include "game/dice_events/dream_dash_board_rewards.h"
+#include "game/dice_events/dream_dash_free_dice_gift.h"
+#include "game/dice_events/dream_dash_mystery_gift.h"
+#include "game/dice_events/dream_dash_stage_reward.h"
+#include "game/dice_events/dream_dash_timed_gift.h"
+#include "game/inventory/coin_wallet.h"
+#include "game/inventory/item_inventory.h"
+#include "game/inventory/item_reward_popup.h"
+#include "game/map/main_map_scene.h"
+#include "game/services/reward_journal.h"
+#include "game/services/text_service.h"
+#include "tests/support/fixture.h"
+#include "tests/support/screen_test_support.h"
+#include "tests/support/test_doubles.h"
+
+namespace {
+
+using tilecore::testing::EngineTest;
+using tilecore::testing::PostCounter;
+using tilecore::testing::press;
+using tilecore::testing::sounds;
+using B = DreamDashBoard;
+using R = DreamDashBoardRewards;
+using Stage = DreamDashStageReward;
+using Complete = DreamDashBoardComplete;
+using Mystery = DreamDashMysteryGift;
+using FreeDice = DreamDashFreeDiceGift;
+
+engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
+
+bool isTimeItem(GameItem item) { return item >= kItemUnlimitedLightning && item <= kItemUnlimitedPreLevel6; }
+
+class DreamDashBoardPopupsTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        B::startRound();
+        tilecore::testing::openEventWindow<B>(400000);
+    }
+    // The board the popups open on, as the map shows it.
+    B* board() {
+        if (!board_) {
+            board_ = engine::makeObject<B>();
+            scene()->addChild(board_, 0, "board");
+        }
+        return board_;
+    }
+    B* board_ = nullptr;
+};
+
+// --- the draws
+
+TEST_F(DreamDashBoardPopupsTest, StageRewardsAreGoldStarsDiceAndOneOfThirteenItems) {
+    std::set<int> thirds;
+    for (int i = 0; i < 400; ++i) {
+        const R::StageRewards r = R::drawStageRewards();
+        EXPECT_EQ(r[0].item, kItemThousandsDisplay);
+        EXPECT_EQ(r[0].count, 1500);
+        EXPECT_EQ(r[1].item, kItemDreamDashDice);
+        EXPECT_TRUE(r[1].count == 1 || r[1].count == 2) << r[1].count;
+        const GameItem third = r[2].item;
+        thirds.insert(third);
+        EXPECT_NE(third, kItemThousandsDisplay);
+        EXPECT_NE(third, kItemDreamDashDice);
+        if (isTimeItem(third)) EXPECT_TRUE(r[2].count >= 10 && r[2].count <= 15) << r[2].count;
+        else if (third == kItemCoins) EXPECT_EQ(r[2].count, 2000);
+        else EXPECT_TRUE(r[2].count == 1 || r[2].count == 2) << r[2].count;
+    }
+    EXPECT_EQ(thirds.size(), 13u);
+}
+
+TEST_F(DreamDashBoardPopupsTest, MysteryGiftsCountByKind) {
+    std::set<int> items;
+    for (int i = 0; i < 600; ++i) {
+        const DreamDashReward g = R::drawMysteryGift();
+        items.insert(g.item);
+        if (isTimeItem(g.item)) EXPECT_TRUE(g.count >= 10 && g.count <= 15) << g.count;
+        else if (g.item == kItemCoins || g.item == kItemThousandsDisplay)
+            EXPECT_TRUE(g.count >= 2000 && g.count <= 4500 && g.count % 100 == 0) << g.count;
+        else EXPECT_TRUE(g.count == 1 || g.count == 2) << g.count;
+    }
+    EXPECT_EQ(items.size(), 15u);
+}
+
+TEST_F(DreamDashBoardPopupsTest, TimedGiftsCycleThroughTheFifteenItemsAndRestartWithTheApp) {
+    std::vector<int> items;
+    for (int i = 0; i < R::kGiftItemCount + 2; ++i) {
+        const DreamDashReward g = R::drawTimedGift();
+        items.push_back(g.item);
+        if (isTimeItem(g.item)) EXPECT_TRUE(g.count >= 10 && g.count <= 15);
+        else if (g.item == kItemCoins || g.item == kItemThousandsDisplay)
+            EXPECT_TRUE(g.count >= 1000 && g.count <= 3500 && g.count % 100 == 0) << g.count;
+        else EXPECT_EQ(g.count, 1);
+    }
+    for (int i = 0; i < R::kGiftItemCount; ++i) EXPECT_EQ(items[static_cast<std::size_t>(i)], R::giftItems[i]);
+    EXPECT_EQ(items[15], kItemShuffle);
+    EXPECT_EQ(items[16], kItemRocket);
+    useMemoryDisk();
+    frame();
+    restartOn(committedSettings());
+    EXPECT_EQ(R::drawTimedGift().item, kItemShuffle);
+}
+
+// --- the stage reward
+
+TEST_F(DreamDashBoardPopupsTest, StageRewardClaimStoresEverythingInThePressFrame) {
+    const R::StageRewards r = R::earnStageReward(1);
+    Stage* popup = Stage::show(board());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(Stage::show(board()), popup);
+    EXPECT_EQ(popup->rewards()[2].item, r[2].item);
+    const int dice = B::diceCount();
+    advance(1);
+    ASSERT_TRUE(press(popup->claimButton()));
+    // Stored now: the gold stars, the claims of the dice and the item, the stage no longer waiting.
+    EXPECT_EQ(B::goldStars(B::currentBoard()), 1500);
+    EXPECT_EQ(R::pendingStage(), 0);
+    EXPECT_EQ(RewardJournal::pendingEntries(), 2);
+    // A second press claims nothing more.
+    press(popup->claimButton());
+    EXPECT_EQ(RewardJournal::pendingEntries(), 2);
+    advance(3);
+    EXPECT_EQ(RewardJournal::pendingEntries(), 0);
+    EXPECT_EQ(B::diceCount(), dice + r[1].count);
+    EXPECT_EQ(B::goldStars(B::currentBoard()), 1500);
+    EXPECT_EQ(board()->getChildByName(Stage::kNodeName), nullptr);
+    EXPECT_EQ(Stage::show(board()), nullptr);
+}
+
+TEST_F(DreamDashBoardPopupsTest, StageRewardOpenAtAKillComesBackAndPaysOnce) {
+    useMemoryDisk();
+    const R::StageRewards r = R::earnStageReward(2);
+    ASSERT_NE(Stage::show(board()), nullptr);
+    advance(1);
+    restartOn(committedSettings());
+    EXPECT_EQ(R::pendingStage(), 2);
+    EXPECT_EQ(RewardJournal::pendingEntries(), 0);
+    board_ = nullptr;
+    Stage* again = Stage::show(board());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->stage(), 2);
+    EXPECT_EQ(again->rewards()[1].count, r[1].count);
+    EXPECT_EQ(again->rewards()[2].item, r[2].item);
+    EXPECT_EQ(again->rewards()[2].count, r[2].count);
+    const int dice = B::diceCount();
+    advance(1);
+    ASSERT_TRUE(press(again->claimButton()));
+    frame();
+    // A kill right after the claim: the journal pays the rest at the next start, once.
+    restartOn(committedSettings());
+    RewardJournal::settleAtStartUp();
+    EXPECT_EQ(B::diceCount(), dice + r[1].count);
+    EXPECT_EQ(B::goldStars(B::currentBoard()), 1500);
+    EXPECT_EQ(R::pendingStage(), 0);
+}
+
+TEST_F(DreamDashBoardPopupsTest, AWaitingStageRewardThatDoesNotParseReadsSafe) {
+    store().setInt(R::kPendingStageKey, 9);
+    store().setInt(std::string(R::kPendingItemPrefix) + "3", 99);
+    store().setInt(std::string(R::kPendingCountPrefix) + "2", -4);
+    store().setInt(std::string(R::kPendingCountPrefix) + "3", 7);
+    EXPECT_EQ(R::pendingStage(), 2);
+    const R::StageRewards r = R::pendingStageRewards();
+    EXPECT_EQ(r[0].count, 1500);
+    EXPECT_EQ(r[1].item, kItemDreamDashDice);
+    EXPECT_EQ(r[1].count, 1);
+    EXPECT_EQ(r[2].item, kItemShuffle);
+    EXPECT_EQ(r[2].count, 7);
+}
+
+// --- the board complete
+
+struct CompleteCase {
+    int goldStars;
+    int prize;
+};
+
+class DreamDashBoardCompleteTest : public DreamDashBoardPopupsTest, public ::testing::WithParamInterface<CompleteCase> {};
+
+// Two claimed stage rewards give at least 3000 gold stars, so board 0 pays at least 15000; a board
+// whose stage rewards never got claimed still merges, advances and can be collected.
+TEST_P(DreamDashBoardCompleteTest, PrizeCountsUpMergesTheGoldStarsAndCollects) {
+    const CompleteCase c = GetParam();
+    store().setInt(std::string(B::kGoldStarsPrefix) + "0", c.goldStars);
+    store().setInt(B::kStagesKey, 2);
+    const int coins = CoinWallet::balance();
+    Complete::Completion done = Complete::completeBoard(board());
+    EXPECT_EQ(done.board, 0);
+    EXPECT_EQ(done.prize, c.prize);
+    EXPECT_EQ(B::currentBoard(), 1);
+    EXPECT_EQ(B::stagesReached(), 0);
+    EXPECT_EQ(RewardJournal::pendingEntries(), 1);
+    Complete* popup = Complete::show(board(), done);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(Complete::show(board(), done), popup);
+    done.claim = nullptr;
+    EXPECT_EQ(popup->prize(), 12000);
+    EXPECT_EQ(popup->prizeLabel()->getString(), "0");
+    EXPECT_FALSE(popup->collectButton()->isVisible());
+    frame(0.04f);
+    EXPECT_EQ(popup->prizeLabel()->getString(), "2000");
+    advance(4);
+    EXPECT_FALSE(popup->isCounting());
+    EXPECT_TRUE(popup->isMerged());
+    EXPECT_EQ(popup->prize(), c.prize);
+    EXPECT_EQ(popup->prizeLabel()->getString(), std::to_string(c.prize));
+    EXPECT_TRUE(popup->collectButton()->isVisible());
+    ASSERT_TRUE(press(popup->collectButton()));
+    press(popup->collectButton());
+    PostCounter layers("show_layer");
+    advance(4);
+    EXPECT_EQ(CoinWallet::balance(), coins + c.prize);
+    EXPECT_EQ(RewardJournal::pendingEntries(), 0);
+    EXPECT_EQ(layers.count, 1);
+    EXPECT_EQ(MainMapScene::layerToShow, kLayerDreamDashLevel);
+    // The board goes with its popup.
+    EXPECT_EQ(scene()->getChildByName("board"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, DreamDashBoardCompleteTest,
+                         ::testing::Values(CompleteCase{3000, 15000}, CompleteCase{4500, 16500}, CompleteCase{0, 12000}));
+
+TEST_F(DreamDashBoardPopupsTest, CountUpStepsBySixthsThenHalvesThenLands) {
+    Complete* popup = Complete::show(board(), Complete::completeBoard(board()));
+    ASSERT_NE(popup, nullptr);
+    std::vector<std::string> shown;
+    for (int i = 0; i < 100 && popup->isCounting(); ++i) {
+        popup->tickPrizeCount(0.04f);
+        shown.push_back(popup->prizeLabel()->getString());
+    }
+    ASSERT_GE(shown.size(), 4u);
+    EXPECT_EQ(shown[0], "2000");
+    EXPECT_EQ(shown[1], "3666");
+    EXPECT_EQ(shown.back(), "12000");
+    EXPECT_FALSE(popup->isCounting());
+}
+
+TEST_F(DreamDashBoardPopupsTest, KillMidCollectPaysThePrizeOnce) {
+    useMemoryDisk();
+    store().setInt(std::string(B::kGoldStarsPrefix) + "0", 3000);
+    const int coins = CoinWallet::balance();
+    Complete* popup = Complete::show(board(), Complete::completeBoard(board()));
+    advance(5);
+    ASSERT_TRUE(press(popup->collectButton()));
+    advance(0.5);
+    restartOn(committedSettings());
+    RewardJournal::settleAtStartUp();
+    EXPECT_EQ(CoinWallet::balance(), coins + 15000);
+    EXPECT_EQ(B::currentBoard(), 1);
+    EXPECT_EQ(RewardJournal::pendingEntries(), 0);
+}
+
+// --- the gifts
+
+TEST_F(DreamDashBoardPopupsTest, MysteryGiftIsClaimedAtTheLandingAndCreditedOnce) {
+    engine::Random::seed(7);
+    Mystery::Gift gift = Mystery::claimGift(board());
+    const bool stars = gift.reward.item == kItemThousandsDisplay;
+    EXPECT_EQ(RewardJournal::pendingEntries(), stars ? 0 : 1);
+    Mystery* popup = Mystery::open(board(), gift);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(Mystery::open(board(), gift), popup);
+    advance(7);
+    EXPECT_EQ(board()->getChildByName(Mystery::kNodeName), nullptr);
+    EXPECT_EQ(RewardJournal::pendingEntries(), 0);
+}
+
+TEST_F(DreamDashBoardPopupsTest, GoldStarGiftsAreAddedToTheBoardNotTheInventory) {
+    const int before = B::goldStars(B::currentBoard());
+    R::claim(board(), {kItemThousandsDisplay, 2300});
+    EXPECT_EQ(B::goldStars(B::currentBoard()), before + 2300);
+    EXPECT_EQ(RewardJournal::pendingEntries(), 0);
+}
+
+TEST_F(DreamDashBoardPopupsTest, TimedGiftFliesItsItemThroughTheRewardPopup) {
+    DreamDashReward drawn;
+    ItemRewardPopup* popup = dream_dash::openTimedGift(board(), &drawn);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(drawn.item, kItemShuffle);
+    EXPECT_EQ(drawn.count, 1);
+    const int shuffles = ItemInventory::count(kItemShuffle);
+    EXPECT_EQ(RewardJournal::pendingEntries(), 1);
+    advance(8);
+    EXPECT_EQ(ItemInventory::count(kItemShuffle), shuffles + 1);
+    EXPECT_EQ(RewardJournal::pendingEntries(), 0);
+}
+
+struct FreeDiceCase {
+    int dice;
+    int textId;
+};
+
+class DreamDashFreeDiceTest : public DreamDashBoardPopupsTest, public ::testing::WithParamInterface<FreeDiceCase> {};
+
+TEST_P(DreamDashFreeDiceTest, GiftOffersItsDiceAndPaysThemOnceAtThePress) {
+    const FreeDiceCase c = GetParam();
+    EXPECT_EQ(FreeDice::show(board()), nullptr);
+    B::earnFreeDice(c.dice);
+    FreeDice* popup = FreeDice::show(board());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(FreeDice::show(board()), popup);
+    EXPECT_EQ(popup->countLabel()->getString(), "x" + std::to_string(c.dice));
+    std::string message = popup->messageLabel()->getString();
+    std::erase(message, '\n');
+    EXPECT_EQ(message, getStringById(c.textId));
+    const int dice = B::diceCount();
+    advance(1);
+    ASSERT_TRUE(press(popup->claimButton()));
+    EXPECT_EQ(B::diceCount(), dice + c.dice);
+    EXPECT_EQ(B::pendingFreeDice(), 0);
+    press(popup->claimButton());
+    advance(1);
+    EXPECT_EQ(B::diceCount(), dice + c.dice);
+    EXPECT_EQ(board()->getChildByName(FreeDice::kNodeName), nullptr);
+    EXPECT_EQ(sounds("aad_pot_forward"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gifts, DreamDashFreeDiceTest,
+                         ::testing::Values(FreeDiceCase{5, DreamDashFreeDiceGift::kPurchaseTextId},
+                                           FreeDiceCase{1, DreamDashFreeDiceGift::kReturnTextId}));
+
+}  // namespace
