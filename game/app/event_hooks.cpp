@@ -149,4 +149,5 @@ void registerEventHooks() {
     registerWonderDealsMapEntries();
     registerJourneyMapIcon();
     registerDreamDashLevelLayer();
+    registerDreamDashBoardLayer();
 }

@@ -2,12 +2,160 @@
 // The dream-dash dice event. For now its state: the dice, which the inventory routes here as
 // GameItem 21, the pieces, the clock, the auto-popup gate, the start of a new run, the board cycle,
 // the timed gift's clock, the free-dice gift and the screen the event opens with.
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "engine/node.h"
+#include "engine/object.h"
+#include "engine/timeline.h"
+#include "engine/widgets.h"
+
+class PendingRewardNode;
+class DreamDashBoard;
+
+// What the board's popups do; set by the code that builds them. Each may be left empty: a stage or the
+// board's end then only logs, its prize is credited at once, a gift stays stored.
+struct DreamDashBoardPopups {
+    // In the roll's press: a stage (1 or 2) was reached; draw and journal its reward now.
+    std::function<void(DreamDashBoard&, int stage)> stageReached;
+    // When the roll's last money arrives.
+    std::function<bool(DreamDashBoard&, int stage)> showStageReward;
+    std::function<bool(DreamDashBoard&)> showBoardComplete;
+    // In the press: the token will stop on a mystery gift or the timed gift; draw and journal now.
+    std::function<void(DreamDashBoard&)> mysteryGiftLanded;
+    std::function<void(DreamDashBoard&)> timedGiftLanded;
+    // When the walk reaches them.
+    std::function<void(DreamDashBoard&)> openMysteryGift;
+    std::function<void(DreamDashBoard&)> openTimedGift;
+    std::function<bool(DreamDashBoard&)> showFreeDiceGift;
+    std::function<void(DreamDashBoard&)> showTip;
+    std::function<void(DreamDashBoard&)> flyAirplane;
+    // Tags 5, 6, 8 and 9, released while no roll runs.
+    std::function<void(DreamDashBoard&, int tag)> onPopupButton;
+};
 
 class DreamDashBoard : public engine::Layer {
 public:
+    // The screen: its node name on the map and its layout.
+    static constexpr int kNameId = 2987;
+    static constexpr int kLayoutId = 285;
+    static constexpr int kShineLayoutId = 374;
+    static constexpr int kTimedGiftLayoutId = 77;
+    static constexpr int kMaxSlots = 16;
+    static constexpr int kMoneyImages = 12;
+    static constexpr int kTagClose = 1;
+    static constexpr int kTagOffer = 2;
+    static constexpr int kTagRoll = 3;
+    static constexpr int kTagPlay = 4;
+    static constexpr int kTagStageClaim = 5;
+    static constexpr int kTagPrizeCollect = 6;
+    static constexpr int kTagHelp = 7;
+    static constexpr int kTagFreeDice = 8;
+    static constexpr int kTagTip = 9;
+    static constexpr float kWalkDelaySeconds = 1.5f;
+    static constexpr float kStepSeconds = 0.2f;
+    static constexpr float kCloseSeconds = 0.41667f;
+    static constexpr int kFirstDie1 = 2;
+    static constexpr int kFirstDie2 = 4;
+    // Item kinds that only live on the board.
+    static constexpr int kItemBagSmall = 25;
+    static constexpr int kItemBagLarge = 26;
+    static constexpr int kItemMysteryGift = 27;
+    static constexpr int kItemTimedGift = 28;
+    static constexpr int kItemCoins2000 = 24;
+    static constexpr int kItemGoldStars = 22;
+    static constexpr int kGoldStarsPerItem = 1500;
+    static constexpr const char* kTimedGiftShownKey = "showGiftTime";
+    static constexpr const char* kTimedGiftTakenKey = "getGiftTime";
+    static constexpr const char* kTimedGiftCellKey = "timeGiftPos";
+    static constexpr const char* kToolPrefix = "show_dash_tool_";
+    static constexpr const char* kFirstThrowKey = "firstDashTool";
+    static constexpr const char* kGuideKey = "showDreamDashGuide";
+    static constexpr const char* kRollGuideTimesKey = "showDiceGuideTimes";
+
+    // What a press decided: the throw, the cells, each step's money and the landing.
+    struct Roll {
+        int die1 = 0;
+        int die2 = 0;
+        int startCell = 0;
+        int endCell = 0;
+        int landingId = 0;
+        std::vector<int> stepMoney;
+        int slot = -1;
+        int item = -1;
+        int bagMoney = 0;
+        bool giftTaken = false;
+        // 0: none; 1, 2: a stage reward; 3: the board is complete.
+        int stage = 0;
+        bool first = false;
+    };
+
+    static DreamDashBoard* create() { return engine::makeObject<DreamDashBoard>(); }
+    bool init() override;
+    ~DreamDashBoard() override;
+    const char* typeName() const override { return "DreamDashBoard"; }
+    static DreamDashBoardPopups& popups();
+
+    void resetRuntime();
+    void showBoard();
+    void setUpItems();
+    void onButtonTouch(engine::Widget* sender, engine::TouchEventType type);
+    // The roll: decided and stored now, then shown. False when nothing was thrown.
+    bool roll();
+    void updateCountdown();
+    void refreshDiceCount();
+    void showFreeDiceGift();
+    void close();
+
+    // The screen's parts and state, for the popups and the scripted player.
+    engine::Node* root() const { return root_; }
+    engine::Node* panel() const { return panel_; }
+    engine::Timeline* timeline() const { return timeline_.get(); }
+    engine::Button* rollButton() const { return rollButton_; }
+    engine::Button* closeButton() const { return closeButton_; }
+    engine::Button* offerButton() const { return offerButton_; }
+    engine::Button* helpButton() const { return helpButton_; }
+    engine::Button* playButton() const { return playButton_; }
+    engine::Node* noDicePanel() const { return noDicePanel_; }
+    engine::Node* token() const { return token_; }
+    engine::Node* itemContainer() const { return itemContainer_; }
+    engine::Node* tipPanel() const { return tipPanel_; }
+    engine::Node* airplaneBanner() const { return banner_; }
+    engine::LoadingBar* moneyBar() const { return moneyBar_; }
+    engine::Text* diceLabel() const { return diceLabel_; }
+    engine::Text* countdownLabel() const { return countdown_; }
+    engine::Text* goldStarLabel() const { return goldStarLabel_; }
+    engine::Text* prizeLabel() const { return prizeLabel_; }
+    engine::Text* stageMarkLabel(int s) const;
+    engine::Node* itemIcon(int slot) const;
+    // A walk or its money flights are running; every button waits.
+    bool isBusy() const { return busy_; }
+    bool isClosing() const { return closing_; }
+    int board() const { return board_; }
+    int arrowCell() const { return arrowCell_; }
+    int stage() const { return stage_; }
+    int itemType(int slot) const;
+    int itemCell(int slot) const;
+    int slotCount() const;
+    bool giftReady() const { return giftReady_; }
+    int shownGoldStars() const { return goldStars_; }
+    void setShownGoldStars(int stars);
+    void pulseGoldStars();
+    const Roll& lastRoll() const { return roll_; }
+    // The board-complete prize decided in the press: the coins, and their journal entry (null once
+    // credited).
+    int prize() const { return prize_; }
+    int completedBoard() const { return completedBoard_; }
+    PendingRewardNode* prizeClaim() const { return prizeClaim_; }
+    void releasePrizeClaim() { prizeClaim_ = nullptr; }
+    // The board's cells in design space (both tables are the same for every board).
+    static engine::Vec2 tokenPosition(int cell);
+    static engine::Vec2 itemPosition(int cellId);
+    // Dealt item slots and cells of a board.
+    static int dealtCount(int board);
+    static int dealtCell(int board, int slot);
     static constexpr int kStartDice = 3;
     static constexpr const char* kEndTimeKey = "dream_endTime";
     static constexpr int kWindowSeconds = 432000;
@@ -129,4 +277,92 @@ public:
     // The end time as last read or set; -1 until first needed. The activity schedule sets it when it
     // opens a window.
     static int32_t endTime;
+
+private:
+    bool findChildren();
+    void bind(engine::Button* button, int tag);
+    void decideLanding(Roll& r);
+    void decideStage(Roll& r);
+    void walk();
+    void flyStepMoney(int amount);
+    void onMoneyArrived(int amount);
+    void endWalk();
+    void showLanding();
+    void flyBag();
+    void placeTimedGift();
+    void swapRollPanel(bool rollBack);
+    void showRollHint();
+    void refreshCounters();
+    void drawMoneyBar(int money);
+    void placeToken(int cell);
+    void bob();
+    void endRollDisplay();
+
+    engine::Node* root_ = nullptr;
+    engine::Ref<engine::Timeline> timeline_;
+    engine::Node* panel_ = nullptr;
+    engine::Text* title_ = nullptr;
+    engine::Text* prizeLabel_ = nullptr;
+    engine::Text* goldStarLabel_ = nullptr;
+    engine::Text* countdown_ = nullptr;
+    engine::Node* closeRow_ = nullptr;
+    engine::Button* closeButton_ = nullptr;
+    engine::Button* offerButton_ = nullptr;
+    engine::Text* offerLabel_ = nullptr;
+    engine::Button* rollButton_ = nullptr;
+    engine::Node* diceIcon_ = nullptr;
+    engine::Text* diceLabel_ = nullptr;
+    engine::Node* hintBubble_ = nullptr;
+    engine::Text* hintBubbleLabel_ = nullptr;
+    engine::Node* noDicePanel_ = nullptr;
+    engine::Button* playButton_ = nullptr;
+    engine::Text* playLabel_ = nullptr;
+    engine::Text* noDiceLabel_ = nullptr;
+    engine::LoadingBar* pieceBar_ = nullptr;
+    engine::Text* pieceLabel_ = nullptr;
+    engine::Button* helpButton_ = nullptr;
+    engine::Node* moneyPanel_ = nullptr;
+    engine::LoadingBar* moneyBar_ = nullptr;
+    engine::Node* moneyGlow_ = nullptr;
+    std::array<engine::Text*, 3> stageLabels_{};
+    engine::Node* token_ = nullptr;
+    std::array<engine::Node*, kMoneyImages> moneyImages_{};
+    engine::Node* itemContainer_ = nullptr;
+    std::array<engine::Node*, kBoardCount> pictures_{};
+    std::array<engine::Node*, kBoardCount> maps_{};
+    std::array<engine::Node*, kBoardCount> boardNodes_{};
+    std::array<std::array<engine::Node*, 4>, kBoardCount> markers_{};
+    engine::Node* hintPanel_ = nullptr;
+    engine::Text* hintLabel_ = nullptr;
+    engine::Node* tipPanel_ = nullptr;
+    engine::Node* banner_ = nullptr;
+    engine::Node* shineHolder_ = nullptr;
+    engine::Node* giftIcon_ = nullptr;
+    engine::Text* giftLabel_ = nullptr;
+
+    std::array<int, kMaxSlots> itemType_{};
+    std::array<int, kMaxSlots> itemCell_{};
+    std::array<engine::Node*, kMaxSlots> icons_{};
+    int board_ = 0;
+    int cycle_ = 1;
+    int arrowCell_ = 0;
+    int shownCell_ = 0;
+    int stepsLeft_ = 0;
+    int pendingMoney_ = 0;
+    int shownMoney_ = 0;
+    int stage_ = 0;
+    int goldStars_ = 0;
+    int prize_ = 0;
+    int completedBoard_ = -1;
+    bool busy_ = false;
+    bool firstThrow_ = false;
+    bool giftReady_ = false;
+    bool closing_ = false;
+    Roll roll_;
+    // The landing's reward, journaled in the press and flown when the walk ends.
+    PendingRewardNode* landingClaim_ = nullptr;
+    PendingRewardNode* prizeClaim_ = nullptr;
 };
+
+// The board's row in the map's layer switch (ELayers 1).
+void registerDreamDashBoardLayer();

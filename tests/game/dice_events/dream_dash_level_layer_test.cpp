@@ -350,7 +350,9 @@ TEST_F(DreamDashLevelLayerTest, TheGuidePlaysOnTheFirstShowingOnly) {
 TEST_F(DreamDashLevelLayerTest, TheCloseLetsTheChainGoOnAndTheBoardTakesOverWithoutPosting) {
     B::setLevelGuideShown();
     tilecore::testing::keepOnlyChainSteps();
-    // The board screen's row is added by the last case.
+    // The board screen's row is taken away for the first cases and stood in for by the last.
+    clearMapLayers();
+    registerDreamDashLevelLayer();
     struct Case {
         const char* what;
         bool viaBoard;
@@ -437,8 +439,8 @@ TEST_F(DreamDashLevelLayerTest, TheLayerSwitchOpensOneLayer) {
 
 // Step 21, after a level: exactly 12 pieces, the event last shown over 1020 s ago. Before the guide
 // was seen it opens the level layer, which notes the showing and whose close lets the chain go on to
-// the level start; once the guide was seen the board is asked for, and while it is not built the step
-// counts as nothing.
+// the level start, or hands over to the board, which then holds the chain; once the guide was seen the
+// chain opens the board itself.
 TEST_F(DreamDashLevelLayerTest, AfterAWinTheChainOpensTheLevelLayerWithTwelvePieces) {
     EXPECT_TRUE(popupChainStepIsEnteredOnly(L::kChainStep));
     LevelStore::setCurrentLevel(32);
@@ -457,7 +459,7 @@ TEST_F(DreamDashLevelLayerTest, AfterAWinTheChainOpensTheLevelLayerWithTwelvePie
         {"13 pieces", 13, 1021, false, kEnterAfterWin, false},
         {"11 pieces", 11, 1021, false, kEnterAfterWin, false},
         {"the map at start-up", 12, 1021, false, kEnterAfterStartUp, false},
-        {"the guide seen: the board is asked for", 12, 1021, true, kEnterAfterWin, false},
+        {"the guide seen: the board opens", 12, 1021, true, kEnterAfterWin, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -472,7 +474,9 @@ TEST_F(DreamDashLevelLayerTest, AfterAWinTheChainOpensTheLevelLayerWithTwelvePie
         L* layer = layerOn(map);
         EXPECT_EQ(layer != nullptr, c.opens);
         const bool levelStart = map->getChildByName(nameOf(MainMapScene::kLevelStartNameId)) != nullptr;
-        EXPECT_EQ(levelStart, c.from == kEnterAfterWin && !c.opens) << "the chain went on to the level start";
+        const bool board = map->getChildByName(nameOf(B::kNameId)) != nullptr;
+        EXPECT_EQ(board, c.guideSeen && c.from == kEnterAfterWin);
+        EXPECT_EQ(levelStart, c.from == kEnterAfterWin && !c.opens && !board) << "the chain went on to the level start";
         if (layer) {
             const int noted = store().getInt(B::kShownKey, -1);
             if (shownAt) {
@@ -489,8 +493,9 @@ TEST_F(DreamDashLevelLayerTest, AfterAWinTheChainOpensTheLevelLayerWithTwelvePie
             ASSERT_TRUE(press(layer->boardFace(1)));
             advance(0.5);
             EXPECT_EQ(layerOn(map), nullptr);
-            EXPECT_NE(map->getChildByName(nameOf(MainMapScene::kLevelStartNameId)), nullptr)
-                << "the chain went on to the level start";
+            EXPECT_NE(map->getChildByName(nameOf(B::kNameId)), nullptr) << "the board took over";
+            EXPECT_EQ(map->getChildByName(nameOf(MainMapScene::kLevelStartNameId)), nullptr)
+                << "a hand-over lets the chain wait for the board";
         }
         leaveMap();
     }

@@ -256,13 +256,15 @@ TEST_F(DreamDashScreensTest, TheIconOpensTheLevelLayerUntilItsGuideWasSeenThenTh
     EXPECT_EQ(layers, 1);
     map->getChildByName(nameOf(2988))->removeFromParent();
 
-    // Once the guide was seen the icon asks for the board, which is not built yet: nothing counts.
+    // Once the guide was seen the icon opens the board, once.
     B::setLevelGuideShown();
-    engine::Log::clearHistory();
     ASSERT_TRUE(press(icon->button()));
     EXPECT_EQ(map->getChildByName(nameOf(2988)), nullptr);
-    EXPECT_TRUE(engine::Log::contains("layer 1 is not built yet"));
-    EXPECT_FALSE(B::showEntryLayer());
+    EXPECT_NE(map->getChildByName(nameOf(B::kNameId)), nullptr);
+    EXPECT_TRUE(B::showEntryLayer());
+    int boards = 0;
+    for (engine::Node* child : map->getChildren()) boards += child->getName() == nameOf(B::kNameId);
+    EXPECT_EQ(boards, 1);
 }
 
 // --- the help page
