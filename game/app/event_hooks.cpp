@@ -3,6 +3,7 @@
 #include "game/dice_events/dice_activities.h"
 #include "game/dice_events/dice_items.h"
 #include "game/dice_events/dream_dash_board.h"
+#include "game/dice_events/dream_dash_board_popups.h"
 #include "game/dice_events/dream_dash_level_layer.h"
 #include "game/dice_events/dream_dash_sale_reward_layer.h"
 #include "game/dice_events/dream_dash_win_layer.h"
@@ -150,4 +151,5 @@ void registerEventHooks() {
     registerJourneyMapIcon();
     registerDreamDashLevelLayer();
     registerDreamDashBoardLayer();
+    registerDreamDashBoardPopups();
 }

@@ -71,20 +71,6 @@ std::string thousandsText(int stars) {
 
 }  // namespace
 
-C::Completion DreamDashBoardComplete::completeBoard(engine::Node* owner) {
-    Completion done;
-    done.board = B::currentBoard();
-    done.goldStars = B::goldStars(done.board);
-    const int64_t prize = static_cast<int64_t>(B::moneyTotalData[done.board]) + done.goldStars;
-    done.prize = static_cast<int>(std::min<int64_t>(prize, RewardJournal::kMaxCoinsPerEntry));
-    done.claim = PendingRewardNode::create(kItemCoins, done.prize);
-    if (done.claim && owner) owner->addChild(done.claim.get());
-    engine::SettingsStore::instance().setInt(B::kStagesKey, 0);
-    B::advanceBoard();
-    TC_INFO("dream dash: board %d complete, %d coins (%d gold stars)", done.board, done.prize, done.goldStars);
-    return done;
-}
-
 DreamDashBoardComplete* DreamDashBoardComplete::show(engine::Node* board, const Completion& done) {
     if (!board) return nullptr;
     if (auto* open = board->getChildByName<C>(kNodeName)) return open;

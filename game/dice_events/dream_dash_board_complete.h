@@ -1,8 +1,8 @@
 #pragma once
 // The popup of a completed dream-dash board: the board's coin prize counted up, then its gold stars
 // merged into it, and the collect that flies the coins and hands over to the level layer. The board
-// is completed (advanced, its prize claimed in the journal) in the frame of the roll that reaches the
-// third stage; the popup only shows it.
+// screen completes the board (advanced, its prize claimed in the journal) in the frame of the roll
+// that reaches the third stage; the popup only shows it and flies the claimed coins.
 #include "engine/node.h"
 #include "engine/object.h"
 #include "engine/widgets.h"
@@ -36,10 +36,6 @@ public:
         int prize = 0;
         engine::Ref<PendingRewardNode> claim;
     };
-    // Completes the current board now: the prize (its coin prize and its gold stars) claimed in the
-    // journal under owner, the stages cleared, the board advanced.
-    static Completion completeBoard(engine::Node* owner);
-
     // The popup on the board: the one open, or a new one for the completion.
     static DreamDashBoardComplete* show(engine::Node* board, const Completion& done);
 

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "engine/log.h"
-#include "engine/notification_center.h"
 #include "engine/seams.h"
 #include "engine/settings_store.h"
 #include "game/dice_events/dream_dash_board.h"
@@ -99,7 +98,16 @@ void DreamDashBoardRewards::addGoldStars(int count) {
     const int board = DreamDashBoard::currentBoard();
     const int64_t sum = static_cast<int64_t>(DreamDashBoard::goldStars(board)) + std::max(0, count);
     store().setInt(TextFormatter::numbered(DreamDashBoard::kGoldStarsPrefix, board), static_cast<int>(std::min<int64_t>(sum, INT_MAX)));
-    engine::NotificationCenter::instance().post("dream_gold_stars");
+}
+
+void DreamDashBoardRewards::pulseBoardGoldStars(engine::Node* node) {
+    for (engine::Node* n = node; n; n = n->getParent()) {
+        if (auto* board = dynamic_cast<DreamDashBoard*>(n)) {
+            board->setShownGoldStars(DreamDashBoard::goldStars(DreamDashBoard::currentBoard()));
+            board->pulseGoldStars();
+            return;
+        }
+    }
 }
 
 bool DreamDashBoardRewards::isGiftItem(int item) {

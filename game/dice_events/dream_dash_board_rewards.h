@@ -50,6 +50,9 @@ public:
 
     // Adds gold stars to the current board's count (stored at once).
     static void addGoldStars(int count);
+    // The board that holds node (node itself or one of its parents) shows its stored gold stars with a
+    // pulse; nothing when node is not on a board.
+    static void pulseBoardGoldStars(engine::Node* node);
     // Whether the item is one a reward of the board can hold.
     static bool isGiftItem(int item);
     // A claim in the journal for a reward that flies later; gold stars are added now and need none.

@@ -5,7 +5,6 @@
 #include "engine/effects.h"
 #include "engine/layout.h"
 #include "engine/log.h"
-#include "engine/notification_center.h"
 #include "game/inventory/item_inventory.h"
 #include "game/services/display_helpers.h"
 #include "game/services/text_service.h"
@@ -75,7 +74,7 @@ void DreamDashMysteryGift::play(const Gift& gift) {
     runAfterDelay(
         this,
         [this] {
-            if (gift_.reward.item == kItemThousandsDisplay) engine::NotificationCenter::instance().post("dream_gold_stars");
+            if (gift_.reward.item == kItemThousandsDisplay) DreamDashBoardRewards::pulseBoardGoldStars(this);
         },
         at);
     at += kGoneDelay;

@@ -25,7 +25,8 @@ constexpr int kTitleTextId = 553;
 constexpr int kStageTextIds[2] = {554, 555};
 constexpr int kButtonTextId = 310;
 constexpr float kButtonShrinkSeconds = 0.3f;
-constexpr float kCloseDelay = 0.8f + 0.6f;
+constexpr float kPulseDelay = 0.8f;
+constexpr float kCloseDelay = kPulseDelay + 0.6f;
 constexpr float kGoneDelay = 1.0f / 3.0f;
 
 }  // namespace
@@ -100,6 +101,8 @@ void DreamDashStageReward::claim() {
         claimButton_->runAction(engine::Sequence::create(
             {engine::ScaleTo::create(kButtonShrinkSeconds, 0.1f), engine::Hide::create()}));
     }
+    if (rewards_[0].item == kItemThousandsDisplay)
+        runAfterDelay(this, [this] { DreamDashBoardRewards::pulseBoardGoldStars(this); }, kPulseDelay);
     runAfterDelay(
         this,
         [this] {

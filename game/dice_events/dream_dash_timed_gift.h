@@ -5,11 +5,19 @@
 #include "game/dice_events/dream_dash_board_rewards.h"
 
 class ItemRewardPopup;
+class PendingRewardNode;
 
 namespace dream_dash {
 
-// Draws the gift and claims it now: gold stars are added at once, anything else is claimed by the
-// reward popup made on parent (null when it cannot be made; the gift is then credited at once).
-ItemRewardPopup* openTimedGift(engine::Node* parent, DreamDashReward* drawn = nullptr);
+// Draws the gift and claims it now under owner: gold stars are added at once (no claim), anything else
+// is claimed in the journal.
+struct TimedGift {
+    DreamDashReward reward;
+    PendingRewardNode* claim = nullptr;
+};
+TimedGift claimTimedGift(engine::Node* owner);
+// The reward popup on parent that flies the claimed gift (the claim moves into it); null when it
+// cannot be made, and the claim is then credited at once.
+ItemRewardPopup* openTimedGift(engine::Node* parent, const TimedGift& gift);
 
 }  // namespace dream_dash

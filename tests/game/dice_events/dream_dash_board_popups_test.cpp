@@ -11,6 +11,7 @@
 #include "engine/widgets.h"
 #include "game/dice_events/dream_dash_board.h"
 #include "game/dice_events/dream_dash_board_complete.h"
+#include "game/dice_events/dream_dash_board_popups.h"
 #include "game/dice_events/dream_dash_board_rewards.h"
 #include "game/dice_events/dream_dash_free_dice_gift.h"
 #include "game/dice_events/dream_dash_mystery_gift.h"
@@ -21,6 +22,7 @@
 #include "game/inventory/item_reward_popup.h"
 #include "game/map/main_map_scene.h"
 #include "game/services/reward_journal.h"
+#include "game/services/text_formatter.h"
 #include "game/services/text_service.h"
 #include "tests/support/fixture.h"
 #include "tests/support/screen_test_support.h"
@@ -59,6 +61,19 @@ protected:
         return board_;
     }
     B* board_ = nullptr;
+
+    // The current board completed as the board's roll completes it: its prize claimed, the board
+    // advanced.
+    Complete::Completion completeNow() {
+        Complete::Completion done;
+        done.board = B::currentBoard();
+        done.goldStars = B::goldStars(done.board);
+        done.prize = B::moneyTotalData[done.board] + done.goldStars;
+        done.claim = PendingRewardNode::create(kItemCoins, done.prize);
+        board()->addChild(done.claim.get());
+        B::advanceBoard();
+        return done;
+    }
 };
 
 // --- the draws
@@ -195,13 +210,10 @@ class DreamDashBoardCompleteTest : public DreamDashBoardPopupsTest, public ::tes
 TEST_P(DreamDashBoardCompleteTest, PrizeCountsUpMergesTheGoldStarsAndCollects) {
     const CompleteCase c = GetParam();
     store().setInt(std::string(B::kGoldStarsPrefix) + "0", c.goldStars);
-    store().setInt(B::kStagesKey, 2);
     const int coins = CoinWallet::balance();
-    Complete::Completion done = Complete::completeBoard(board());
+    Complete::Completion done = completeNow();
     EXPECT_EQ(done.board, 0);
     EXPECT_EQ(done.prize, c.prize);
-    EXPECT_EQ(B::currentBoard(), 1);
-    EXPECT_EQ(B::stagesReached(), 0);
     EXPECT_EQ(RewardJournal::pendingEntries(), 1);
     Complete* popup = Complete::show(board(), done);
     ASSERT_NE(popup, nullptr);
@@ -234,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(Boards, DreamDashBoardCompleteTest,
                          ::testing::Values(CompleteCase{3000, 15000}, CompleteCase{4500, 16500}, CompleteCase{0, 12000}));
 
 TEST_F(DreamDashBoardPopupsTest, CountUpStepsBySixthsThenHalvesThenLands) {
-    Complete* popup = Complete::show(board(), Complete::completeBoard(board()));
+    Complete* popup = Complete::show(board(), completeNow());
     ASSERT_NE(popup, nullptr);
     std::vector<std::string> shown;
     for (int i = 0; i < 100 && popup->isCounting(); ++i) {
@@ -252,7 +264,7 @@ TEST_F(DreamDashBoardPopupsTest, KillMidCollectPaysThePrizeOnce) {
     useMemoryDisk();
     store().setInt(std::string(B::kGoldStarsPrefix) + "0", 3000);
     const int coins = CoinWallet::balance();
-    Complete* popup = Complete::show(board(), Complete::completeBoard(board()));
+    Complete* popup = Complete::show(board(), completeNow());
     advance(5);
     ASSERT_TRUE(press(popup->collectButton()));
     advance(0.5);
@@ -286,12 +298,12 @@ TEST_F(DreamDashBoardPopupsTest, GoldStarGiftsAreAddedToTheBoardNotTheInventory)
 }
 
 TEST_F(DreamDashBoardPopupsTest, TimedGiftFliesItsItemThroughTheRewardPopup) {
-    DreamDashReward drawn;
-    ItemRewardPopup* popup = dream_dash::openTimedGift(board(), &drawn);
-    ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(drawn.item, kItemShuffle);
-    EXPECT_EQ(drawn.count, 1);
     const int shuffles = ItemInventory::count(kItemShuffle);
+    const dream_dash::TimedGift gift = dream_dash::claimTimedGift(board());
+    EXPECT_EQ(gift.reward.item, kItemShuffle);
+    EXPECT_EQ(gift.reward.count, 1);
+    EXPECT_EQ(RewardJournal::pendingEntries(), 1);
+    ASSERT_NE(dream_dash::openTimedGift(board(), gift), nullptr);
     EXPECT_EQ(RewardJournal::pendingEntries(), 1);
     advance(8);
     EXPECT_EQ(ItemInventory::count(kItemShuffle), shuffles + 1);
@@ -331,5 +343,101 @@ TEST_P(DreamDashFreeDiceTest, GiftOffersItsDiceAndPaysThemOnceAtThePress) {
 INSTANTIATE_TEST_SUITE_P(Gifts, DreamDashFreeDiceTest,
                          ::testing::Values(FreeDiceCase{5, DreamDashFreeDiceGift::kPurchaseTextId},
                                            FreeDiceCase{1, DreamDashFreeDiceGift::kReturnTextId}));
+
+// --- on the board screen
+
+class DreamDashBoardWithPopupsTest : public DreamDashBoardPopupsTest {
+protected:
+    void SetUp() override {
+        DreamDashBoardPopupsTest::SetUp();
+        registerDreamDashBoardPopups();
+    }
+    void TearDown() override {
+        B::popups() = DreamDashBoardPopups{};
+        DreamDashBoardPopupsTest::TearDown();
+    }
+    B* open() {
+        B* screen = B::create();
+        if (screen) scene()->addChild(screen, 0, getNameTableString(B::kNameId));
+        return screen;
+    }
+    void rollAndWait(B* screen) {
+        ASSERT_TRUE(press(screen->rollButton()));
+        for (int i = 0; i < 60 * 10 && screen->isBusy(); ++i) frame();
+        ASSERT_FALSE(screen->isBusy());
+    }
+    static void pastFirstThrow() { store().setBool(B::kFirstThrowKey, true); }
+};
+
+TEST_F(DreamDashBoardWithPopupsTest, AStageReachedInTheRollIsStoredThenOfferedWhenTheMoneyArrives) {
+    pastFirstThrow();
+    store().setInt(B::kMoneyKey, 790);
+    B* screen = open();
+    ASSERT_NE(screen, nullptr);
+    advance(1);
+    ASSERT_TRUE(press(screen->rollButton()));
+    EXPECT_EQ(R::pendingStage(), 1);
+    for (int i = 0; i < 600 && screen->isBusy(); ++i) frame();
+    Stage* popup = screen->getChildByName<Stage>(Stage::kNodeName);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->stage(), 1);
+    // A gift the roll landed on may unwrap above it first.
+    advance(7);
+    ASSERT_TRUE(press(popup->claimButton()));
+    EXPECT_EQ(B::goldStars(0), 1500);
+    advance(3);
+    EXPECT_EQ(screen->getChildByName(Stage::kNodeName), nullptr);
+    EXPECT_EQ(RewardJournal::pendingEntries(), 0);
+}
+
+TEST_F(DreamDashBoardWithPopupsTest, TheThirdStageOpensTheBoardCompleteAndItsCollectHandsOverOnce) {
+    pastFirstThrow();
+    store().setInt(B::kMoneyKey, 2390);
+    store().setInt(B::kStagesKey, 2);
+    store().setInt(TextFormatter::numbered(B::kGoldStarsPrefix, 0), 3000);
+    const int coins = CoinWallet::balance();
+    B* screen = open();
+    ASSERT_NE(screen, nullptr);
+    advance(1);
+    rollAndWait(screen);
+    auto* popup = screen->getChildByName<Complete>(Complete::kNodeName);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(screen->prizeClaim(), nullptr);
+    EXPECT_EQ(B::currentBoard(), 1);
+    advance(5);
+    EXPECT_EQ(popup->prize(), 15000);
+    PostCounter layers("show_layer");
+    ASSERT_TRUE(press(popup->collectButton()));
+    advance(4);
+    EXPECT_EQ(CoinWallet::balance(), coins + 15000);
+    EXPECT_EQ(layers.count, 1);
+    EXPECT_EQ(MainMapScene::layerToShow, kLayerDreamDashLevel);
+    EXPECT_EQ(scene()->getChildByName(getNameTableString(B::kNameId)), nullptr);
+    EXPECT_EQ(RewardJournal::pendingEntries(), 0);
+}
+
+TEST_F(DreamDashBoardWithPopupsTest, TheFirstThrowShowsTheTipUntilItsButtonIsPressed) {
+    B* screen = open();
+    ASSERT_NE(screen, nullptr);
+    advance(1);
+    rollAndWait(screen);
+    ASSERT_TRUE(screen->tipPanel()->isVisible());
+    advance(1.1);
+    auto* button = engine::Layout::child<engine::Button>(screen->tipPanel(), getNameTableString(327));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(press(button));
+    advance(0.3);
+    EXPECT_FALSE(screen->tipPanel()->isVisible());
+}
+
+TEST_F(DreamDashBoardWithPopupsTest, AWaitingFreeDiceGiftShowsWhenTheBoardOpens) {
+    B::earnFreeDice(5);
+    B* screen = open();
+    ASSERT_NE(screen, nullptr);
+    advance(1);
+    auto* gift = screen->getChildByName<FreeDice>(FreeDice::kNodeName);
+    ASSERT_NE(gift, nullptr);
+    EXPECT_EQ(gift->dice(), 5);
+}
 
 }  // namespace
