@@ -70,7 +70,6 @@ private:
     int total_ = 0;
     int prize_ = 0;
     int shown_ = 0;
-    float seconds_ = 0;
     float tickAccum_ = 0;
     bool counting_ = false;
     bool tickSound_ = false;

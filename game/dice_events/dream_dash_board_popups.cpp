@@ -17,6 +17,7 @@
 #include "game/services/display_helpers.h"
 #include "game/services/label_setters.h"
 #include "game/services/reward_journal.h"
+#include "game/services/text_formatter.h"
 #include "game/services/text_service.h"
 
 namespace {
@@ -61,6 +62,28 @@ void keepClaim(B& board, PendingRewardNode* claim, const char* name) {
         old->removeFromParent();
     }
     claim->setName(name);
+}
+
+constexpr int kShineHolderId = 373;
+constexpr int kShineFrames = 100;
+
+// After a stage reward: the board shines, the next stage's mark grows in and the last one fades.
+void showNextStageMark(B& board, int stage) {
+    engine::Node* panel = board.panel();
+    if (!panel) return;
+    if (engine::Node* shine = engine::Layout::child(panel, getNameTableString(kShineHolderId)))
+        playLayoutEffectOnce(shine, getNameTableString(B::kShineLayoutId), kShineFrames, {0, 0});
+    engine::Node* holder = engine::Layout::child(panel, TextFormatter::numbered("node_bg_", board.board() + 1));
+    if (!holder) return;
+    if (engine::Node* next = engine::Layout::child(holder, TextFormatter::numbered("tree_", stage + 1))) {
+        next->stopAllActions();
+        next->setScale(0.1f);
+        next->setVisible(true);
+        next->setOpacity(255);
+        next->runAction(engine::Sequence::create({engine::ScaleTo::create(0.3f, 1.3f), engine::ScaleTo::create(0.1f, 1.0f)}));
+    }
+    if (engine::Node* last = engine::Layout::child(holder, TextFormatter::numbered("tree_", stage)))
+        last->runAction(engine::Sequence::create({engine::DelayTime::create(0.4f), engine::FadeOut::create(0.3f)}));
 }
 
 void hideTip(B& board) {
@@ -148,7 +171,13 @@ void flyAirplane(B& board) {
 void registerDreamDashBoardPopups() {
     DreamDashBoardPopups& hooks = B::popups();
     hooks.stageReached = [](B&, int stage) { DreamDashBoardRewards::earnStageReward(stage); };
-    hooks.showStageReward = [](B& board, int) { return DreamDashStageReward::show(&board) != nullptr; };
+    hooks.showStageReward = [](B& board, int) {
+        DreamDashStageReward* popup = DreamDashStageReward::show(&board);
+        if (!popup) return false;
+        const int stage = popup->stage();
+        popup->onClosed = [&board, stage] { showNextStageMark(board, stage); };
+        return true;
+    };
     hooks.showBoardComplete = [](B& board) {
         DreamDashBoardComplete::Completion done;
         done.board = board.completedBoard();

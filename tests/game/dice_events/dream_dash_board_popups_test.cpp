@@ -388,6 +388,11 @@ TEST_F(DreamDashBoardWithPopupsTest, AStageReachedInTheRollIsStoredThenOfferedWh
     advance(3);
     EXPECT_EQ(screen->getChildByName(Stage::kNodeName), nullptr);
     EXPECT_EQ(RewardJournal::pendingEntries(), 0);
+    // The next stage's mark has grown in.
+    engine::Node* mark = engine::Layout::child(engine::Layout::child(screen->panel(), "node_bg_1"), "tree_2");
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->isVisible());
+    EXPECT_FLOAT_EQ(mark->getScale(), 1.0f);
 }
 
 TEST_F(DreamDashBoardWithPopupsTest, TheThirdStageOpensTheBoardCompleteAndItsCollectHandsOverOnce) {
