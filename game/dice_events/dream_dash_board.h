@@ -12,6 +12,10 @@
 #include "engine/timeline.h"
 #include "engine/widgets.h"
 
+namespace engine {
+class SkeletonAnimation;
+}  // namespace engine
+
 class PendingRewardNode;
 class DreamDashBoard;
 
@@ -87,6 +91,8 @@ public:
         int item = -1;
         int bagMoney = 0;
         bool giftTaken = false;
+        // The timed gift's clock restarted at this walk's end: a gift is laid on its stored cell.
+        bool placeGift = false;
         // 0: none; 1, 2: a stage reward; 3: the board is complete.
         int stage = 0;
         bool first = false;
@@ -130,6 +136,11 @@ public:
     engine::Text* prizeLabel() const { return prizeLabel_; }
     engine::Text* stageMarkLabel(int s) const;
     engine::Node* itemIcon(int slot) const;
+    engine::SkeletonAnimation* die(int n) const { return n == 1 ? dice_[0] : n == 2 ? dice_[1] : nullptr; }
+    engine::SkeletonAnimation* hand() const { return hand_; }
+    engine::SkeletonAnimation* airplane() const { return airplane_; }
+    engine::Node* diceIcon() const { return diceIcon_; }
+    engine::Node* timedGiftIcon() const { return giftIcon_; }
     // A walk or its money flights are running; every button waits.
     bool isBusy() const { return busy_; }
     bool isClosing() const { return closing_; }
@@ -297,6 +308,9 @@ private:
     void placeToken(int cell);
     void bob();
     void endRollDisplay();
+    void throwDice(int face1, int face2, int sum);
+    void animateDiceIcon(int variant);
+    void addSkeletons();
 
     engine::Node* root_ = nullptr;
     engine::Ref<engine::Timeline> timeline_;
@@ -339,6 +353,9 @@ private:
     engine::Node* shineHolder_ = nullptr;
     engine::Node* giftIcon_ = nullptr;
     engine::Text* giftLabel_ = nullptr;
+    std::array<engine::SkeletonAnimation*, 2> dice_{};
+    engine::SkeletonAnimation* hand_ = nullptr;
+    engine::SkeletonAnimation* airplane_ = nullptr;
 
     std::array<int, kMaxSlots> itemType_{};
     std::array<int, kMaxSlots> itemCell_{};

@@ -296,6 +296,7 @@ bool DreamDashBoard::init() {
     auto& center = engine::NotificationCenter::instance();
     center.addObserver(this, "add_dice_num", [this](engine::Object*) { refreshDiceCount(); });
     center.addObserver(this, "dream_dash_first_gift", [this](engine::Object*) { showFreeDiceGift(); });
+    addSkeletons();
     setPositionY(tallScreen ? kTallRise : 0.0f);
     setVisible(false);
     resetRuntime();
@@ -306,6 +307,76 @@ bool DreamDashBoard::init() {
 DreamDashBoard::~DreamDashBoard() {
     engine::NotificationCenter::instance().removeAllObservers(this);
     unscheduleAllCallbacks();
+}
+
+void DreamDashBoard::addSkeletons() {
+    for (engine::SkeletonAnimation*& die : dice_) {
+        die = engine::SkeletonAnimation::create("los_land/los_linear/dice_white.skel", "los_land/los_linear/dice_white.atlas", 0.7f);
+        if (!die) continue;
+        die->setVisible(false);
+        panel_->addChild(die, 10);
+    }
+    hand_ = engine::SkeletonAnimation::create("los_land/los_transitive/dq_doily_beenies.skel",
+                                              "los_land/los_transitive/dq_doily_beenies.atlas", 1.1f);
+    if (hand_) {
+        hand_->setAnimation(0, "animation", true);
+        hand_->setPosition(420, isTallScreen() ? 96.67f : 150.0f);
+        hand_->setRotation(-90);
+        hand_->setVisible(false);
+        addChild(hand_, 100);
+    }
+    engine::Node* holder = engine::Layout::child(banner_, "airplaneHolder");
+    airplane_ = engine::SkeletonAnimation::create("los_land/los_wood/airplane.skel", "los_land/los_wood/airplane.atlas");
+    if (airplane_) (holder ? holder : banner_)->addChild(airplane_, 100);
+}
+
+void DreamDashBoard::throwDice(int face1, int face2, int sum) {
+    const float hold = 1.5f + 0.2f * static_cast<float>(std::max(sum - 2, 1));
+    const engine::Vec2 places[2] = {{-75, -25}, {50, -35}};
+    const int faces[2] = {face1, face2};
+    for (std::size_t i = 0; i < dice_.size(); ++i) {
+        engine::SkeletonAnimation* die = dice_[i];
+        if (!die) continue;
+        die->stopAllActions();
+        die->setPosition(places[i]);
+        const std::string animation = TextFormatter::numbered("dice_throw", faces[i]);
+        if (i == 0) die->setAnimation(0, animation, false);
+        die->runAction(engine::Sequence::create({
+            engine::DelayTime::create(i == 0 ? 0.0f : 0.04f),
+            engine::Show::create(),
+            engine::CallFunc::create([die, animation, i] {
+                if (i == 1) die->setAnimation(0, animation, false);
+            }),
+            engine::FadeIn::create(0.01f),
+            engine::DelayTime::create(hold),
+            engine::FadeOut::create(0.8f),
+            engine::Hide::create(),
+        }));
+    }
+}
+
+// The dice icon on the roll button hops and wobbles; the roll starts with a wobble.
+void DreamDashBoard::animateDiceIcon(int variant) {
+    diceIcon_->stopAllActions();
+    diceIcon_->setScale(0.88f);
+    diceIcon_->setPosition(128, 50);
+    diceIcon_->setRotation(0);
+    auto hop = [] {
+        return engine::Sequence::create({engine::Spawn::create({engine::MoveBy::create(1.2f, {0, 15}), engine::ScaleTo::create(1.2f, 0.95f)}),
+                                         engine::Spawn::create({engine::MoveBy::create(1.2f, {0, -15}), engine::ScaleTo::create(1.2f, 0.88f)})});
+    };
+    auto wobble = [] {
+        return engine::Sequence::create({engine::RotateBy::create(0.1f, -15), engine::RotateBy::create(0.2f, 30),
+                                         engine::RotateBy::create(0.18f, -28), engine::RotateBy::create(0.16f, 26),
+                                         engine::RotateBy::create(0.13f, -23), engine::RotateBy::create(0.06f, 10)});
+    };
+    auto again = [this] { return engine::CallFunc::create([this] { animateDiceIcon(2); }); };
+    switch (variant) {
+        case 1: diceIcon_->runAction(engine::Sequence::create({engine::DelayTime::create(0.6f), hop(), wobble(), again()})); break;
+        case 3: diceIcon_->runAction(engine::Sequence::create({wobble(), engine::CallFunc::create([this] { animateDiceIcon(4); })})); break;
+        case 4: diceIcon_->runAction(engine::Sequence::create({hop(), wobble(), again()})); break;
+        default: diceIcon_->runAction(engine::Sequence::create({hop(), hop(), wobble(), again()})); break;
+    }
 }
 
 void DreamDashBoard::resetRuntime() {
@@ -372,6 +443,7 @@ void DreamDashBoard::showBoard() {
     updateCountdown();
     if (!isScheduled("countdown")) schedule([this](float) { updateCountdown(); }, 1.0f, "countdown");
     showRollHint();
+    animateDiceIcon(1);
 
     // A free-dice gift waits until it is claimed: one earned now or earlier shows here.
     earnReturnGift();
@@ -519,6 +591,7 @@ void DreamDashBoard::updateCountdown() {
 
 void DreamDashBoard::showRollHint() {
     hintPanel_->setVisible(false);
+    if (hand_) hand_->setVisible(false);
     closeRow_->setVisible(true);
     hintBubble_->setVisible(false);
     if (store().getInt(kRollGuideTimesKey, 0) > 2 || !rollButton_->isVisible()) return;
@@ -526,6 +599,7 @@ void DreamDashBoard::showRollHint() {
     runAfterDelay(this, [this] {
         if (!store().getBool(kGuideKey, false)) {
             hintPanel_->setVisible(true);
+            if (hand_) hand_->setVisible(true);
             closeRow_->setVisible(false);
         }
         hintBubble_->setVisible(true);
@@ -625,6 +699,8 @@ bool DreamDashBoard::roll() {
 
     // What follows only shows what is stored.
     firstThrow_ = r.first;
+    animateDiceIcon(3);
+    throwDice(r.die1, r.die2, sum);
     if (diceCount() == 0) swapRollPanel(false);
     refreshCounters();
     stepsLeft_ = sum;
@@ -647,8 +723,10 @@ void DreamDashBoard::decideLanding(Roll& r) {
     }
     // The timed gift's clock is read on every walk's end; here it ends in the press.
     if (!store().getBool(kTimedGiftShownKey, false) && giftSecondsLeft() == kGiftSeconds) {
-        placeTimedGift();
+        store().setInt(kTimedGiftCellKey, kGiftCells[static_cast<unsigned>(randomInt()) % 14]);
         store().setBool(kTimedGiftShownKey, true);
+        store().setBool(kTimedGiftTakenKey, false);
+        r.placeGift = true;
     }
     if (r.slot < 0) return;
     const int item = r.item;
@@ -756,6 +834,7 @@ void DreamDashBoard::endWalk() {
                                                         engine::FadeOut::create(0.5f), engine::Hide::create()}));
     }, 1.0f);
     showRollHint();
+    if (roll_.placeGift) placeTimedGift();
     showLanding();
 }
 
@@ -869,6 +948,7 @@ void DreamDashBoard::onButtonTouch(engine::Widget* sender, engine::TouchEventTyp
         case kTagRoll:
             store().setInt(kRollGuideTimesKey, store().getIntInRange(kRollGuideTimesKey, 0, 0, 1000) + 1);
             hintPanel_->setVisible(false);
+            if (hand_) hand_->setVisible(false);
             closeRow_->setVisible(true);
             if (!store().getBool(kGuideKey, false)) {
                 timeline_->gotoFrameAndPlay(kGuideFrom, kGuideTo, false);

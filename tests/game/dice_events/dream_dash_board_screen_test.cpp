@@ -7,13 +7,17 @@
 #include "engine/director.h"
 #include "engine/layout.h"
 #include "engine/log.h"
+#include "engine/seams.h"
 #include "engine/settings_store.h"
 #include "engine/widgets.h"
 #include "game/dice_events/dream_dash_board.h"
+#include "game/dice_events/dream_dash_level_layer.h"
 #include "game/inventory/coin_wallet.h"
 #include "game/inventory/item_inventory.h"
 #include "game/map/main_map_scene.h"
 #include "game/map/map_popups.h"
+#include "game/puzzle/level_store.h"
+#include "game/services/game_clock.h"
 #include "game/services/reward_journal.h"
 #include "game/services/text_formatter.h"
 #include "game/services/text_service.h"
@@ -57,6 +61,16 @@ protected:
     void finishRoll(B* board) {
         for (int i = 0; i < 60 * 10 && board->isBusy(); ++i) frame();
     }
+    MainMapScene* enterMap() {
+        MainMapScene::fromType = kEnterAfterStartUp;
+        MainMapScene* map = MainMapScene::create();
+        EXPECT_NE(map, nullptr);
+        if (map) engine::Director::instance().runWithScene(map);
+        kept_.emplace_back(map);
+        frame();
+        return map;
+    }
+    std::vector<engine::Ref<MainMapScene>> kept_;
     // Not the first throw of a life: the dice are drawn.
     static void pastFirstThrow() { store().setBool(B::kFirstThrowKey, true); }
     // Board 4 (twelve slots) with one item on cells 1..12, so that any roll from cell 0 lands on it.
@@ -349,4 +363,114 @@ TEST_F(DreamDashBoardScreenTest, TheBoardShowsItsStoredState) {
     EXPECT_EQ(board->itemCell(9), 25);
     EXPECT_EQ(board->itemCell(10), 29);
 }
+}  // namespace
+
+namespace {
+
+// The close: nothing while a roll runs; then the board hands over to the level layer and posts
+// nothing, and the level layer's close lets the chain go on, once.
+TEST_F(DreamDashBoardScreenTest, TheCloseHandsOverToTheLevelLayerWithoutPosting) {
+    B::setLevelGuideShown();
+    tilecore::testing::keepOnlyChainSteps();
+    MainMapScene* map = enterMap();
+    advance(0.6);
+    MainMapScene::showLayer(kLayerDreamDashBoard);
+    auto* board = dynamic_cast<B*>(map->getChildByName(nameOf(B::kNameId)));
+    ASSERT_NE(board, nullptr);
+    PostCounter checks("check_show_layer");
+    ASSERT_TRUE(press(board->rollButton()));
+    press(board->closeButton());
+    EXPECT_FALSE(board->isClosing()) << "a close during a roll does nothing";
+    finishRoll(board);
+    advance(3.0);
+    ASSERT_TRUE(press(board->closeButton()));
+    EXPECT_TRUE(board->isClosing());
+    EXPECT_EQ(board->timeline()->getStartFrame(), 335);
+    engine::Node* level = map->getChildByName(nameOf(2988));
+    ASSERT_NE(level, nullptr);
+    advance(0.45);
+    EXPECT_EQ(map->getChildByName(nameOf(B::kNameId)), nullptr);
+    EXPECT_EQ(checks.count, 0);
+    ASSERT_TRUE(press(dynamic_cast<DreamDashLevelLayer*>(level)->closeButton()));
+    advance(0.45);
+    EXPECT_EQ(checks.count, 1);
+    engine::Director::instance().reset();
+    kept_.clear();
+}
+
+// The timed gift: laid at the walk's end when its clock restarts, ready a second later; a landing on
+// its cell while it runs takes it in the press (over the dealt item there); it goes when its time is up.
+TEST_F(DreamDashBoardScreenTest, TheTimedGiftIsLaidTakenInThePressAndGoesWhenItsTimeIsUp) {
+    LevelStore::setCurrentLevel(32);
+    pastFirstThrow();
+    // A first roll lays the gift: the clock restarted by the round answers 600.
+    B* board = open();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->timedGiftIcon(), nullptr);
+    engine::Random::seed(777);
+    ASSERT_TRUE(press(board->rollButton()));
+    EXPECT_TRUE(store().getBool(B::kTimedGiftShownKey, false));
+    const int sum = board->lastRoll().die1 + board->lastRoll().die2;
+    advance(1.5 + 0.2 * sum + 0.05);
+    ASSERT_NE(board->timedGiftIcon(), nullptr) << "laid at the walk's end";
+    EXPECT_FALSE(board->giftReady());
+    advance(1.05);
+    EXPECT_TRUE(board->giftReady());
+    EXPECT_TRUE(board->timedGiftIcon()->isVisible());
+    board->removeFromParent();
+
+    // The same throw again, from where it ends on the gift's cell (cell 6 holds a dealt item too).
+    const int cell = 6;
+    store().setInt(B::kTimedGiftCellKey, cell);
+    store().setDouble(B::kGiftEndKey, static_cast<double>(secondsNow()) + 300);
+    store().setInt(B::kTokenKey, (cell - sum + 30) % 30);
+    store().setInt(B::kMoneyKey, 0);
+    store().setInt(B::kStagesKey, 0);
+    B::setDiceCount(3);
+    int landed = 0, opened = 0;
+    B::popups().timedGiftLanded = [&landed](B&) { ++landed; };
+    B::popups().openTimedGift = [&opened](B&) { ++opened; };
+    board = open();
+    ASSERT_NE(board, nullptr);
+    advance(1.05);
+    ASSERT_TRUE(board->giftReady());
+    engine::Random::seed(777);
+    ASSERT_TRUE(press(board->rollButton()));
+    EXPECT_EQ(board->lastRoll().item, B::kItemTimedGift);
+    EXPECT_TRUE(board->lastRoll().giftTaken);
+    EXPECT_TRUE(store().getBool(B::kTimedGiftTakenKey, false));
+    EXPECT_EQ(landed, 1);
+    EXPECT_EQ(opened, 0);
+    finishRoll(board);
+    EXPECT_EQ(opened, 1);
+    EXPECT_FALSE(board->timedGiftIcon()->isVisible());
+    board->removeFromParent();
+
+    // A gift whose time runs out on the board is gone at the next tick.
+    store().setBool(B::kTimedGiftTakenKey, false);
+    store().setDouble(B::kGiftEndKey, static_cast<double>(secondsNow()) + 2);
+    board = open();
+    ASSERT_NE(board, nullptr);
+    advance(1.05);
+    ASSERT_TRUE(board->giftReady());
+    engine::WallClock::advance(3);
+    advance(1.0);
+    EXPECT_EQ(B::giftSecondsLeft(), -1);
+    EXPECT_FALSE(board->giftReady());
+    EXPECT_FALSE(board->timedGiftIcon()->isVisible());
+}
+
+// When the event's window ends on an open board the countdown shows 0 and rolling goes on.
+TEST_F(DreamDashBoardScreenTest, TheWindowsEndLeavesTheBoardRolling) {
+    tilecore::testing::openEventWindow<B>(3);
+    B* board = open();
+    ASSERT_NE(board, nullptr);
+    EXPECT_NE(board->countdownLabel()->getString(), formatCountdown(0));
+    engine::WallClock::advance(10);
+    advance(1.0);
+    EXPECT_EQ(board->countdownLabel()->getString(), formatCountdown(0));
+    EXPECT_TRUE(press(board->rollButton()));
+    EXPECT_TRUE(board->isBusy());
+}
+
 }  // namespace
