@@ -45,7 +45,6 @@ constexpr int kTallTipButtonId = 328;
 constexpr const char* kTipSequence = "dreamTipSequence";
 
 constexpr int kBannerLabelId = 337;
-constexpr int kBannerHolderId = 336;
 constexpr int kBannerTextId = 568;
 constexpr engine::Vec2 kBannerLabelAt{80, 45};
 
@@ -145,9 +144,7 @@ void flyAirplane(B& board) {
         return;
     }
     playSoundEffect("aad_gra_no");
-    if (engine::Node* holder = engine::Layout::child(banner, getNameTableString(kBannerHolderId)))
-        for (engine::Node* child : holder->getChildren())
-            if (auto* plane = dynamic_cast<engine::SkeletonAnimation*>(child)) plane->setAnimation(0, "airplane_fly1", true);
+    if (engine::SkeletonAnimation* plane = board.airplane()) plane->setAnimation(0, "airplane_fly1", true);
     if (auto* label = engine::Layout::child<engine::Text>(banner, getNameTableString(kBannerLabelId))) {
         setLabelTextById(label, kBannerTextId);
         label->setPosition(kBannerLabelAt);

@@ -435,6 +435,26 @@ TEST_F(DreamDashBoardWithPopupsTest, TheFirstThrowShowsTheTipUntilItsButtonIsPre
     EXPECT_FALSE(screen->tipPanel()->isVisible());
 }
 
+// A board opened more than a day after the last purchase gift flies its banner 0.6 s later.
+TEST_F(DreamDashBoardWithPopupsTest, TheAirplaneBannerCrossesTheBoardAndGoes) {
+    B* screen = open();
+    ASSERT_NE(screen, nullptr);
+    engine::Node* banner = screen->airplaneBanner();
+    advance(0.55);
+    EXPECT_EQ(sounds("aad_gra_no"), 0);
+    advance(0.1);
+    EXPECT_EQ(sounds("aad_gra_no"), 1);
+    EXPECT_TRUE(banner->isVisible());
+    advance(1.25);
+    EXPECT_FLOAT_EQ(banner->getPositionX(), 0);
+    EXPECT_EQ(sounds("aad_sib_september"), 0);
+    advance(2.05);
+    EXPECT_EQ(sounds("aad_sib_september"), 1);
+    advance(1.3);
+    EXPECT_FALSE(banner->isVisible());
+    EXPECT_FLOAT_EQ(banner->getPositionX(), -400);
+}
+
 TEST_F(DreamDashBoardWithPopupsTest, AWaitingFreeDiceGiftShowsWhenTheBoardOpens) {
     B::earnFreeDice(5);
     B* screen = open();
