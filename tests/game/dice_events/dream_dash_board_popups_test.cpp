@@ -155,6 +155,33 @@ TEST_F(DreamDashBoardPopupsTest, StageRewardClaimStoresEverythingInThePressFrame
     EXPECT_EQ(Stage::show(board()), nullptr);
 }
 
+struct StageTextCase {
+    int stage;
+    int language;
+    int messageTextId;
+};
+
+class DreamDashStageTextTest : public DreamDashBoardPopupsTest, public ::testing::WithParamInterface<StageTextCase> {};
+
+// The message names the stage reached; the picture title shows in the first language only, the text
+// title in every other.
+TEST_P(DreamDashStageTextTest, StageRewardShowsItsStageAndTheLanguagesTitle) {
+    const StageTextCase c = GetParam();
+    store().setInt("exciting_index", c.language);
+    R::earnStageReward(c.stage);
+    Stage* popup = Stage::show(board());
+    ASSERT_NE(popup, nullptr);
+    std::string message = engine::Layout::child<engine::Text>(popup->panel(), getNameTableString(348))->getString();
+    std::erase(message, '\n');
+    EXPECT_EQ(message, getStringByIdInLanguage(c.messageTextId, c.language));
+    EXPECT_EQ(engine::Layout::child(popup->panel(), getNameTableString(346))->isVisible(), c.language == 0);
+    EXPECT_EQ(engine::Layout::child(popup->panel(), getNameTableString(347))->isVisible(), c.language != 0);
+    for (int i = 1; i <= 3; ++i) EXPECT_FALSE(popup->rewardNode(i)->getChildren().empty()) << "reward " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, DreamDashStageTextTest,
+                         ::testing::Values(StageTextCase{1, 0, 554}, StageTextCase{2, 0, 555}, StageTextCase{1, 1, 554}));
+
 TEST_F(DreamDashBoardPopupsTest, StageRewardOpenAtAKillComesBackAndPaysOnce) {
     useMemoryDisk();
     const R::StageRewards r = R::earnStageReward(2);
@@ -288,6 +315,21 @@ TEST_F(DreamDashBoardPopupsTest, MysteryGiftIsClaimedAtTheLandingAndCreditedOnce
     advance(7);
     EXPECT_EQ(board()->getChildByName(Mystery::kNodeName), nullptr);
     EXPECT_EQ(RewardJournal::pendingEntries(), 0);
+}
+
+TEST_F(DreamDashBoardPopupsTest, KillWhileAMysteryGiftUnwrapsPaysItOnce) {
+    useMemoryDisk();
+    const int rockets = ItemInventory::count(kItemRocket);
+    Mystery::Gift gift;
+    gift.reward = {kItemRocket, 2};
+    gift.claim = R::claim(board(), gift.reward);
+    ASSERT_NE(Mystery::open(board(), gift), nullptr);
+    gift.claim = nullptr;
+    advance(2);
+    restartOn(committedSettings());
+    EXPECT_EQ(RewardJournal::settleAtStartUp(), 1);
+    EXPECT_EQ(ItemInventory::count(kItemRocket), rockets + 2);
+    EXPECT_EQ(RewardJournal::settleAtStartUp(), 0);
 }
 
 TEST_F(DreamDashBoardPopupsTest, GoldStarGiftsAreAddedToTheBoardNotTheInventory) {
