@@ -81,7 +81,7 @@ DreamDashBoardComplete* DreamDashBoardComplete::show(engine::Node* board, const 
 
 bool DreamDashBoardComplete::init() {
     if (!Layer::init()) return false;
-    if (!openDreamLayout(kLayoutId, kDimAlpha, false, kPanelId, "dream dash board complete")) return false;
+    if (!openBoardLayout(kLayoutId, kDimAlpha, kPanelId, "aad_mem_relax", "dream dash board complete")) return false;
     const auto name = [](int id) { return getNameTableString(id); };
     collect_ = bindDreamButton(panel_, kButtonId, kTag, static_cast<Handler>(&C::onButtonTouch));
     prizeNode_ = engine::Layout::child(panel_, name(kPrizeNodeId));
@@ -101,7 +101,6 @@ bool DreamDashBoardComplete::init() {
     showTitles(kTitleTextId);
     setLabelTextByIdStyled(panelText(kMessageId), kMessageTextId, 2);
     if (collect_) setLabelTextById(engine::Layout::child<engine::Text>(collect_, name(kButtonLabelId)), kButtonTextId);
-    playSoundEffect("aad_mem_relax");
     timeline_->gotoFrameAndPlay(0, kOpenTo, false);
     playRewardGlow(kGlowHolderId);
     return true;

@@ -239,6 +239,7 @@ TEST_P(DreamDashBoardCompleteTest, PrizeCountsUpMergesTheGoldStarsAndCollects) {
     store().setInt(std::string(B::kGoldStarsPrefix) + "0", c.goldStars);
     const int coins = CoinWallet::balance();
     Complete::Completion done = completeNow();
+    const int cues = sounds("aad_ser_off");
     EXPECT_EQ(done.board, 0);
     EXPECT_EQ(done.prize, c.prize);
     EXPECT_EQ(RewardJournal::pendingEntries(), 1);
@@ -248,6 +249,8 @@ TEST_P(DreamDashBoardCompleteTest, PrizeCountsUpMergesTheGoldStarsAndCollects) {
     done.claim = nullptr;
     EXPECT_EQ(popup->prize(), 12000);
     EXPECT_EQ(popup->prizeLabel()->getString(), "0");
+    EXPECT_EQ(sounds("aad_mem_relax"), 1);
+    EXPECT_EQ(sounds("aad_ser_off"), cues);
     EXPECT_FALSE(popup->collectButton()->isVisible());
     frame(0.04f);
     EXPECT_EQ(popup->prizeLabel()->getString(), "2000");
