@@ -14,6 +14,8 @@
 #include "game/dice_events/dream_dash_mystery_gift.h"
 #include "game/dice_events/dream_dash_stage_reward.h"
 #include "game/dice_events/dream_dash_timed_gift.h"
+#include "game/map/main_map_scene.h"
+#include "game/map/map_popups.h"
 #include "game/services/display_helpers.h"
 #include "game/services/label_setters.h"
 #include "game/services/reward_journal.h"
@@ -83,6 +85,16 @@ void showNextStageMark(B& board, int stage) {
     }
     if (engine::Node* last = engine::Layout::child(holder, TextFormatter::numbered("tree_", stage)))
         last->runAction(engine::Sequence::create({engine::DelayTime::create(0.4f), engine::FadeOut::create(0.3f)}));
+}
+
+constexpr float kWaitingStageSeconds = 0.6f;
+
+bool showWaitingStageReward(B& board) {
+    DreamDashStageReward* popup = DreamDashStageReward::show(&board);
+    if (!popup) return false;
+    const int stage = popup->stage();
+    popup->onClosed = [&board, stage] { showNextStageMark(board, stage); };
+    return true;
 }
 
 void hideTip(B& board) {
@@ -166,15 +178,21 @@ void flyAirplane(B& board) {
 }  // namespace dream_dash
 
 void registerDreamDashBoardPopups() {
+    // A stage reward that waited through a kill comes back when the board is next made.
+    if (const MapLayerEntry* entry = findMapLayer(kLayerDreamDashBoard)) {
+        MapLayerEntry withStage = *entry;
+        withStage.create = [make = entry->create]() -> engine::Node* {
+            engine::Node* made = make ? make() : nullptr;
+            auto* board = dynamic_cast<B*>(made);
+            if (board && DreamDashBoardRewards::pendingStage() > 0)
+                runAfterDelay(board, [board] { showWaitingStageReward(*board); }, kWaitingStageSeconds);
+            return made;
+        };
+        addMapLayer(withStage);
+    }
     DreamDashBoardPopups& hooks = B::popups();
     hooks.stageReached = [](B&, int stage) { DreamDashBoardRewards::earnStageReward(stage); };
-    hooks.showStageReward = [](B& board, int) {
-        DreamDashStageReward* popup = DreamDashStageReward::show(&board);
-        if (!popup) return false;
-        const int stage = popup->stage();
-        popup->onClosed = [&board, stage] { showNextStageMark(board, stage); };
-        return true;
-    };
+    hooks.showStageReward = [](B& board, int) { return showWaitingStageReward(board); };
     hooks.showBoardComplete = [](B& board) {
         DreamDashBoardComplete::Completion done;
         done.board = board.completedBoard();

@@ -21,6 +21,7 @@
 #include "game/inventory/item_inventory.h"
 #include "game/inventory/item_reward_popup.h"
 #include "game/map/main_map_scene.h"
+#include "game/map/map_popups.h"
 #include "game/services/reward_journal.h"
 #include "game/services/text_formatter.h"
 #include "game/services/text_service.h"
@@ -438,6 +439,17 @@ TEST_F(DreamDashBoardWithPopupsTest, AStageReachedInTheRollIsStoredThenOfferedWh
     ASSERT_NE(mark, nullptr);
     EXPECT_TRUE(mark->isVisible());
     EXPECT_FLOAT_EQ(mark->getScale(), 1.0f);
+}
+
+TEST_F(DreamDashBoardWithPopupsTest, AStageRewardLeftOpenAtAKillComesBackWithTheBoard) {
+    R::earnStageReward(1);
+    const MapLayerEntry* entry = findMapLayer(kLayerDreamDashBoard);
+    ASSERT_NE(entry, nullptr);
+    engine::Node* made = entry->create();
+    ASSERT_NE(made, nullptr);
+    scene()->addChild(made);
+    advance(1);
+    EXPECT_NE(made->getChildByName(Stage::kNodeName), nullptr);
 }
 
 TEST_F(DreamDashBoardWithPopupsTest, TheThirdStageOpensTheBoardCompleteAndItsCollectHandsOverOnce) {
