@@ -99,6 +99,7 @@ void resetGameStatics() {
     DiceBoardLayer::endTime = -1;
     DreamDashBoard::endTime = -1;
     DreamDashWinLayer::startCount = 0;
+    DreamDashBoard::popups() = DreamDashBoardPopups{};
     DreamDashSaleLayer::instance = nullptr;
     DreamDashBoardRewards::timedGiftIndex = 0;
     TreasureWheelLayer::resetStatics();

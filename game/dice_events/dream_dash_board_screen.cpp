@@ -271,8 +271,8 @@ bool DreamDashBoard::init() {
     bind(rollButton_, kTagRoll);
     bind(playButton_, kTagPlay);
     bind(helpButton_, kTagHelp);
-    for (const char* tip : {"markerTarget", "buildTarget"}) {
-        if (auto* b = dynamic_cast<engine::Button*>(engine::Layout::findByPath(tipPanel_, tip))) bind(b, kTagTip);
+    for (int tip : {kTipButton1Id, kTipButton2Id}) {
+        if (auto* b = engine::Layout::child<engine::Button>(tipPanel_, name(tip))) bind(b, kTagTip);
     }
     for (engine::Node* image : moneyImages_) {
         reparentNode(image, panel_);
@@ -542,7 +542,9 @@ void DreamDashBoard::placeTimedGift() {
 void DreamDashBoard::refreshCounters() {
     const int pieces = pieceCount();
     pieceBar_->setPercent(static_cast<float>(pieces) * 100.0f / kPiecesForDice);
-    setLabelText(pieceLabel_, std::to_string(pieces) + "/12");
+    std::string pieceText = std::to_string(pieces);
+    pieceText += "/12";
+    setLabelText(pieceLabel_, pieceText);
     setLabelText(diceLabel_, std::to_string(diceCount()));
 }
 
@@ -594,7 +596,7 @@ void DreamDashBoard::showRollHint() {
     if (hand_) hand_->setVisible(false);
     closeRow_->setVisible(true);
     hintBubble_->setVisible(false);
-    if (store().getInt(kRollGuideTimesKey, 0) > 2 || !rollButton_->isVisible()) return;
+    if (store().getIntInRange(kRollGuideTimesKey, 0, 0, 1000) > 2 || !rollButton_->isVisible()) return;
     hintBubble_->setScale(0.01f);
     runAfterDelay(this, [this] {
         if (!store().getBool(kGuideKey, false)) {
@@ -660,6 +662,7 @@ int DreamDashBoard::itemCell(int slot) const {
 // --- the roll
 
 bool DreamDashBoard::roll() {
+    if (busy_ || closing_) return false;
     rollButton_->setVisible(true);
     noDicePanel_->setVisible(false);
     if (diceCount() < 1) {
@@ -803,7 +806,7 @@ void DreamDashBoard::flyStepMoney(int amount) {
     playSoundEffect("aad_uml_opaque");
     engine::Node* image = moneyImages_[static_cast<std::size_t>(arrowCell_ % kMoneyImages)];
     if (auto* label = engine::Layout::child<engine::Text>(image, name(kMoneyLabelId))) {
-        setLabelText(label, "+" + std::to_string(amount));
+        setLabelText(label, TextFormatter::numbered("+", amount));
     }
     const engine::Vec2 from = tokenPosition(arrowCell_) - kOrigin;
     image->stopAllActions();
@@ -855,7 +858,16 @@ void DreamDashBoard::showLanding() {
         landingClaim_ = nullptr;
         playSoundEffect("aad_par_edge");
     } else if (item == kItemGoldStars) {
+        // Stored in the press; the flight only shows them.
         goldStars_ = goldStars(board_);
+        if (engine::Node* stars = ItemInventory::makeIcon(item, kGoldStarsPerItem, 0, false)) {
+            stars->setPosition(from);
+            stars->setScale(kItemScale);
+            itemContainer_->addChild(stars, 30);
+            stars->runAction(engine::Sequence::create({engine::MoveTo::create(1.0f, engine::Vec2{552, 1212.59f + dy} - kOrigin),
+                                                       engine::RemoveSelf::create()}));
+        }
+        playSoundEffect("aad_par_edge");
         runAfterDelay(this, [this] { pulseGoldStars(); }, 1.0f);
     } else if (item == kItemBagSmall || item == kItemBagLarge) {
         flyBag();

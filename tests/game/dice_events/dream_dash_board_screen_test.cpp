@@ -7,6 +7,7 @@
 #include "engine/director.h"
 #include "engine/layout.h"
 #include "engine/log.h"
+#include "engine/notification_center.h"
 #include "engine/seams.h"
 #include "engine/settings_store.h"
 #include "engine/widgets.h"
@@ -21,6 +22,7 @@
 #include "game/services/reward_journal.h"
 #include "game/services/text_formatter.h"
 #include "game/services/text_service.h"
+#include "game/services/utility_helpers.h"
 #include "tests/support/fixture.h"
 #include "tests/support/screen_test_support.h"
 #include "tests/support/test_doubles.h"
@@ -113,6 +115,11 @@ TEST_F(DreamDashBoardScreenTest, TheFirstRollThrowsTwoAndFourOntoTheMoneyBagInTh
     // The tip follows the bag's arrival.
     int tips = 0;
     B::popups().showTip = [&tips](B&) { ++tips; };
+    // The six steps' money has arrived 1 s after the last step (2.7 s); the bag is still flying.
+    advance(3.8);
+    EXPECT_TRUE(board->isBusy()) << "the stage check waits for the bag";
+    EXPECT_FLOAT_EQ(board->moneyBar()->getPercent(), steps * 100.0f / 2400.0f);
+    EXPECT_EQ(tips, 0);
     finishRoll(board);
     EXPECT_FALSE(board->isBusy());
     EXPECT_EQ(tips, 1);
@@ -142,6 +149,36 @@ TEST_F(DreamDashBoardScreenTest, TheWalkWrapsPastCellZeroAndEndsOnTheStoredCell)
         EXPECT_EQ(board->arrowCell(), r.endCell);
         board->removeFromParent();
     }
+}
+
+// A seed whose first throw sums to sum.
+unsigned seedThrowing(int sum) {
+    for (unsigned seed = 1; seed < 10000; ++seed) {
+        engine::Random::seed(seed);
+        const int a = static_cast<int>(static_cast<unsigned>(randomInt()) % 6) + 1;
+        const int b = static_cast<int>(static_cast<unsigned>(randomInt()) % 6) + 1;
+        if (a + b == sum) return seed;
+    }
+    return 0;
+}
+
+// A walk of 3 from cell 28 passes cell 0 (id 30) and stops on cell 1.
+TEST_F(DreamDashBoardScreenTest, AWalkOfThreeFromCell28StopsOnCell1) {
+    pastFirstThrow();
+    store().setInt(B::kTokenKey, 28);
+    B* board = open();
+    ASSERT_NE(board, nullptr);
+    const unsigned seed = seedThrowing(3);
+    ASSERT_NE(seed, 0u);
+    engine::Random::seed(seed);
+    ASSERT_TRUE(press(board->rollButton()));
+    EXPECT_EQ(board->lastRoll().endCell, 1);
+    EXPECT_EQ(board->lastRoll().landingId, 1);
+    EXPECT_EQ(B::tokenCell(), 1);
+    advance(1.5 + 0.2 + 0.1);
+    EXPECT_EQ(board->arrowCell(), 0) << "the second step stands on cell 0";
+    finishRoll(board);
+    EXPECT_EQ(board->arrowCell(), 1);
 }
 
 // What a landing gives, paid through the journal in the press (or stored at once), credited once
@@ -251,6 +288,7 @@ TEST_F(DreamDashBoardScreenTest, TheThirdStageCompletesTheBoardAndItsPrizeSurviv
     EXPECT_EQ(B::stagesReached(), 0);
     EXPECT_EQ(B::collectedMoney(), 0);
     EXPECT_TRUE(B::unlockPending());
+    EXPECT_EQ(B::tokenCell(), board->lastRoll().endCell) << "the token keeps its cell on the next board";
     advance(0.5);
     restartOn(committedSettings());
     RewardJournal::settleAtStartUp();
@@ -258,6 +296,31 @@ TEST_F(DreamDashBoardScreenTest, TheThirdStageCompletesTheBoardAndItsPrizeSurviv
     EXPECT_EQ(B::currentBoard(), 1);
     EXPECT_EQ(RewardJournal::settleAtStartUp(), 0);
     EXPECT_EQ(CoinWallet::balance(), coins + 15000);
+    B* next = open();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->board(), 1);
+    EXPECT_EQ(next->prizeLabel()->getString(), "15000");
+}
+
+// A kill with a stage reward open: the stage stays counted and is not reached again.
+TEST_F(DreamDashBoardScreenTest, AKillWithAStageRewardOpenKeepsTheStageOnce) {
+    pastFirstThrow();
+    useMemoryDisk();
+    store().setInt(B::kMoneyKey, 790);
+    int reached = 0;
+    B::popups().stageReached = [&reached](B&, int) { ++reached; };
+    B* board = open();
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(press(board->rollButton()));
+    finishRoll(board);
+    restartOn(committedSettings());
+    EXPECT_EQ(B::stagesReached(), 1);
+    B::popups().stageReached = [&reached](B&, int) { ++reached; };
+    B* again = open();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->stage(), 1);
+    ASSERT_TRUE(press(again->rollButton()));
+    EXPECT_EQ(reached, 1) << "the next stage lies at 1600";
 }
 
 // A kill mid-walk: the token stands on its landing cell at the next start and the landing was paid
@@ -312,6 +375,7 @@ TEST_F(DreamDashBoardScreenTest, ButtonsWaitWhileARollRuns) {
         board->onButtonTouch(board->rollButton(), engine::TouchEventType::Ended);
     }
     board->rollButton()->setTag(B::kTagRoll);
+    EXPECT_FALSE(board->roll()) << "the scripted player's roll waits too";
     EXPECT_FALSE(board->isClosing());
     EXPECT_EQ(B::diceCount(), dice);
     EXPECT_TRUE(tags.empty());
@@ -336,6 +400,8 @@ TEST_F(DreamDashBoardScreenTest, AWaitingFreeDiceGiftShowsWhenTheBoardShows) {
     advance(0.2);
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(B::pendingFreeDice(), 5);
+    engine::NotificationCenter::instance().post("dream_dash_first_gift");
+    EXPECT_EQ(shown, 2) << "a gift earned while the board is open shows at once";
     B::popups().showFreeDiceGift = nullptr;
     board->removeFromParent();
     ASSERT_NE(open(), nullptr);
@@ -471,6 +537,35 @@ TEST_F(DreamDashBoardScreenTest, TheWindowsEndLeavesTheBoardRolling) {
     EXPECT_EQ(board->countdownLabel()->getString(), formatCountdown(0));
     EXPECT_TRUE(press(board->rollButton()));
     EXPECT_TRUE(board->isBusy());
+}
+
+}  // namespace
+
+namespace {
+
+// From the level layer's board 1 the board takes over, and the first roll of a life lands on the
+// 200 money bag of cell 6.
+TEST_F(DreamDashBoardScreenTest, TheLevelLayersBoardOpensTheBoardForTheFirstRoll) {
+    B::setLevelGuideShown();
+    tilecore::testing::keepOnlyChainSteps();
+    MainMapScene* map = enterMap();
+    advance(0.6);
+    MainMapScene::showLayer(kLayerDreamDashLevel);
+    auto* level = dynamic_cast<DreamDashLevelLayer*>(map->getChildByName(nameOf(2988)));
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(press(level->boardFace(1)));
+    auto* board = dynamic_cast<B*>(map->getChildByName(nameOf(B::kNameId)));
+    ASSERT_NE(board, nullptr);
+    advance(0.5);
+    EXPECT_EQ(map->getChildByName(nameOf(2988)), nullptr);
+    ASSERT_TRUE(press(board->rollButton()));
+    EXPECT_EQ(board->lastRoll().die1 + board->lastRoll().die2, 6);
+    EXPECT_EQ(B::tokenCell(), 6);
+    EXPECT_EQ(board->lastRoll().item, B::kItemBagSmall);
+    finishRoll(board);
+    EXPECT_EQ(board->arrowCell(), 6);
+    engine::Director::instance().reset();
+    kept_.clear();
 }
 
 }  // namespace
