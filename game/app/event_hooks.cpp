@@ -6,6 +6,7 @@
 #include "game/dice_events/dice_items.h"
 #include "game/dice_events/dice_board_win_layer.h"
 #include "game/dice_events/dream_dash_board.h"
+#include "game/dice_events/dream_dash_board_popups.h"
 #include "game/dice_events/dream_dash_level_layer.h"
 #include "game/dice_events/dream_dash_sale_reward_layer.h"
 #include "game/dice_events/dream_dash_win_layer.h"
@@ -158,4 +159,5 @@ void registerEventHooks() {
     registerDiceBoardLayer();
     registerDiceBoardPopups();
     registerDreamDashBoardLayer();
+    registerDreamDashBoardPopups();
 }

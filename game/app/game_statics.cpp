@@ -7,6 +7,7 @@
 #include "game/building/scene_villa.h"
 #include "game/dice_events/dice_board_layer.h"
 #include "game/dice_events/dream_dash_board.h"
+#include "game/dice_events/dream_dash_board_rewards.h"
 #include "game/dice_events/dream_dash_sale_layer.h"
 #include "game/dice_events/dream_dash_win_layer.h"
 #include "game/inventory/coin_wallet.h"
@@ -100,6 +101,7 @@ void resetGameStatics() {
     DreamDashWinLayer::startCount = 0;
     DreamDashBoard::popups() = DreamDashBoardPopups{};
     DreamDashSaleLayer::instance = nullptr;
+    DreamDashBoardRewards::timedGiftIndex = 0;
     TreasureWheelLayer::resetStatics();
     TreasureExpressLayer::resetStatics();
     MagicalSaleLayer::endTime = -1;

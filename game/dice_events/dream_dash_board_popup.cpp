@@ -1,0 +1,69 @@
+#include "game/dice_events/dream_dash_board_popup.h"
+
+#include "engine/layout.h"
+#include "engine/log.h"
+#include "engine/sprites.h"
+#include "game/services/display_helpers.h"
+#include "engine/timeline.h"
+#include "game/services/label_setters.h"
+#include "game/services/text_service.h"
+
+namespace {
+
+constexpr int kPictureTitleId = 346;
+constexpr int kTextTitleId = 347;
+constexpr int kGlowLayoutId = 371;
+
+}  // namespace
+
+bool DreamDashBoardPopup::openBoardLayout(int layoutId, uint8_t alpha, int panelId, const char* cue, const char* what) {
+    what_ = what;
+    postsCheckOnClose_ = false;
+    PopupLayout layout;
+    if (!loadPopupLayout(getNameTableString(layoutId), what, layout)) return false;
+    engine::Node* panel = engine::Layout::child(layout.root, getNameTableString(panelId));
+    if (!panel) {
+        TC_ERROR("%s: the layout has no panel", what);
+        return false;
+    }
+    playSoundEffect(cue);
+    addChild(layout.root, kLayoutZ);
+    layout.root->runAction(layout.timeline.get());
+    layout.timeline->gotoFrameAndPause(0);
+    const engine::Size size = layout.background->getContentSize();
+    layout.background->addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, alpha), size.width, size.height));
+    root_ = layout.root;
+    panel_ = panel;
+    timeline_ = layout.timeline;
+    return true;
+}
+
+void DreamDashBoardPopup::showTitles(int textId) {
+    const bool first = currentLanguageIndex() == 0;
+    if (engine::Node* picture = panel_ ? engine::Layout::child(panel_, getNameTableString(kPictureTitleId)) : nullptr)
+        picture->setVisible(first);
+    if (engine::Text* title = panelText(kTextTitleId)) {
+        title->setVisible(!first);
+        setLabelTextById(title, textId);
+    }
+}
+
+void DreamDashBoardPopup::playRewardGlow(int holderId) {
+    if (glow_ || !panel_) return;
+    engine::Node* holder = engine::Layout::child(panel_, getNameTableString(holderId));
+    engine::Node* glow = engine::Layout::loadNode(getNameTableString(kGlowLayoutId));
+    if (!holder || !glow) {
+        TC_WARN("%s: the reward glow cannot be shown", what_.c_str());
+        return;
+    }
+    holder->addChild(glow);
+    if (engine::Timeline* line = engine::Layout::loadTimeline(getNameTableString(kGlowLayoutId))) {
+        glow->runAction(line);
+        line->gotoFrameAndPlay(0, kGlowLoopTo, true);
+    }
+    glow_ = glow;
+}
+
+engine::Text* DreamDashBoardPopup::panelText(int nameId) {
+    return panel_ ? engine::Layout::child<engine::Text>(panel_, getNameTableString(nameId)) : nullptr;
+}
