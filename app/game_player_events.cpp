@@ -1,8 +1,8 @@
 // The player's part in the events' own screens: it takes the free wonder deals, picks an item for every
 // slot of the flower bundles, opens the treasure express from its icon when a spin waits and spins it,
-// looks at the dream dash's boards when the chain shows them, and plays the dice board while it has
-// dice: rolls, builds, collects. When it means to buy on a screen it buys a paid deal, a bundle, a full
-// train or a dice offer.
+// looks at the dream dash's boards when the chain shows them, and plays both dice boards while it has
+// dice: rolls, builds what its cash pays, takes every reward and collects the board prizes. When it
+// means to buy on a screen it buys a paid deal, a bundle, a full train or a dice offer.
 #include <string>
 
 #include "app/game_player.h"
@@ -10,6 +10,9 @@
 #include "game/dice_events/dice_board_layer.h"
 #include "game/dice_events/dice_board_three_item_reward.h"
 #include "game/dice_events/dream_dash_board.h"
+#include "game/dice_events/dream_dash_board_complete.h"
+#include "game/dice_events/dream_dash_free_dice_gift.h"
+#include "game/dice_events/dream_dash_stage_reward.h"
 #include "game/dice_events/dream_dash_help_layer.h"
 #include "game/dice_events/dream_dash_level_layer.h"
 #include "game/dice_events/dream_dash_sale_layer.h"
@@ -197,6 +200,26 @@ bool GamePlayer::onDreamDash(engine::Scene& map) {
         return true;
     }
     if (auto* board = map.getChildByName<DreamDashBoard>(getNameTableString(DreamDashBoard::kNameId))) {
+        // The board's popups: a stage's reward, the free dice, the board complete (counted, then
+        // collected).
+        if (auto* stage = board->getChildByName<DreamDashStageReward>(DreamDashStageReward::kNodeName)) {
+            if (!stage->isClosing() && tapNode(stage->claimButton()))
+                TC_INFO("player: claims the reward of stage %d, %d money", D::stagesReached(), D::collectedMoney());
+            wait(40);
+            return true;
+        }
+        if (auto* gift = board->getChildByName<DreamDashFreeDiceGift>(DreamDashFreeDiceGift::kNodeName)) {
+            if (!gift->isClosing() && tapNode(gift->claimButton()))
+                TC_INFO("player: claims the free dice, %d dice now", D::diceCount());
+            wait(40);
+            return true;
+        }
+        if (auto* done = board->getChildByName<DreamDashBoardComplete>(DreamDashBoardComplete::kNodeName)) {
+            if (!done->isClosing() && !done->isCounting() && isUsable(done->collectButton()) && tapNode(done->collectButton()))
+                TC_INFO("player: collects the dream dash's board prize of %d coins", done->prize());
+            wait(40);
+            return true;
+        }
         if (board->isClosing() || board->isBusy()) return true;
         if (D::diceCount() > 0 && isUsable(board->rollButton())) {
             const int dice = D::diceCount();
