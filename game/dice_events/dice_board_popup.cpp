@@ -27,27 +27,8 @@ engine::Ref<PendingRewardNode> DiceBoardPopup::claimPrize(engine::Node* holder, 
 
 bool DiceBoardPopup::openBoardLayout(int layoutId, int panelId, uint8_t alpha, int openTo, const char* cue,
                                      const char* what) {
-    what_ = what;
-    // On the board: the board's own close goes on with the chain.
-    postsCheckOnClose_ = false;
-    PopupLayout layout;
-    if (!loadPopupLayout(getNameTableString(layoutId), what, layout)) return false;
-    engine::Node* panel = engine::Layout::child(layout.root, getNameTableString(panelId));
-    if (!panel) {
-        TC_ERROR("%s: the layout has no panel", what);
-        return false;
-    }
-    if (cue) playSoundEffect(cue);
-    addChild(layout.root);
-    layout.root->runAction(layout.timeline.get());
-    layout.timeline->gotoFrameAndPlay(0, openTo, false);
-    if (isTallScreen()) layout.root->setPositionY(layout.root->getPositionY() + kTallScreenLift);
-    const engine::Size size = layout.background->getContentSize();
-    layout.background->addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, alpha), size.width, size.height));
-    root_ = layout.root;
-    panel_ = panel;
-    timeline_ = layout.timeline;
-    return true;
+    return openOwnLayout(layoutId, panelId,
+                         {.z = 0, .openTo = openTo, .alpha = alpha, .tallLift = kTallScreenLift, .cue = cue}, what);
 }
 
 void DiceBoardPopup::flyPrize(DiceBoardPrize& prize, engine::Node* slot) {

@@ -17,25 +17,7 @@ constexpr int kGlowLayoutId = 371;
 }  // namespace
 
 bool DreamDashBoardPopup::openBoardLayout(int layoutId, uint8_t alpha, int panelId, const char* cue, const char* what) {
-    what_ = what;
-    postsCheckOnClose_ = false;
-    PopupLayout layout;
-    if (!loadPopupLayout(getNameTableString(layoutId), what, layout)) return false;
-    engine::Node* panel = engine::Layout::child(layout.root, getNameTableString(panelId));
-    if (!panel) {
-        TC_ERROR("%s: the layout has no panel", what);
-        return false;
-    }
-    playSoundEffect(cue);
-    addChild(layout.root, kLayoutZ);
-    layout.root->runAction(layout.timeline.get());
-    layout.timeline->gotoFrameAndPause(0);
-    const engine::Size size = layout.background->getContentSize();
-    layout.background->addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, alpha), size.width, size.height));
-    root_ = layout.root;
-    panel_ = panel;
-    timeline_ = layout.timeline;
-    return true;
+    return openOwnLayout(layoutId, panelId, {.z = kLayoutZ, .openTo = 0, .alpha = alpha, .tallLift = 0, .cue = cue}, what);
 }
 
 void DreamDashBoardPopup::showTitles(int textId) {

@@ -7,27 +7,10 @@
 #include "game/services/text_service.h"
 
 bool DreamDashPopup::openDreamLayout(int layoutId, uint8_t alpha, bool lift, int panelId, const char* what) {
-    what_ = what;
-    // On the event's screens: their own close goes on with the chain.
-    postsCheckOnClose_ = false;
-    PopupLayout layout;
-    if (!loadPopupLayout(getNameTableString(layoutId), what, layout)) return false;
-    engine::Node* panel = engine::Layout::child(layout.root, getNameTableString(panelId));
-    if (!panel) {
-        TC_ERROR("%s: the layout has no panel", what);
-        return false;
-    }
-    playSoundEffect("aad_ser_off");
-    addChild(layout.root, kLayoutZ);
-    layout.root->runAction(layout.timeline.get());
-    layout.timeline->gotoFrameAndPause(0);
-    if (lift && isTallScreen()) layout.root->setPositionY(layout.root->getPositionY() + kTallScreenLift);
-    const engine::Size size = layout.background->getContentSize();
-    layout.background->addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, alpha), size.width, size.height));
-    root_ = layout.root;
-    panel_ = panel;
-    timeline_ = layout.timeline;
-    return true;
+    return openOwnLayout(layoutId, panelId,
+                         {.z = kLayoutZ, .openTo = 0, .alpha = alpha, .tallLift = lift ? kTallScreenLift : 0.0f,
+                          .cue = "aad_ser_off"},
+                         what);
 }
 
 engine::Button* DreamDashPopup::bindDreamButton(engine::Node* parent, int nameId, int tag, Handler handler) {

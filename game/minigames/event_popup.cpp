@@ -2,6 +2,7 @@
 
 #include "engine/layout.h"
 #include "engine/log.h"
+#include "engine/sprites.h"
 #include "game/minigames/layer_monkey_run_buy_complete.h"
 #include "game/services/coin_store.h"
 #include "game/services/display_helpers.h"
@@ -15,6 +16,33 @@ constexpr int kTicketPackTo = 183;
 // The ticket packs are store slots 26 to 28: tag t buys slot 25 + t by message 75 + t.
 constexpr int kTicketPackSlotBase = 25;
 }  // namespace
+
+bool EventPopup::openOwnLayout(int layoutNameId, int panelId, const OwnLayout& how, const char* what) {
+    what_ = what;
+    postsCheckOnClose_ = false;
+    PopupLayout layout;
+    if (!loadPopupLayout(getNameTableString(layoutNameId), what, layout)) return false;
+    engine::Node* panel = engine::Layout::child(layout.root, getNameTableString(panelId));
+    if (!panel) {
+        TC_ERROR("%s: the layout has no panel", what);
+        return false;
+    }
+    if (how.cue) playSoundEffect(how.cue);
+    addChild(layout.root, how.z);
+    layout.root->runAction(layout.timeline.get());
+    if (how.openTo > 0)
+        layout.timeline->gotoFrameAndPlay(0, how.openTo, false);
+    else
+        layout.timeline->gotoFrameAndPause(0);
+    if (isTallScreen()) layout.root->setPositionY(layout.root->getPositionY() + how.tallLift);
+    const engine::Size size = layout.background->getContentSize();
+    layout.background->addChild(
+        engine::LayerColor::create(engine::Color4B(0, 0, 0, how.alpha), size.width, size.height));
+    root_ = layout.root;
+    panel_ = panel;
+    timeline_ = layout.timeline;
+    return true;
+}
 
 bool EventPopup::openEventLayout(int layoutNameId, const char* what) {
     what_ = what;

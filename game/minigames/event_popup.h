@@ -9,6 +9,7 @@
 #include "engine/object.h"
 #include "engine/timeline.h"
 #include "engine/widgets.h"
+#include "game/services/display_helpers.h"
 
 // The node name of a name id.
 std::string popupName(int nameId);
@@ -63,6 +64,20 @@ protected:
     // backdrop (child of name id 1) or its panel (child of name id 4 inside child 3) is missing; then
     // nothing was added.
     bool openEventLayout(int layoutNameId, const char* what);
+    // How a popup on its event's own screen shows its layout: at z, its timeline playing 0..openTo
+    // once (standing at frame 0 when openTo is 0), raised by tallLift on a tall screen, a black layer of
+    // alpha over its backdrop, and the opening sound cue (none when null).
+    struct OwnLayout {
+        int z = 0;
+        int openTo = 0;
+        uint8_t alpha = 200;
+        float tallLift = 0;
+        const char* cue = nullptr;
+    };
+    // Opens the layout of the name id so, with the root's child panelId as the panel; false (logged
+    // under what) when the layout, its timeline, its backdrop or its panel is missing, and then nothing
+    // was added. Such a popup posts nothing when it closes: its screen's own close goes on with the chain.
+    bool openOwnLayout(int layoutNameId, int panelId, const OwnLayout& how, const char* what);
     // The panel's child of the name id as a button, with tag and handler; logged and null when missing.
     engine::Button* bindPanelButton(int nameId, int tag, Handler handler);
     void bindButton(engine::Button* button, int tag, Handler handler);
