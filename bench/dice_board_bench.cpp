@@ -12,7 +12,9 @@
 #include "engine/engine.h"
 #include "engine/seams.h"
 #include "engine/settings_store.h"
+#include "game/dice_events/dice_board_gift_box.h"
 #include "game/dice_events/dice_board_layer.h"
+#include "game/dice_events/dice_board_three_item_reward.h"
 #include "game/services/event_clock.h"
 
 namespace {
@@ -40,8 +42,23 @@ void tap(L& board, engine::Button* button) {
     board.onButtonTouch(button, engine::TouchEventType::Ended);
 }
 
-// One frame's move: collect, build or roll, whichever the board offers at rest.
+// A popup's button, pressed as a finger would.
+void press(engine::Button* button) {
+    if (button && button->isEnabled() && button->isVisible()) engine::Director::instance().tap(button->worldPosition());
+}
+
+// One frame's move: the open popup's, or collect, build or roll, whichever the board offers at rest.
 void play(L& board) {
+    if (auto* gift = board.getChildByName<DiceBoardGiftBox>(DiceBoardGiftBox::kNodeName)) {
+        if (gift->isClosing()) return;
+        for (int i = 0; i < DiceBoardGiftBox::kBoxCount && gift->openedCount() < DiceBoardGiftBox::kMostOpened; ++i)
+            if (!gift->box(i).opened) return press(gift->box(i).button);
+        return press(gift->collectButton());
+    }
+    if (auto* reward = board.getChildByName<DiceBoardThreeItemReward>(DiceBoardThreeItemReward::kNodeName)) {
+        if (!reward->isClosing()) press(reward->collectButton());
+        return;
+    }
     if (board.isWalking() || board.isBuilding() || board.isRewardOpen()) return;
     if (board.completePanel()) {
         tap(board, board.collectButton());

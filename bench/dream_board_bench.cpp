@@ -13,6 +13,9 @@
 #include "engine/engine.h"
 #include "engine/settings_store.h"
 #include "game/dice_events/dream_dash_board.h"
+#include "game/dice_events/dream_dash_board_complete.h"
+#include "game/dice_events/dream_dash_free_dice_gift.h"
+#include "game/dice_events/dream_dash_stage_reward.h"
 #include "game/services/game_clock.h"
 #include "game/services/text_service.h"
 
@@ -49,16 +52,31 @@ Run play(B* board, bool idle, int frames) {
     const int limit = idle ? frames : 60 * 60 * 30;
     for (int f = 0; f < limit && !r.complete; ++f) {
         const auto start = Clock::now();
-        if (!idle && !board->isBusy() && board->rollButton()->isVisible()) {
-            director.tap(board->rollButton()->worldPosition());
-            ++r.rolls;
+        if (!idle) {
+            // The board's popups first: a stage's reward and the free dice are claimed; the board
+            // complete's collect, once its count has run, ends the round.
+            auto* stage = board->getChildByName<DreamDashStageReward>(DreamDashStageReward::kNodeName);
+            auto* gift = board->getChildByName<DreamDashFreeDiceGift>(DreamDashFreeDiceGift::kNodeName);
+            auto* done = board->getChildByName<DreamDashBoardComplete>(DreamDashBoardComplete::kNodeName);
+            if (stage || gift) {
+                engine::Button* claim = stage ? stage->claimButton() : gift->claimButton();
+                if (!(stage ? stage->isClosing() : gift->isClosing()) && claim && claim->isEnabled())
+                    director.tap(claim->worldPosition());
+            } else if (done) {
+                engine::Button* collect = done->collectButton();
+                if (!done->isCounting() && collect && collect->isEnabled() && collect->isVisible() &&
+                    director.tap(collect->worldPosition()))
+                    r.complete = true;
+            } else if (!board->isBusy() && board->rollButton()->isVisible()) {
+                director.tap(board->rollButton()->worldPosition());
+                ++r.rolls;
+            }
         }
         director.step(kFrame);
         const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
         r.maxFrameUs = std::max(r.maxFrameUs, us);
         r.totalUs += us;
         ++r.frames;
-        if (!idle) r.complete = B::currentBoard() == 1 && !board->isBusy();
     }
     if (idle) r.complete = true;
     return r;

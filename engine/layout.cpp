@@ -881,6 +881,8 @@ std::string Layout::fileOf(const std::string& name) {
     return "layouts/" + name.substr(0, name.size() - kEditorSuffix.size()) + ".json";
 }
 
+bool Layout::preload(const std::string& file) { return document(file) != nullptr; }
+
 Node* Layout::loadNode(const std::string& file) {
     auto doc = document(file);
     return doc ? build(doc->root, file, DraftPath{nullptr, 0}) : nullptr;

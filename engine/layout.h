@@ -90,6 +90,9 @@ public:
     static Node* loadNode(const std::string& file);
     // The file's timeline (0 frames when the file has none), or null when the file is missing or bad.
     static Timeline* loadTimeline(const std::string& file);
+    // Reads and parses the file into the cache without building anything, so that the first screen
+    // built from it later costs no parse; false (logged) when it is missing or bad.
+    static bool preload(const std::string& file);
 
     // Adds or replaces a node type.
     static void registerType(LayoutType type);

@@ -97,7 +97,10 @@ bool DiceBoardGiftBox::init() {
 }
 
 void DiceBoardGiftBox::writeProgress() {
-    if (progress_) setLabelText(progress_, "(" + std::to_string(opened_) + "/3)");
+    if (!progress_) return;
+    std::string text = TextFormatter::numbered("(", opened_);
+    text += "/3)";
+    setLabelText(progress_, text);
 }
 
 void DiceBoardGiftBox::onButtonTouch(engine::Widget* sender, engine::TouchEventType type) {

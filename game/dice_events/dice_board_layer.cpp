@@ -461,6 +461,7 @@ bool DiceBoardLayer::init() {
         diceHolder_->addChild(die, 10);
         dice_[i] = die;
     }
+    for (int id : popupLayoutIds) engine::Layout::preload(name(id));
     refresh();
     updateBuildPanel(kBoardStatusEnter);
     rollButton_->setVisible(false);

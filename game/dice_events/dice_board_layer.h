@@ -135,6 +135,9 @@ public:
     static inline std::function<bool(DiceBoardLayer&)> openHelp;
     static inline std::function<bool(DiceBoardLayer&)> openGiftBox;
     static inline std::function<bool(DiceBoardLayer&, DiceBoardBuildReward&)> openBuildReward;
+    // The name ids of the popups' layouts: read when the board opens, in its own heavy frame, so that a
+    // popup's first showing in the middle of play costs no parse.
+    static inline std::vector<int> popupLayoutIds;
 
     // Decides a roll with the state as it stands and stores all it changes: one die spent, the token's
     // landing cell, the cash of every step and of the landing, the random reward of cells 3 and 14, and

@@ -11,6 +11,9 @@ constexpr int kHelpZ = 1;
 }  // namespace
 
 void registerDiceBoardPopups() {
+    DiceBoardLayer::popupLayoutIds = {DiceBoardHelpLayer::kLayoutId, DiceBoardGiftBox::kLayoutId,
+                                      DiceBoardThreeItemReward::kLayoutId};
+    for (int id : DiceBoardGiftBox::kBoxLayoutIds) DiceBoardLayer::popupLayoutIds.push_back(id);
     DiceBoardLayer::openHelp = [](DiceBoardLayer& board) { return DiceBoardHelpLayer::open(&board, kHelpZ) != nullptr; };
     DiceBoardLayer::openGiftBox = [](DiceBoardLayer& board) {
         DiceBoardGiftBox* gift = DiceBoardGiftBox::open(&board);

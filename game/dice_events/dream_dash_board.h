@@ -38,6 +38,9 @@ struct DreamDashBoardPopups {
     std::function<void(DreamDashBoard&)> flyAirplane;
     // Tags 5, 6, 8 and 9, released while no roll runs.
     std::function<void(DreamDashBoard&, int tag)> onPopupButton;
+    // The name ids of the popups' layouts: read when the board opens, in its own heavy frame, so that a
+    // popup's first showing in the middle of play costs no parse.
+    std::vector<int> layoutIds;
 };
 
 class DreamDashBoard : public engine::Layer {

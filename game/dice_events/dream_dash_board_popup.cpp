@@ -12,7 +12,6 @@ namespace {
 
 constexpr int kPictureTitleId = 346;
 constexpr int kTextTitleId = 347;
-constexpr int kGlowLayoutId = 371;
 
 }  // namespace
 
@@ -33,13 +32,13 @@ void DreamDashBoardPopup::showTitles(int textId) {
 void DreamDashBoardPopup::playRewardGlow(int holderId) {
     if (glow_ || !panel_) return;
     engine::Node* holder = engine::Layout::child(panel_, getNameTableString(holderId));
-    engine::Node* glow = engine::Layout::loadNode(getNameTableString(kGlowLayoutId));
+    engine::Node* glow = engine::Layout::loadNode(getNameTableString(DreamDashBoardPopup::kGlowLayoutId));
     if (!holder || !glow) {
         TC_WARN("%s: the reward glow cannot be shown", what_.c_str());
         return;
     }
     holder->addChild(glow);
-    if (engine::Timeline* line = engine::Layout::loadTimeline(getNameTableString(kGlowLayoutId))) {
+    if (engine::Timeline* line = engine::Layout::loadTimeline(getNameTableString(DreamDashBoardPopup::kGlowLayoutId))) {
         glow->runAction(line);
         line->gotoFrameAndPlay(0, kGlowLoopTo, true);
     }

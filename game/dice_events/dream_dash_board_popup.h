@@ -9,6 +9,8 @@
 
 class DreamDashBoardPopup : public DreamDashPopup {
 public:
+    // The layout of the glow behind a reward.
+    static constexpr int kGlowLayoutId = 371;
     static constexpr int kGlowLoopTo = 155;
 
     engine::Node* glow() const { return glow_; }

@@ -9,6 +9,7 @@
 #include "engine/timeline.h"
 #include "game/dice_events/dream_dash_board.h"
 #include "game/dice_events/dream_dash_board_complete.h"
+#include "game/dice_events/dream_dash_board_popup.h"
 #include "game/dice_events/dream_dash_board_rewards.h"
 #include "game/dice_events/dream_dash_free_dice_gift.h"
 #include "game/dice_events/dream_dash_mystery_gift.h"
@@ -191,6 +192,9 @@ void registerDreamDashBoardPopups() {
         addMapLayer(withStage);
     }
     DreamDashBoardPopups& hooks = B::popups();
+    hooks.layoutIds = {DreamDashStageReward::kLayoutId, DreamDashStageReward::kBurstLayoutId,
+                       DreamDashBoardComplete::kLayoutId, DreamDashFreeDiceGift::kLayoutId,
+                       DreamDashMysteryGift::kLayoutId, DreamDashBoardPopup::kGlowLayoutId};
     hooks.stageReached = [](B&, int stage) { DreamDashBoardRewards::earnStageReward(stage); };
     hooks.showStageReward = [](B& board, int) { return showWaitingStageReward(board); };
     hooks.showBoardComplete = [](B& board) {

@@ -299,6 +299,7 @@ bool DreamDashBoard::init() {
     addSkeletons();
     setPositionY(tallScreen ? kTallRise : 0.0f);
     setVisible(false);
+    for (int id : popups().layoutIds) engine::Layout::preload(getNameTableString(id));
     resetRuntime();
     showBoard();
     return true;

@@ -117,6 +117,22 @@ TEST_F(LayoutTest, ParsesOnceAndBuildsAFreshTreeEachTime) {
     EXPECT_EQ(Layout::loadNode("layout_nodes.json"), nullptr);
 }
 
+// A preloaded file is parsed and kept: the first tree built from it later needs no read.
+TEST_F(LayoutTest, APreloadedFileBuildsWithoutItsFile) {
+    EXPECT_TRUE(Layout::preload("layout_nodes.json"));
+    EXPECT_EQ(Layout::cachedFiles(), 1u);
+    Files::instance().reset();
+    Node* a = Layout::loadNode("layout_nodes.json");
+    ASSERT_NE(a, nullptr);
+    EXPECT_NE(Layout::child(a, "bg"), nullptr);
+    EXPECT_FALSE(Layout::preload("no_such_layout.json"));
+    EXPECT_EQ(Layout::cachedFiles(), 1u);
+    EXPECT_EQ(errors().size(), 1u);
+    // A strict run counts the missing file.
+    EXPECT_EQ(Layout::strictFailures(), 1);
+    Layout::setStrict(false);
+}
+
 TEST_F(LayoutTest, AnEditorFileNameIsReadFromItsJsonFormUnderLayouts) {
     EXPECT_EQ(Layout::fileOf("template/tire_xml.csb"), "layouts/template/tire_xml.json");
     EXPECT_EQ(Layout::fileOf("layouts/bar.json"), "layouts/bar.json");

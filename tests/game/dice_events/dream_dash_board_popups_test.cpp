@@ -370,7 +370,7 @@ TEST_P(DreamDashFreeDiceTest, GiftOffersItsDiceAndPaysThemOnceAtThePress) {
     FreeDice* popup = FreeDice::show(board());
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(FreeDice::show(board()), popup);
-    EXPECT_EQ(popup->countLabel()->getString(), "x" + std::to_string(c.dice));
+    EXPECT_EQ(popup->countLabel()->getString(), TextFormatter::numbered("x", c.dice));
     std::string message = popup->messageLabel()->getString();
     std::erase(message, '\n');
     EXPECT_EQ(message, getStringById(c.textId));
