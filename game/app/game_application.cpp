@@ -99,15 +99,16 @@ bool GameApplication::didFinishLaunching() {
             logAnalyticsEvent("a_game_day7", params);
     }
 
-    // Before anything credits: the journal credits through the inventory.
+    // Before anything credits: the journal credits through the inventory, and the inventory hands an
+    // event's own currency (its dice) to the event.
     connectRooms();
+    registerEventHooks();
     migrateCoins(versions);
 
     // Rewards that a stopped run had claimed but not credited, in today's coin scale.
     if (int settled = RewardJournal::settleAtStartUp()) TC_INFO("start-up: credited %d pending rewards", settled);
     QuestIcon::loadPending();
     ItemStarProgress::loadStars();
-    registerEventHooks();
     registerNativeCallbacks();
 
     if (LayerMahjongGame::hasSavedBoard() || level <= 5) {

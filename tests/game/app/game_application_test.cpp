@@ -8,7 +8,9 @@
 #include "engine/settings_store.h"
 #include "game/app/game_application.h"
 #include "game/app/game_statics.h"
+#include "game/dice_events/dice_board_layer.h"
 #include "game/inventory/coin_wallet.h"
+#include "game/inventory/item_inventory.h"
 #include "game/map/main_map_scene.h"
 #include "game/map/play_scene.h"
 #include "game/puzzle/layer_level_win.h"
@@ -138,16 +140,23 @@ TEST_F(GameApplicationTest, AnOldInstallsCoinsAreMultipliedOnce) {
     EXPECT_EQ(tilecore::testing::warningsAbout("852516353 coins of an older install are lost"), 1);
 }
 
+// Coins and an event's own currency (a dice board die a building's reward had claimed) are both
+// credited where they are read.
 TEST_F(GameApplicationTest, AFreshProcessHandsInTheCreditBeforeItSettlesWhatACrashLeftPending) {
     installedAgo(1000);
     store().setBool("100x_coins", true);
     const int entry = RewardJournal::claim(kItemCoins, 700);
+    const int die = RewardJournal::claim(kItemBoardDice, 1);
     // As a fresh process starts: nothing of the wiring has run yet.
     RewardJournal::creditItem = nullptr;
+    clearEventItems();
     const int balance = CoinWallet::balance();
+    const int dice = DiceBoardLayer::diceCount();
     launch();
     EXPECT_FALSE(RewardJournal::isPending(entry));
+    EXPECT_FALSE(RewardJournal::isPending(die));
     EXPECT_EQ(CoinWallet::balance(), balance + 700);
+    EXPECT_EQ(DiceBoardLayer::diceCount(), dice + 1);
 }
 
 TEST_F(GameApplicationTest, TheStartCountStopsAtTheLargestInt) {
