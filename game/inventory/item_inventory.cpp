@@ -111,10 +111,11 @@ void ItemInventory::changeCount(GameItem id, int n) {
         case kItemBoardDice:
         case kItemDreamDashDice:
         case kItemJackpotFreeDrops:
-        case kItemJourneyDice: addToEvent(id, n); return;
+        case kItemJourneyDice:
+        // The journey keeps its coins in its own state: a chest's coins that the journal credits go there.
+        case kItemJourneyCoins: addToEvent(id, n); return;
         case kItemThousandsDisplay: return;
-        // The journey's chests add these to its own state; the inventory keeps no count of them.
-        case kItemJourneyCoins:
+        // A chest's balloon moves the journey's token; the inventory keeps no count of it.
         case kItemJourneyBalloon: return;
         case kItemPercentBundle:
             for (GameItem part : {kItemWinCoinsPercent, kItemLivesSpeedUpPercent, kItemLevelChestDiscount,
@@ -157,6 +158,7 @@ void ItemInventory::grant(GameItem id, int n) {
 int ItemInventory::count(GameItem id) {
     if (id == kItemCoins) return CoinWallet::balance();
     if (const EventItem* e = eventItem(id); e && e->count) return e->count();
+    if (id == kItemJourneyBalloon) return 0;
     return std::max(0, store().getInt(countKey(id), isPercent(id) ? 0 : 3));
 }
 

@@ -17,4 +17,10 @@ void registerJourneyItem() {
     entry.add = &JourneyState::addDice;
     entry.picture = &dicePicture;
     addEventItem(entry);
+
+    EventItem coins;
+    coins.item = kItemJourneyCoins;
+    coins.add = &JourneyState::addJourneyCoins;
+    coins.count = &JourneyState::journeyCoins;
+    addEventItem(coins);
 }

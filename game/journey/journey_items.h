@@ -1,3 +1,4 @@
 #pragma once
-// The journey's currency in the inventory: its dice, drawn as super dice while those run.
+// The journey's currencies in the inventory: its dice, drawn as super dice while those run, and the
+// journey coins a chest gives.
 void registerJourneyItem();

@@ -194,6 +194,10 @@ int JourneyState::journeyCoins() { return slotInRange(kJourneyCoinsSlot, 0, INT_
 
 void JourneyState::setJourneyCoins(int n) { setSlot(kJourneyCoinsSlot, n); }
 
+void JourneyState::addJourneyCoins(int n) {
+    setSlot(kJourneyCoinsSlot, clampToInt(std::max<int64_t>(0, int64_t{journeyCoins()} + n)));
+}
+
 // --- the task
 
 void JourneyState::addTaskProgress(EAsiaJourneyTaskType type, int n) {

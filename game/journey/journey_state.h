@@ -107,6 +107,8 @@ public:
     static constexpr int kJourneyCoinsSlot = 15;
     static int journeyCoins();
     static void setJourneyCoins(int n);
+    // Journey coins = max(0, coins + n), stopping at the int range; saved.
+    static void addJourneyCoins(int n);
 
     // --- the task
     static constexpr int kFinishedTasksSlot = 20;

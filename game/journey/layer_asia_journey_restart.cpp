@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/layout.h"
-#include "engine/log.h"
 #include "game/journey/journey_board_view.h"
 #include "game/services/display_helpers.h"
 #include "game/services/label_setters.h"
@@ -59,13 +58,8 @@ void LayerAsiaJourneyRestart::onButtonTouch(engine::Widget* sender, engine::Touc
 }
 
 void LayerAsiaJourneyRestart::showBoardFromStart() {
-    engine::Node* parent = getParent();
-    engine::Node* node = parent ? parent->getChildByName(name(JourneyBoardView::kNameId)) : nullptr;
-    auto* board = dynamic_cast<JourneyBoardView*>(node);
-    if (!board) {
-        if (node) TC_WARN("journey restart: the node under the board's name is no journey board");
-        return;
-    }
+    JourneyBoardView* board = findJourneyBoard(getParent());
+    if (!board) return;
     if (engine::ScrollView* scroll = board->boardScrollView()) scroll->jumpToPercentVertical(0);
     board->refresh();
 }

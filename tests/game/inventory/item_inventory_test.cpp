@@ -62,15 +62,17 @@ TEST_F(ItemInventoryTest, GeneralRuleAndItsExceptions) {
     }
 }
 
-TEST_F(ItemInventoryTest, TheJourneysCoinsAndBalloonWriteNoKey) {
-    const std::vector<std::string> before = store().keysWithPrefix("");
+TEST_F(ItemInventoryTest, TheJourneysCoinsGoToTheJourneyAndItsBalloonNowhere) {
     for (GameItem id : {kItemJourneyCoins, kItemJourneyBalloon}) {
         ItemInventory::changeCount(id, 3);
         ItemInventory::changeCount(id, -1);
         ItemInventory::grant(id, 2);
+        EXPECT_FALSE(store().has(ItemInventory::countKey(id))) << id;
     }
-    EXPECT_EQ(store().keysWithPrefix(""), before);
-    EXPECT_EQ(JourneyState::journeyCoins(), 0) << "the journey adds its coins from its own chests";
+    // A chest's coins that the journal credits land in the journey's own count, once (grant leaves them).
+    EXPECT_EQ(JourneyState::journeyCoins(), 2);
+    EXPECT_EQ(ItemInventory::count(kItemJourneyCoins), 2);
+    EXPECT_EQ(ItemInventory::count(kItemJourneyBalloon), 0);
 }
 
 TEST_F(ItemInventoryTest, PercentBundleRaisesTheFourPercentagesInOrder) {

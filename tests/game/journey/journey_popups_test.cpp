@@ -49,6 +49,15 @@ public:
         ++refreshes;
         percentAtRefresh = scroll_->getScrolledPercentVertical();
     }
+    void refreshCounters() override {}
+    bool extraCoinsIconVisible() const override { return false; }
+    void showExtraCoinsOnCells() override {}
+    int balloonOffset() override { return 0; }
+    int takeBalloon() override { return 0; }
+    void releaseBalloon(engine::Vec2) override {}
+    void addJourneyCoins(int) override {}
+    engine::Node* dieNode() override { return nullptr; }
+    engine::Node* journeyCoinsCounter() override { return nullptr; }
     engine::ScrollView* scroll_ = nullptr;
     int refreshes = 0;
     float percentAtRefresh = -1;
