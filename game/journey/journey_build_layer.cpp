@@ -301,15 +301,15 @@ void JourneyBuildLayer::openShopOnBoard() {
 
 bool JourneyBuildLayer::roll() {
     if (rolling_ || closing_) return false;
-    if (JourneyState::dice() < 1) {
-        JourneyState::isRunning = false;
-        openShopOnBoard();
-        return false;
-    }
     const int before = JourneyState::buildingLevel(building_);
     if (before >= JourneyState::kBuildingTopLevel) {
         // Finished and paid: nothing is left to raise.
         TC_INFO("journey: building %d is finished; the roll does nothing", building_);
+        return false;
+    }
+    if (JourneyState::dice() < 1) {
+        JourneyState::isRunning = false;
+        openShopOnBoard();
         return false;
     }
     // Everything the roll earns is stored now; what follows only shows it.
