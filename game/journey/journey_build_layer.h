@@ -78,6 +78,8 @@ public:
     engine::Node* tipBubble() const { return tipBubble_; }
     engine::Node* chestIcon() const { return chestIcon_; }
     engine::Node* buildingNode() const { return buildingNode_; }
+    engine::Node* dieNode() const { return die_; }
+    engine::Node* coinBox() const { return coinBox_; }
     engine::Node* flash() const { return flash_; }
     // The level the layer shows: the stored level once the pieces of a roll have all arrived.
     int shownLevel() const { return shownLevel_; }

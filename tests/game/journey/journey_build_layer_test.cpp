@@ -168,6 +168,7 @@ TEST_F(JourneyBuildLayerTest, ARollStoresItsOutcomeAtThePressAndPaysAFinishOnce)
         const int firstBefore = ItemInventory::count(static_cast<GameItem>(rewardItem));
         const int thirdBefore = ItemInventory::count(static_cast<GameItem>(thirdItem));
         const int arrivals = sounds("aad_raw_smtp");
+        const engine::Vec2 diceTarget = scene()->convertToNodeSpace(l->dieNode()->worldPosition());
         seedPoints(c.points);
         ASSERT_TRUE(press(l->rollButton()));
         // The press's frame holds it all.
@@ -208,6 +209,10 @@ TEST_F(JourneyBuildLayerTest, ARollStoresItsOutcomeAtThePressAndPaysAFinishOnce)
             EXPECT_EQ(popup->getReward(1).item, kItemJourneyDice);
             EXPECT_EQ(popup->getReward(1).count, 3);
             EXPECT_EQ(popup->getReward(2).item, thirdItem);
+            EXPECT_FLOAT_EQ(popup->getTarget(0).x, PositionedRewardPopup::kDefaultTarget);
+            EXPECT_FLOAT_EQ(popup->getTarget(1).x, diceTarget.x) << "the dice fly to the die";
+            EXPECT_FLOAT_EQ(popup->getTarget(1).y, diceTarget.y);
+            EXPECT_FLOAT_EQ(popup->getTarget(2).x, PositionedRewardPopup::kDefaultTarget);
             advance(6.0);
         }
         EXPECT_EQ(RewardJournal::pendingEntries(), entries);
@@ -246,6 +251,32 @@ TEST_F(JourneyBuildLayerTest, TheTaskCountsTheRollItsPointsAndTheFinishedBuildin
         if (PositionedRewardPopup* p = rewardPopup()) p->removeFromParent();
         board->removeFromParent();
     }
+}
+
+// The coins of a finish, journaled at the press, pop at the coin box about 2.5 s after the last piece
+// and are paid once.
+TEST_F(JourneyBuildLayerTest, TheFinishPopsItsCoinsAtTheCoinBox) {
+    L* l = open(2, 59, 1, 0);
+    ASSERT_NE(l, nullptr);
+    const int coins = CoinWallet::balance();
+    const int entries = RewardJournal::pendingEntries();
+    const std::size_t boxChildren = l->coinBox()->getChildren().size();
+    seedPoints(1);
+    ASSERT_TRUE(press(l->rollButton()));
+    EXPECT_EQ(RewardJournal::pendingEntries(), entries + 1);
+    // The piece lands 1.37 s after the press; the pop comes 2.5 s later.
+    advance(3.8);
+    EXPECT_EQ(l->coinBox()->getChildren().size(), boxChildren);
+    advance(0.15);
+    ASSERT_EQ(l->coinBox()->getChildren().size(), boxChildren + 1);
+    auto* amount = engine::Layout::child<engine::Text>(l->coinBox()->getChildren().back(), "Text");
+    ASSERT_NE(amount, nullptr);
+    EXPECT_EQ(amount->getString(), TextFormatter::formatNumber(10000));
+    EXPECT_EQ(CoinWallet::balance(), coins) << "the pop's flight pays";
+    advance(6.0);
+    EXPECT_EQ(layer(), nullptr);
+    EXPECT_EQ(CoinWallet::balance(), coins + 10000);
+    EXPECT_EQ(RewardJournal::pendingEntries(), entries);
 }
 
 TEST_F(JourneyBuildLayerTest, AFinishedBuildingRolledAgainDoesNothing) {
