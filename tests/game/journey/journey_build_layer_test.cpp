@@ -16,6 +16,7 @@
 #include "game/journey/journey_screens.h"
 #include "game/journey/journey_state.h"
 #include "game/map/main_map_scene.h"
+#include "game/services/display_helpers.h"
 #include "game/services/game_clock.h"
 #include "game/services/reward_journal.h"
 #include "game/services/text_formatter.h"
@@ -134,6 +135,30 @@ TEST_F(JourneyBuildLayerTest, ShowsTheBuildingItsLevelAndItsCoins) {
         board->removeFromParent();
     }
     EXPECT_EQ(engine::Layout::strictFailures(), 0);
+}
+
+TEST_F(JourneyBuildLayerTest, ATallScreenMovesTheRootThePanelsAndTheButtons) {
+    std::vector<float> flat;
+    for (int tall : {0, 1}) {
+        setTallScreen(tall);
+        L* l = open(1, 0, 1);
+        ASSERT_NE(l, nullptr);
+        const std::vector<float> ys{l->root()->getPositionY(),
+                                    l->closeButton()->getParent()->getPositionY(),
+                                    l->rollButton()->getParent()->getParent()->getPositionY(),
+                                    l->playButton()->getParent()->getParent()->getPositionY(),
+                                    l->helpButton()->getParent()->getPositionY(),
+                                    l->helpButton()->getPositionY()};
+        if (tall == 0) {
+            flat = ys;
+        } else {
+            const float moves[] = {80, 80, -160, -160, -80, 160};
+            for (std::size_t i = 0; i < ys.size(); ++i) EXPECT_FLOAT_EQ(ys[i] - flat[i], moves[i]) << i;
+        }
+        l->removeFromParent();
+        board->removeFromParent();
+    }
+    setTallScreen(0);
 }
 
 // Everything a roll changes is stored in the frame of its press: the die, the face, the level, the task
