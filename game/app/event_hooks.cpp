@@ -15,6 +15,7 @@
 #include "game/inventory/item_inventory.h"
 #include "game/journey/asia_journey_icon.h"
 #include "game/journey/journey_activity.h"
+#include "game/journey/journey_board_layer.h"
 #include "game/journey/journey_items.h"
 #include "game/journey/journey_shop_complete.h"
 #include "game/journey/journey_win_layer.h"
@@ -157,6 +158,7 @@ void registerEventHooks() {
     registerWonderDealsMapIcon();
     registerWonderDealsMapEntries();
     registerJourneyMapIcon();
+    registerJourneyBoardLayer();
     registerDreamDashLevelLayer();
     registerDiceBoardLayer();
     registerDiceBoardPopups();

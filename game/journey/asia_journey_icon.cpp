@@ -4,17 +4,20 @@
 #include <climits>
 #include <cstdint>
 
+#include "game/journey/journey_board_layer.h"
 #include "game/journey/journey_state.h"
 #include "game/map/main_map_scene.h"
 #include "game/map/map_event_icon.h"
 #include "game/map/map_icons.h"
+#include "game/services/display_helpers.h"
 
 namespace {
 
 constexpr int kRow = 18;
 constexpr int kColumnOrder = 13;
 
-// The badge and the wobble wait for a die to roll; the board (not built yet) opens on a tap.
+// The badge and the wobble wait for a die to roll; a tap opens the board through the layer switch, so
+// one board is ever open.
 const MapEventIconStyle kStyle{
     .eventName = "journey",
     .nodeName = AsiaJourneyIcon::kControllerName,
@@ -23,6 +26,12 @@ const MapEventIconStyle kStyle{
     .badgeCount = &AsiaJourneyIcon::diceToRoll,
     .loopFrom = AsiaJourneyIcon::kLoopFrom,
     .loopTo = AsiaJourneyIcon::kLoopTo,
+    .open =
+        [](engine::Node*) {
+            playSoundEffect("aad_far_if");
+            MainMapScene::showLayer(JourneyBoardLayer::kMapLayer);
+        },
+    .opensNameId = JourneyBoardView::kNameId,
 };
 
 }  // namespace

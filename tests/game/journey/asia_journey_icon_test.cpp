@@ -2,6 +2,7 @@
 // the wobble that waits for a die, the tap before the board exists, and the journey's start by the
 // schedule at level 31.
 #include "game/journey/asia_journey_icon.h"
+#include "game/journey/journey_board_layer.h"
 
 #include <string>
 
@@ -122,17 +123,20 @@ TEST_F(AsiaJourneyIconTest, AnEndPastOrTooFarAheadHidesTheIcon) {
 }
 
 // The board comes with the next part of the journey: until then a tap says so and opens nothing.
-TEST_F(AsiaJourneyIconTest, ATapBeforeTheBoardExistsOpensNothing) {
+TEST_F(AsiaJourneyIconTest, ATapOpensOneBoardThroughTheLayerSwitch) {
     journey(5000, 0, 2);
     MainMapScene* map = enterMap(40);
     MapEventIcon* icon = iconOn(map);
     ASSERT_NE(icon, nullptr);
-    const std::size_t children = map->getChildrenCount();
     ASSERT_TRUE(press(icon->button()));
     advance(0.5);
-    EXPECT_TRUE(engine::Log::contains("the journey screen is not built yet"));
-    EXPECT_EQ(map->getChildrenCount(), children);
-    EXPECT_EQ(map->getChildByName(getNameTableString(1284)), nullptr);
+    engine::Node* board = map->getChildByName(getNameTableString(1284));
+    ASSERT_NE(dynamic_cast<JourneyBoardLayer*>(board), nullptr);
+    const std::size_t children = map->getChildrenCount();
+    MainMapScene::showLayer(JourneyBoardLayer::kMapLayer);
+    advance(0.5);
+    EXPECT_EQ(map->getChildrenCount(), children) << "one board is ever open";
+    EXPECT_EQ(map->getChildByName(getNameTableString(1284)), board);
 }
 
 // Level 31: the schedule starts the journey on the map's entry; its icon counts down from five days
