@@ -156,6 +156,7 @@ void AsiaJourneyTaskIcon::refresh() {
     if (expiredMark_) {
         expiredMark_->setVisible(expired);
         expiredMark_->stopAllActions();
+        expiredMark_->setOpacity(255);
     }
     if (expiredOnly_) expiredOnly_->setVisible(expired);
     // Stopped every time, so notifications that come quickly never stack the bubbles' animations.
