@@ -65,6 +65,14 @@ constexpr int kClaimCloseFrom = 255;
 constexpr int kClaimCloseTo = 290;
 constexpr float kRestartSeconds = 0.5833f;
 
+// The board a node of the chest sits on or beside: the node itself, one of its children, else the one
+// on the map.
+JourneyBoardView* boardAt(engine::Node* node) {
+    if (auto* itself = dynamic_cast<JourneyBoardView*>(node)) return itself;
+    if (JourneyBoardView* shown = findJourneyBoard(node)) return shown;
+    return findJourneyBoardOnMap();
+}
+
 engine::Vec2 worldOf(engine::Node* node, const char* what) {
     if (node) return node->worldPosition();
     TC_WARN("journey chest: the board has no %s; the prize flies to the coin counter", what);
@@ -75,10 +83,7 @@ engine::Vec2 worldOf(engine::Node* node, const char* what) {
 
 // --- the chest
 
-JourneyBoardView* LayerAsiaJourneyChestOpen::board() const {
-    if (JourneyBoardView* shown = findJourneyBoard(getParent())) return shown;
-    return findJourneyBoardOnMap();
-}
+JourneyBoardView* LayerAsiaJourneyChestOpen::board() const { return boardAt(getParent()); }
 
 bool LayerAsiaJourneyChestOpen::init() {
     if (!Layer::init()) return false;
@@ -180,9 +185,7 @@ void LayerAsiaJourneyChestOpen::handOut() {
             parent,
             [claim, count, parent] {
                 claim->settle();
-                JourneyBoardView* now = findJourneyBoard(parent);
-                if (!now) now = findJourneyBoardOnMap();
-                if (now) now->addJourneyCoins(count);
+                if (JourneyBoardView* now = boardAt(parent)) now->addJourneyCoins(count);
             },
             kJourneyCoinsShownSeconds);
     }

@@ -221,29 +221,36 @@ TEST_F(JourneyRewardsTest, EachPrizeIsStoredAtTheOpenAndCreditedOnce) {
     }
 }
 
+// Beside the board the chest goes on to fly its prize to the coin counter; on the board it goes with it,
+// and what it stored is credited then.
 TEST_F(JourneyRewardsTest, ABoardClosedDuringTheChestLosesNothing) {
     struct Case {
         int prize;
         int journeyCoins;
         int cells;
-    } cases[] = {{8, 5000, 0}, {6, 3000, 0}, {Chest::kBalloonPrize, 0, 20}};
+        bool onBoard;
+    } cases[] = {{8, 5000, 0, false}, {6, 3000, 0, true}, {2, 0, 0, true},
+                 {Chest::kBalloonPrize, 0, 20, false}, {Chest::kBalloonPrize, 0, 20, true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.prize);
+        SCOPED_TRACE(std::to_string(c.prize) + (c.onBoard ? " on the board" : " beside the board"));
         J::setJourneyCoins(0);
         J::setTokenCell(100);
+        const int dice = J::dice();
         FakeBoard* board = addBoard(20);
         seedDraw(c.prize);
-        Chest* chest = openChest();
+        ASSERT_TRUE(openJourneyChestOpen(c.onBoard ? static_cast<engine::Node*>(board) : scene()));
+        auto* chest = (c.onBoard ? static_cast<engine::Node*>(board) : scene())->getChildByName<Chest>(kJourneyChestOpenName);
         ASSERT_NE(chest, nullptr);
         ASSERT_EQ(chest->prize(), c.prize);
+        EXPECT_EQ(board->balloonsTaken, c.prize == Chest::kBalloonPrize ? 1 : 0) << "the board is found either way";
         advance(1.0);
-        board->removeFromParent();
+        board->removeFromParent();  // and it is gone at the end of the frame
         advance(4.0);
         EXPECT_EQ(shownChest(), nullptr);
+        EXPECT_EQ(J::dice(), dice + (c.prize == 2 ? 2 : 0));
         EXPECT_EQ(J::journeyCoins(), c.journeyCoins) << "credited once, without a board to show them";
         EXPECT_EQ(J::tokenCell(), 100 + c.cells) << "the balloon's move was stored at the open";
-        EXPECT_EQ(board->balloonsReleased, 0);
-        EXPECT_TRUE(board->shownCoins.empty());
+        EXPECT_EQ(RewardJournal::pendingEntries(), 0);
     }
 }
 
