@@ -16,6 +16,7 @@
 #include "game/journey/asia_journey_icon.h"
 #include "game/journey/journey_activity.h"
 #include "game/journey/journey_items.h"
+#include "game/journey/journey_shop_complete.h"
 #include "game/journey/journey_win_layer.h"
 #include "game/map/coin_store_popup.h"
 #include "game/map/layer_daily_reward.h"
@@ -111,6 +112,7 @@ void registerEventHooks() {
     registerWishWheelDelivery();
     registerWonderDealsDelivery();
     registerTreasureExpressDelivery();
+    registerJourneyBoostDelivery();
 
     // The level-complete screen's event panels; an event without one keeps its pending count.
     clearLevelWinPanels();
