@@ -16,6 +16,7 @@
 #include "game/journey/journey_screens.h"
 #include "game/journey/journey_state.h"
 #include "game/journey/layer_asia_journey_restart.h"
+#include "game/services/display_helpers.h"
 #include "game/services/reward_journal.h"
 #include "game/services/text_formatter.h"
 #include "game/services/text_service.h"
@@ -333,10 +334,23 @@ TEST_F(JourneyRewardsTest, AKillBetweenTheClaimAndTheRestartPopupPaysOnce) {
     EXPECT_EQ(RewardJournal::settleAtStartUp(), 0);
 }
 
+// On a tall screen both layers sit 80 higher.
 TEST_F(JourneyRewardsTest, EveryLayoutHoldsTheChildrenItsScreenLooksUp) {
     addBoard();
-    EXPECT_NE(openChest(), nullptr);
-    EXPECT_TRUE(openJourneyReward(scene()));
+    for (int tall : {0, 1}) {
+        SCOPED_TRACE(tall);
+        setTallScreen(tall);
+        Chest* chest = openChest();
+        ASSERT_NE(chest, nullptr);
+        EXPECT_FLOAT_EQ(chest->root()->getPositionY(), tall ? 80.0f : 0.0f);
+        ASSERT_TRUE(openJourneyReward(scene()));
+        auto* reward = scene()->getChildByName<JourneyRewardLayer>(nameOf(kJourneyRewardLayerNameId));
+        ASSERT_NE(reward, nullptr);
+        EXPECT_FLOAT_EQ(reward->root()->getPositionY(), tall ? 80.0f : 0.0f);
+        chest->removeFromParent();
+        reward->removeFromParent();
+    }
+    setTallScreen(0);
     EXPECT_EQ(engine::Layout::strictFailures(), 0);
 }
 

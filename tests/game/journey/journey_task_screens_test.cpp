@@ -12,6 +12,7 @@
 #include "game/journey/journey_screens.h"
 #include "game/journey/journey_state.h"
 #include "game/minigames/node_tournament_countdown.h"
+#include "game/services/display_helpers.h"
 #include "game/services/game_clock.h"
 #include "game/services/label_setters.h"
 #include "game/services/reward_journal.h"
@@ -306,12 +307,25 @@ TEST_F(JourneyTaskTest, TheActionButtonOfAnIncompleteTaskCloses) {
 }
 
 // The fixture runs in strict mode: every child a screen looks up is in its layout.
+// On a tall screen both popups sit 80 higher.
 TEST_F(JourneyTaskTest, EveryLayoutHoldsTheChildrenItsScreenLooksUp) {
-    setTask(0, 40, 10, 0);
-    EXPECT_NE(bindIcon(), nullptr);
-    EXPECT_NE(openTask(), nullptr);
-    advance(0.2);
-    EXPECT_NE(scene()->getChildByName(LayerAsiaJourneyTaskExpired::kNodeName), nullptr);
+    for (int tall : {0, 1}) {
+        SCOPED_TRACE(tall);
+        setTallScreen(tall);
+        setTask(0, 40, 10, 0);
+        EXPECT_NE(bindIcon(), nullptr);
+        LayerAsiaJourneyTask* layer = openTask();
+        ASSERT_NE(layer, nullptr);
+        EXPECT_FLOAT_EQ(layer->root()->getPositionY(), tall ? 80.0f : 0.0f);
+        advance(0.2);
+        auto* popup = scene()->getChildByName<LayerAsiaJourneyTaskExpired>(LayerAsiaJourneyTaskExpired::kNodeName);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_FLOAT_EQ(popup->root()->getPositionY(), tall ? 80.0f : 0.0f);
+        layer->removeFromParent();
+        popup->removeFromParent();
+        host_->removeFromParent();
+    }
+    setTallScreen(0);
     EXPECT_EQ(engine::Layout::strictFailures(), 0);
 }
 
