@@ -351,6 +351,18 @@ TEST_F(JourneyBoardTest, TenPointsOnTheFinalBuildingAtNinetyFiveStopAtAHundred) 
     EXPECT_FALSE(JourneyState::isRunning);
 }
 
+TEST_F(JourneyBoardTest, ACompletedFinalBuildingTakesNoMoreDice) {
+    JourneyState::setTokenCell(B::kLastCell);
+    JourneyState::setBuildingLevel(JourneyState::kFinalBuilding, 100);
+    setDice(4);
+    B* board = open();
+    ASSERT_NE(board, nullptr);
+    EXPECT_TRUE(board->completeMark()->isVisible());
+    EXPECT_FALSE(board->roll());
+    EXPECT_EQ(JourneyState::dice(), 4);
+    EXPECT_FALSE(JourneyState::isRunning);
+}
+
 // --- the chest's balloon and the journey coins
 
 TEST_F(JourneyBoardTest, TheBalloonIsStoredWhenTakenAndShownWhenReleased) {
