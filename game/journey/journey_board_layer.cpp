@@ -375,7 +375,6 @@ bool JourneyBoardLayer::init() {
     } else {
         rollArea_->setPositionY(0);
     }
-    guideButton_->setTag(kTagGuide);
 
     bindButton(closeButton_, kTagClose);
     bindButton(panelCloseButton_, kTagClose);
@@ -592,7 +591,7 @@ void JourneyBoardLayer::onButtonTouch(engine::Widget* sender, engine::TouchEvent
         case kTagRoll: roll(); break;
         case kTagPlay:
             playSoundEffect("aad_far_if");
-            MainMapScene::showLayer(kPlayLayer);
+            MainMapScene::showLayer(kLayerLevelStart);
             break;
         case kTagBuild: {
             const int type = cellType(shownCell_);
@@ -1027,7 +1026,7 @@ bool openJourneyBoard(engine::Node* parent) {
 }
 
 void registerJourneyBoardLayer() {
-    addMapLayer({.layer = JourneyBoardLayer::kMapLayer,
+    addMapLayer({.layer = kLayerJourneyBoard,
                  .nodeNameId = JourneyBoardView::kNameId,
                  .create = []() -> engine::Node* { return JourneyBoardLayer::create(); }});
     addPopupChainStep({.order = JourneyBoardLayer::kChainStep,

@@ -31,8 +31,6 @@ public:
     static constexpr int kLastBalloonCell = 314;
     static constexpr int kPiecesPerDice = 12;
     static constexpr int kDicePerPieces = 3;
-    static constexpr int kPlayLayer = 5;
-    static constexpr int kMapLayer = 16;
     static constexpr int kChainStep = 5;
 
     enum Tag { kTagClose = 0, kTagRoll = 1, kTagPlay = 2, kTagBuild = 3, kTagHelp = 4, kTagGuide = 5 };

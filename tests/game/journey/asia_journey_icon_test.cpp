@@ -134,7 +134,7 @@ TEST_F(AsiaJourneyIconTest, ATapOpensOneBoardThroughTheLayerSwitch) {
     engine::Node* board = map->getChildByName(getNameTableString(1284));
     ASSERT_NE(dynamic_cast<JourneyBoardLayer*>(board), nullptr);
     const std::size_t children = map->getChildrenCount();
-    MainMapScene::showLayer(JourneyBoardLayer::kMapLayer);
+    MainMapScene::showLayer(kLayerJourneyBoard);
     advance(0.5);
     EXPECT_EQ(map->getChildrenCount(), children) << "one board is ever open";
     EXPECT_EQ(map->getChildByName(getNameTableString(1284)), board);
@@ -171,7 +171,7 @@ TEST_F(AsiaJourneyIconTest, ABoardGoneMidRollLeavesTheMapTouchable) {
     journey(5000, 0, 2);
     MainMapScene* map = enterMap(40);
     ASSERT_NE(map, nullptr);
-    MainMapScene::showLayer(JourneyBoardLayer::kMapLayer);
+    MainMapScene::showLayer(kLayerJourneyBoard);
     advance(0.5);
     auto* board = dynamic_cast<JourneyBoardLayer*>(map->getChildByName(getNameTableString(1284)));
     ASSERT_NE(board, nullptr);

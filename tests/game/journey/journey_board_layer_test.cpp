@@ -365,21 +365,39 @@ TEST_F(JourneyBoardTest, ACompletedFinalBuildingTakesNoMoreDice) {
 
 // --- the chest's balloon and the journey coins
 
+// The chest stores the balloon's move and its coins when it opens; the flight only shows them, and a
+// board closed before the flight loses nothing.
 TEST_F(JourneyBoardTest, TheBalloonIsStoredWhenTakenAndShownWhenReleased) {
-    B* board = open();
-    ASSERT_NE(board, nullptr);
-    const int h = board->balloonOffset();
-    ASSERT_GT(h, 0);
-    JourneyState::addExtraCoinsTime();
-    const int entries = RewardJournal::pendingEntries();
-    EXPECT_EQ(board->takeBalloon(), h);
-    EXPECT_EQ(JourneyState::tokenCell(), h);
-    EXPECT_EQ(RewardJournal::pendingEntries(), entries + 1) << "the boost's coins at the landing";
-    EXPECT_EQ(board->shownTokenCell(), 0);
-    board->releaseBalloon({360, 640});
-    advance(4.5);
-    EXPECT_EQ(board->shownTokenCell(), h);
-    EXPECT_EQ(RewardJournal::pendingEntries(), entries);
+    for (bool closedFirst : {false, true}) {
+        SCOPED_TRACE(closedFirst ? "board closed first" : "released");
+        JourneyState::reset();
+        JourneyState::setGuideStep(10);
+        JourneyState::addExtraCoinsTime();
+        B* board = open();
+        ASSERT_NE(board, nullptr);
+        const int h = board->balloonOffset();
+        ASSERT_GT(h, 0);
+        const int entries = RewardJournal::pendingEntries();
+        const int coins = CoinWallet::balance();
+        EXPECT_EQ(board->takeBalloon(), h);
+        EXPECT_EQ(JourneyState::tokenCell(), h);
+        EXPECT_EQ(RewardJournal::pendingEntries(), entries + 1) << "the boost's coins at the landing";
+        EXPECT_EQ(board->shownTokenCell(), 0);
+        if (closedFirst) {
+            board->removeFromParent();
+            frame();
+        } else {
+            board->releaseBalloon({360, 640});
+            advance(4.5);
+            EXPECT_EQ(board->shownTokenCell(), h);
+            board->removeFromParent();
+            frame();
+        }
+        EXPECT_EQ(RewardJournal::pendingEntries(), entries);
+        const int gain = CoinWallet::balance() - coins;
+        EXPECT_TRUE(gain == 1000 || gain == 2000) << gain;
+        EXPECT_EQ(JourneyState::tokenCell(), h);
+    }
 }
 
 TEST_F(JourneyBoardTest, JourneyCoinsShowInThousandsOnBothLabels) {
