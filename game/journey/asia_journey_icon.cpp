@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstdint>
 
-#include "game/journey/journey_board_layer.h"
+#include "game/journey/journey_board_view.h"
 #include "game/journey/journey_state.h"
 #include "game/map/main_map_scene.h"
 #include "game/map/map_event_icon.h"
@@ -29,7 +29,7 @@ const MapEventIconStyle kStyle{
     .open =
         [](engine::Node*) {
             playSoundEffect("aad_far_if");
-            MainMapScene::showLayer(JourneyBoardLayer::kMapLayer);
+            MainMapScene::showLayer(kLayerJourneyBoard);
         },
     .opensNameId = JourneyBoardView::kNameId,
 };

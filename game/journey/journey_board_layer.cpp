@@ -249,35 +249,46 @@ bool JourneyBoardLayer::findChildren() {
            helpButton_ && taskIcon_;
 }
 
+JourneyBoardLayer::Track JourneyBoardLayer::trackFromUserData(const std::vector<std::string>& userData) {
+    Track track{};
+    track[0] = kStartType;
+    for (int k = 1; k < kCellCount; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        track[i] = i < userData.size() ? readCellType(userData[i], k) : 0;
+    }
+    if (track[kLastCell] != kFinalType) {
+        // The last cell always stops the walk and feeds the final building.
+        TC_WARN("journey board: the last cell has type %d; read as the final building", track[kLastCell]);
+        track[kLastCell] = kFinalType;
+    }
+    for (int k = 1; k < kLastCell; ++k) {
+        int& type = track[static_cast<std::size_t>(k)];
+        if (type == kFinalType || type == kStartType) {
+            TC_WARN("journey board: cell %d has type %d, kept for the first and last cells; read as 0", k, type);
+            type = 0;
+        }
+    }
+    return track;
+}
+
 bool JourneyBoardLayer::readTrack() {
     using engine::Layout;
     cells_[0] = Layout::child(trackNode_, name(kStartCellId));
-    track_[0] = kStartType;
     const std::string prefix = name(kCellPrefixId);
     bool found = cells_[0] != nullptr;
+    std::vector<std::string> userData(kCellCount);
     for (int k = 1; k < kCellCount; ++k) {
         std::string cellName = prefix;
         cellName += std::to_string(k - 1);
         engine::Node* cell = Layout::child(trackNode_, cellName);
         cells_[static_cast<std::size_t>(k)] = cell;
-        if (!cell) {
+        if (cell) {
+            userData[static_cast<std::size_t>(k)] = cell->getUserData();
+        } else {
             found = false;
-            continue;
-        }
-        track_[static_cast<std::size_t>(k)] = readCellType(cell->getUserData(), k);
-    }
-    if (track_[kLastCell] != kFinalType) {
-        // The last cell always stops the walk and feeds the final building.
-        TC_WARN("journey board: the last cell has type %d; read as the final building", track_[kLastCell]);
-        track_[kLastCell] = kFinalType;
-    }
-    for (int k = 1; k < kLastCell; ++k) {
-        if (track_[static_cast<std::size_t>(k)] == kFinalType || track_[static_cast<std::size_t>(k)] == kStartType) {
-            TC_WARN("journey board: cell %d has type %d, kept for the last cells; read as 0", k,
-                    track_[static_cast<std::size_t>(k)]);
-            track_[static_cast<std::size_t>(k)] = 0;
         }
     }
+    track_ = trackFromUserData(userData);
     if (!found) return false;
     finalCell_ = cells_[kLastCell];
     completeMark_ = Layout::child(finalCell_, name(kCompleteMarkId));
@@ -364,7 +375,6 @@ bool JourneyBoardLayer::init() {
     } else {
         rollArea_->setPositionY(0);
     }
-    guideButton_->setTag(kTagGuide);
 
     bindButton(closeButton_, kTagClose);
     bindButton(panelCloseButton_, kTagClose);
@@ -404,7 +414,18 @@ bool JourneyBoardLayer::init() {
     holdFrames(noDiceTimeline_.get(), 70);
     shownCell_ = JourneyState::tokenCell();
     refresh();
+    // A completed final building whose prize was not claimed (the game stopped before it) shows it again.
+    if (shownCell_ == kLastCell && finalBuildingDone()) runAfterDelay(this, [this] { openEndPrize(); }, 0.6f);
     return true;
+}
+
+bool JourneyBoardLayer::finalBuildingDone() {
+    return JourneyState::buildingLevel(JourneyState::kFinalBuilding) >= JourneyState::kFinalBuildingTopLevel;
+}
+
+void JourneyBoardLayer::openEndPrize() {
+    engine::Node* parent = getParent();
+    if (parent && !parent->getChildByName(name(kJourneyRewardLayerNameId))) openJourneyReward(parent);
 }
 
 JourneyBoardLayer::~JourneyBoardLayer() {
@@ -570,7 +591,7 @@ void JourneyBoardLayer::onButtonTouch(engine::Widget* sender, engine::TouchEvent
         case kTagRoll: roll(); break;
         case kTagPlay:
             playSoundEffect("aad_far_if");
-            MainMapScene::showLayer(kPlayLayer);
+            MainMapScene::showLayer(kLayerLevelStart);
             break;
         case kTagBuild: {
             const int type = cellType(shownCell_);
@@ -613,6 +634,11 @@ bool JourneyBoardLayer::roll() {
         return false;
     }
     const int from = JourneyState::tokenCell();
+    if (from >= kLastCell && finalBuildingDone()) {
+        // The track is done and its prize not yet claimed: the prize opens, no die is spent.
+        openEndPrize();
+        return false;
+    }
     const int here = cellType(from);
     if (from != kLastCell && isBuildingType(here) &&
         JourneyState::buildingLevel(here - 3) < JourneyState::kBuildingTopLevel) {
@@ -844,10 +870,7 @@ void JourneyBoardLayer::feedFinalBuilding(int points, int levelBefore) {
                                       [this] {
                                           finishRoll();
                                           setTouchable(true);
-                                          engine::Node* parent = getParent();
-                                          if (parent && !parent->getChildByName(name(kJourneyRewardLayerNameId))) {
-                                              openJourneyReward(parent);
-                                          }
+                                          openEndPrize();
                                       },
                                       kCompletionSeconds);
                     }
@@ -1003,7 +1026,7 @@ bool openJourneyBoard(engine::Node* parent) {
 }
 
 void registerJourneyBoardLayer() {
-    addMapLayer({.layer = JourneyBoardLayer::kMapLayer,
+    addMapLayer({.layer = kLayerJourneyBoard,
                  .nodeNameId = JourneyBoardView::kNameId,
                  .create = []() -> engine::Node* { return JourneyBoardLayer::create(); }});
     addPopupChainStep({.order = JourneyBoardLayer::kChainStep,

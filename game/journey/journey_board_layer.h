@@ -5,6 +5,7 @@
 // final building's level); the walk, the slides and the pieces only show it.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/geometry.h"
 #include "engine/node.h"
@@ -30,8 +31,6 @@ public:
     static constexpr int kLastBalloonCell = 314;
     static constexpr int kPiecesPerDice = 12;
     static constexpr int kDicePerPieces = 3;
-    static constexpr int kPlayLayer = 5;
-    static constexpr int kMapLayer = 16;
     static constexpr int kChainStep = 5;
 
     enum Tag { kTagClose = 0, kTagRoll = 1, kTagPlay = 2, kTagBuild = 3, kTagHelp = 4, kTagGuide = 5 };
@@ -41,6 +40,9 @@ public:
     // The type a cell's user data gives: the leading integer as atoi reads it (empty: 0). A type outside
     // -1..10 is logged and read as 0.
     static int readCellType(const std::string& userData, int cell);
+    // The track from the cells' user data (index k for cell k; missing ones read as 0): the start is -1,
+    // the last cell the final building, and a -1 or 10 elsewhere is logged and read as 0.
+    static Track trackFromUserData(const std::vector<std::string>& userData);
     // Where a walk of points from cell ends: the first cell ahead of a stopping type, else from + points,
     // never past the last cell.
     static int walkEnd(const Track& track, int from, int points);
@@ -122,6 +124,8 @@ private:
     void finishRoll();
     void feedFinalBuilding(int points, int levelBefore);
     void showFinalTip();
+    static bool finalBuildingDone();
+    void openEndPrize();
     void placeToken(int cell);
     void drawCells();
     void drawJourneyCoins(int coins);

@@ -12,6 +12,7 @@
 #include "game/journey/journey_state.h"
 #include "game/map/main_map_scene.h"
 #include "game/map/map_event_icon.h"
+#include "game/map/map_popups.h"
 #include "game/puzzle/level_store.h"
 #include "game/services/activity_schedule_loader.h"
 #include "game/services/game_clock.h"
@@ -133,10 +134,54 @@ TEST_F(AsiaJourneyIconTest, ATapOpensOneBoardThroughTheLayerSwitch) {
     engine::Node* board = map->getChildByName(getNameTableString(1284));
     ASSERT_NE(dynamic_cast<JourneyBoardLayer*>(board), nullptr);
     const std::size_t children = map->getChildrenCount();
-    MainMapScene::showLayer(JourneyBoardLayer::kMapLayer);
+    MainMapScene::showLayer(kLayerJourneyBoard);
     advance(0.5);
     EXPECT_EQ(map->getChildrenCount(), children) << "one board is ever open";
     EXPECT_EQ(map->getChildByName(getNameTableString(1284)), board);
+}
+
+// Step 5 of the chain, after a level only: the board comes up while two dice wait and the journey was
+// last shown over 1200 s ago, and it counts as its showing.
+TEST_F(AsiaJourneyIconTest, AfterAWinTheChainOpensTheBoardWhileDiceWait) {
+    EXPECT_TRUE(popupChainStepIsEnteredOnly(JourneyBoardLayer::kChainStep));
+    registerJourneyBoardLayer();
+    struct Case {
+        int dice;
+        int from;
+        bool opens;
+    } cases[] = {{2, kEnterAfterWin, true}, {1, kEnterAfterWin, false}, {2, kEnterAfterStartUp, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dice);
+        journey(5000, 0, c.dice);
+        LevelStore::setCurrentLevel(40);
+        MainMapScene::fromType = c.from;
+        MainMapScene* map = MainMapScene::create();
+        ASSERT_NE(map, nullptr);
+        engine::Director::instance().runWithScene(map);
+        advance(1.5);
+        EXPECT_EQ(map->getChildByName(getNameTableString(1284)) != nullptr, c.opens);
+        if (c.opens) {
+            EXPECT_FALSE(JourneyState::shouldAutoShow()) << "marked shown";
+        }
+    }
+}
+
+// The map takes no touch while a roll plays; a board that goes mid-roll gives the touches back.
+TEST_F(AsiaJourneyIconTest, ABoardGoneMidRollLeavesTheMapTouchable) {
+    journey(5000, 0, 2);
+    MainMapScene* map = enterMap(40);
+    ASSERT_NE(map, nullptr);
+    MainMapScene::showLayer(kLayerJourneyBoard);
+    advance(0.5);
+    auto* board = dynamic_cast<JourneyBoardLayer*>(map->getChildByName(getNameTableString(1284)));
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(board->roll());
+    EXPECT_FALSE(map->isTouchable());
+    advance(0.3);
+    board->removeFromParent();
+    frame();
+    EXPECT_TRUE(map->isTouchable());
+    EXPECT_FALSE(JourneyState::isRunning);
 }
 
 // Level 31: the schedule starts the journey on the map's entry; its icon counts down from five days

@@ -351,23 +351,53 @@ TEST_F(JourneyBoardTest, TenPointsOnTheFinalBuildingAtNinetyFiveStopAtAHundred) 
     EXPECT_FALSE(JourneyState::isRunning);
 }
 
-// --- the chest's balloon and the journey coins
-
-TEST_F(JourneyBoardTest, TheBalloonIsStoredWhenTakenAndShownWhenReleased) {
+TEST_F(JourneyBoardTest, ACompletedFinalBuildingTakesNoMoreDice) {
+    JourneyState::setTokenCell(B::kLastCell);
+    JourneyState::setBuildingLevel(JourneyState::kFinalBuilding, 100);
+    setDice(4);
     B* board = open();
     ASSERT_NE(board, nullptr);
-    const int h = board->balloonOffset();
-    ASSERT_GT(h, 0);
-    JourneyState::addExtraCoinsTime();
-    const int entries = RewardJournal::pendingEntries();
-    EXPECT_EQ(board->takeBalloon(), h);
-    EXPECT_EQ(JourneyState::tokenCell(), h);
-    EXPECT_EQ(RewardJournal::pendingEntries(), entries + 1) << "the boost's coins at the landing";
-    EXPECT_EQ(board->shownTokenCell(), 0);
-    board->releaseBalloon({360, 640});
-    advance(4.5);
-    EXPECT_EQ(board->shownTokenCell(), h);
-    EXPECT_EQ(RewardJournal::pendingEntries(), entries);
+    EXPECT_TRUE(board->completeMark()->isVisible());
+    EXPECT_FALSE(board->roll());
+    EXPECT_EQ(JourneyState::dice(), 4);
+    EXPECT_FALSE(JourneyState::isRunning);
+}
+
+// --- the chest's balloon and the journey coins
+
+// The chest stores the balloon's move and its coins when it opens; the flight only shows them, and a
+// board closed before the flight loses nothing.
+TEST_F(JourneyBoardTest, TheBalloonIsStoredWhenTakenAndShownWhenReleased) {
+    for (bool closedFirst : {false, true}) {
+        SCOPED_TRACE(closedFirst ? "board closed first" : "released");
+        JourneyState::reset();
+        JourneyState::setGuideStep(10);
+        JourneyState::addExtraCoinsTime();
+        B* board = open();
+        ASSERT_NE(board, nullptr);
+        const int h = board->balloonOffset();
+        ASSERT_GT(h, 0);
+        const int entries = RewardJournal::pendingEntries();
+        const int coins = CoinWallet::balance();
+        EXPECT_EQ(board->takeBalloon(), h);
+        EXPECT_EQ(JourneyState::tokenCell(), h);
+        EXPECT_EQ(RewardJournal::pendingEntries(), entries + 1) << "the boost's coins at the landing";
+        EXPECT_EQ(board->shownTokenCell(), 0);
+        if (closedFirst) {
+            board->removeFromParent();
+            frame();
+        } else {
+            board->releaseBalloon({360, 640});
+            advance(4.5);
+            EXPECT_EQ(board->shownTokenCell(), h);
+            board->removeFromParent();
+            frame();
+        }
+        EXPECT_EQ(RewardJournal::pendingEntries(), entries);
+        const int gain = CoinWallet::balance() - coins;
+        EXPECT_TRUE(gain == 1000 || gain == 2000) << gain;
+        EXPECT_EQ(JourneyState::tokenCell(), h);
+    }
 }
 
 TEST_F(JourneyBoardTest, JourneyCoinsShowInThousandsOnBothLabels) {
