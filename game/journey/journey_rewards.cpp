@@ -300,9 +300,9 @@ void JourneyRewardLayer::onButtonTouch(engine::Widget* sender, engine::TouchEven
                 this,
                 [this] {
                     if (engine::Node* parent = getParent()) {
-                        if (!parent->getChildByName("LayerAsiaJourneyRestart")) {
+                        if (!parent->getChildByName(LayerAsiaJourneyRestart::kNodeName)) {
                             if (auto* popup = LayerAsiaJourneyRestart::create())
-                                parent->addChild(popup, 0, "LayerAsiaJourneyRestart");
+                                parent->addChild(popup, 0, LayerAsiaJourneyRestart::kNodeName);
                         }
                     }
                     removeFromParent();
