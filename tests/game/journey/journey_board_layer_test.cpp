@@ -13,6 +13,7 @@
 #include "game/inventory/coin_wallet.h"
 #include "game/journey/journey_state.h"
 #include "game/services/reward_journal.h"
+#include "game/services/text_formatter.h"
 #include "game/services/text_service.h"
 #include "tests/support/fixture.h"
 #include "tests/support/screen_test_support.h"
@@ -88,7 +89,7 @@ TEST_F(JourneyBoardTest, TheLayoutHoldsTheWholeTrack) {
         // Bonus-coin and building cells have their picture timeline, the others none.
         EXPECT_EQ(board->cellTimeline(c) != nullptr, type == 0 || type >= 3) << c;
         ASSERT_NE(board->cellNode(c), nullptr);
-        EXPECT_EQ(board->cellNode(c)->getName(), "slot" + std::to_string(c - 1));
+        EXPECT_EQ(board->cellNode(c)->getName(), TextFormatter::numbered("slot", c - 1));
     }
     for (int n : buildings) EXPECT_EQ(n, 1);
     EXPECT_GT(firstOfType(*board, 2), 0) << "a chest cell";
