@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/layout.h"
 #include "engine/seams.h"
@@ -12,6 +13,7 @@
 #include "game/inventory/coin_wallet.h"
 #include "game/journey/journey_state.h"
 #include "game/services/reward_journal.h"
+#include "game/services/text_formatter.h"
 #include "game/services/text_service.h"
 #include "tests/support/fixture.h"
 #include "tests/support/screen_test_support.h"
@@ -87,7 +89,7 @@ TEST_F(JourneyBoardTest, TheLayoutHoldsTheWholeTrack) {
         // Bonus-coin and building cells have their picture timeline, the others none.
         EXPECT_EQ(board->cellTimeline(c) != nullptr, type == 0 || type >= 3) << c;
         ASSERT_NE(board->cellNode(c), nullptr);
-        EXPECT_EQ(board->cellNode(c)->getName(), "slot" + std::to_string(c - 1));
+        EXPECT_EQ(board->cellNode(c)->getName(), TextFormatter::numbered("slot", c - 1));
     }
     for (int n : buildings) EXPECT_EQ(n, 1);
     EXPECT_GT(firstOfType(*board, 2), 0) << "a chest cell";
@@ -152,6 +154,46 @@ TEST_F(JourneyBoardTest, TheBalloonRisesToABonusCellWithinThirtyCellsAndNotPastA
         {"a building 30 ahead is not in the way", trackWith({{40, 3}, {20, 0}}), 10, 10},
     };
     for (const Case& c : cases) EXPECT_EQ(B::balloonOffsetOn(c.track, c.cell), c.offset) << c.what;
+}
+
+// Buildings behind the token stand, the one under it stands once raised to 60, those ahead wait; the
+// bonus coins show while their boost runs.
+TEST_F(JourneyBoardTest, TheRefreshDrawsBuildingsAndBonusCellsFromTheState) {
+    JourneyState::setTokenCell(104);
+    JourneyState::addExtraCoinsTime();
+    B* board = open();
+    ASSERT_NE(board, nullptr);
+    struct Case {
+        int level;  // of building 1, on cell 104
+        int behind, here, ahead;
+    } cases[] = {{59, 49, 0, 0}, {60, 49, 49, 0}};
+    const int behind = firstOfType(*board, 3);
+    const int ahead = firstOfType(*board, 5);
+    for (const Case& c : cases) {
+        JourneyState::setBuildingLevel(1, c.level);
+        board->refresh();
+        EXPECT_EQ(board->cellTimeline(behind)->getCurrentFrame(), c.behind) << c.level;
+        EXPECT_EQ(board->cellTimeline(104)->getCurrentFrame(), c.here) << c.level;
+        EXPECT_EQ(board->cellTimeline(ahead)->getCurrentFrame(), c.ahead) << c.level;
+        EXPECT_EQ(board->cellTimeline(firstOfType(*board, 0))->getCurrentFrame(), 20);
+    }
+}
+
+// After an extra-coins purchase the hidden bonus coins pop up one after another, 2/60 s apart.
+TEST_F(JourneyBoardTest, BonusCoinsAppearOneAfterAnother) {
+    B* board = open();
+    ASSERT_NE(board, nullptr);
+    std::vector<int> bonus;
+    for (int c = 1; c < B::kLastCell; ++c) {
+        if (board->cellType(c) == 0) bonus.push_back(c);
+    }
+    ASSERT_GT(bonus.size(), 30u);
+    board->showExtraCoinsOnCells();
+    advance(2.0 * 30 / 60 - 0.01);
+    EXPECT_TRUE(board->cellTimeline(bonus[29])->isPlaying() || board->cellTimeline(bonus[29])->getCurrentFrame() > 0);
+    EXPECT_EQ(board->cellTimeline(bonus[31])->getCurrentFrame(), 0) << "not started yet";
+    advance(2.0 * static_cast<double>(bonus.size()) / 60 + 0.5);
+    for (int c : bonus) EXPECT_EQ(board->cellTimeline(c)->getCurrentFrame(), 20) << c;
 }
 
 // --- opening
