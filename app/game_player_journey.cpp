@@ -1,7 +1,7 @@
 // The player's part in the journey: it opens the board from its icon when dice wait, rolls while it has
 // dice, raises the building under the token in the building layer, opens the chests the track gives,
-// claims a finished task, claims the end prize and starts the track over. When it means to buy, a roll
-// without dice opens a boost shop and it buys one of its offers.
+// claims a finished task, claims the end prize and starts the track over. When it means to buy, it buys
+// an offer of the boost shop that its last die opens.
 #include <random>
 #include <string>
 
@@ -27,6 +27,7 @@ namespace {
 
 // Task claims tried on one visit of the map: a claim that does not take is not tried for ever.
 constexpr int kTaskClaimsPerVisit = 8;
+constexpr int kLevelStartNameId = 3005;
 
 bool isShown(const engine::Node* node) {
     if (!node) return false;
@@ -121,7 +122,7 @@ bool GamePlayer::onJourneyPopups(engine::Scene& map) {
             }
         }
         if (shop->isPurchasing()) return true;
-        tapNode(shop->closeButton());
+        if (tapNode(shop->closeButton())) TC_INFO("player: closes the journey's %s", shop->typeName());
         wait(30);
         return true;
     }
@@ -136,6 +137,8 @@ bool GamePlayer::onJourneyPopups(engine::Scene& map) {
 }
 
 bool GamePlayer::onJourney(engine::Scene& map) {
+    // A level start over the journey's screens (the no-dice panel's play button) is seen to first.
+    if (map.getChildByName(nameOf(kLevelStartNameId))) return false;
     if (onJourneyPopups(map)) return true;
     if (auto* build = map.getChildByName<JourneyBuildLayer>(nameOf(kJourneyBuildLayerNameId))) {
         if (build->isClosing() || build->isRolling() || JourneyState::isRunning) return true;
@@ -175,20 +178,21 @@ bool GamePlayer::onJourney(engine::Scene& map) {
             return true;
         }
     }
-    if (isUsable(board->buildButton())) {
+    // The building under the token is raised before the track goes on (the panel's button shows then).
+    const int type = board->cellType(JourneyState::tokenCell());
+    const bool building = type >= 3 && type <= 9 && JourneyState::buildingLevel(type - 3) < JourneyState::kBuildingTopLevel;
+    if (building && isUsable(board->buildButton())) {
         if (tapNode(board->buildButton()))
             TC_INFO("player: goes to build journey building %d at cell %d", JourneyBuildLayer::buildingIndex + 1,
                     JourneyState::tokenCell());
         wait(40);
         return true;
     }
-    if (isUsable(board->rollButton()) && (JourneyState::dice() > 0 || (wantsVip_ && !vipAsked_))) {
+    if (JourneyState::dice() > 0 && isUsable(board->rollButton())) {
         const int dice = JourneyState::dice();
         const int from = JourneyState::tokenCell();
         if (tapNode(board->rollButton())) {
-            if (dice == 0)
-                TC_INFO("player: rolls the journey without dice: a boost shop opens");
-            else if (from >= JourneyState::kLastCell)
+            if (from >= JourneyState::kLastCell)
                 TC_INFO("player: rolls the journey (%d dice held) into the final building: level %d", dice,
                         JourneyState::buildingLevel(JourneyState::kFinalBuilding));
             else
@@ -196,6 +200,13 @@ bool GamePlayer::onJourney(engine::Scene& map) {
                         JourneyState::lastFace(), from, JourneyState::tokenCell(), JourneyState::journeyCoins());
         }
         wait(30);
+        return true;
+    }
+    // Without dice the no-dice panel's play button starts a level, which wins pieces; now and then the
+    // board is closed instead.
+    if (JourneyState::dice() == 0 && chance(50) && isUsable(board->playButton())) {
+        if (tapNode(board->playButton())) TC_INFO("player: goes from the journey to a level at cell %d", JourneyState::tokenCell());
+        wait(40);
         return true;
     }
     if (tapNode(board->closeButton()))

@@ -103,6 +103,8 @@ void JourneyBoostShop::onButtonTouch(engine::Widget* sender, engine::TouchEventT
     if (closing_ || !buttonReleased(sender, type)) return;
     const int tag = sender->getTag();
     if (tag == 0) {
+        // Over an open board the chain goes on when the board closes, not now.
+        postsCheckOnClose_ = findJourneyBoard(getParent()) == nullptr;
         closePopup();
         playSoundEffect("aad_abs_ghost");
         return;

@@ -302,6 +302,9 @@ TEST_F(JourneyShopsTest, EachShopSendsItsOffersAndCloses) {
             engine::SettingsStore::instance().setInt("exciting_index", language);
             setTallScreen(language);
             engine::Scene* scene = runScene();
+            // The second pass opens the shop over a board, as a roll without dice does.
+            const bool overBoard = language == 1;
+            if (overBoard) openBoard(scene);
             engine::AudioEngine::clear();
             JourneyBoostShop* shop = c.boost == Boost::SuperDice
                                          ? static_cast<JourneyBoostShop*>(LayerAsiaJourneyShopSuperDice::open(scene))
@@ -336,7 +339,7 @@ TEST_F(JourneyShopsTest, EachShopSendsItsOffersAndCloses) {
             EXPECT_EQ(shop->getParent(), scene);
             advance(0.05);
             EXPECT_EQ(c.boost == Boost::SuperDice ? superDiceShopOn(scene) : extraCoinsShopOn(scene), nullptr);
-            EXPECT_EQ(checks.count, 1);
+            EXPECT_EQ(checks.count, overBoard ? 0 : 1) << "over a board the chain goes on when the board closes";
         }
     }
 }
