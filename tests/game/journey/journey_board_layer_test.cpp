@@ -393,6 +393,23 @@ TEST_F(JourneyBoardTest, TenPointsOnTheFinalBuildingAtNinetyFiveStopAtAHundred) 
     EXPECT_FALSE(JourneyState::isRunning);
 }
 
+TEST_F(JourneyBoardTest, AKillWhileThePiecesFlyKeepsTheFinalBuildingsLevelAndTheDie) {
+    useMemoryDisk();
+    JourneyState::setTokenCell(B::kLastCell);
+    JourneyState::setBuildingLevel(JourneyState::kFinalBuilding, 95);
+    setDice(3);
+    B* board = open();
+    ASSERT_NE(board, nullptr);
+    seedFace(6);
+    ASSERT_TRUE(board->roll());
+    advance(1.0);
+    ASSERT_NE(board->finalLevelLabel()->getString(), "100/100");
+    restartOn(committedSettings());
+    EXPECT_EQ(JourneyState::buildingLevel(JourneyState::kFinalBuilding), 100);
+    EXPECT_EQ(JourneyState::dice(), 2);
+    EXPECT_EQ(JourneyState::tokenCell(), B::kLastCell);
+}
+
 TEST_F(JourneyBoardTest, ACompletedFinalBuildingTakesNoMoreDice) {
     JourneyState::setTokenCell(B::kLastCell);
     JourneyState::setBuildingLevel(JourneyState::kFinalBuilding, 100);
