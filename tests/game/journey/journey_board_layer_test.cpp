@@ -211,6 +211,42 @@ TEST_F(JourneyBoardTest, OpeningTurnsEveryTwelvePiecesIntoThreeDice) {
 
 // --- the roll
 
+// The roll area's three states, as its three timelines play them when the board opens.
+TEST_F(JourneyBoardTest, TheRollAreaShowsDiceNoDiceOrTheBuilding) {
+    struct Case {
+        const char* what;
+        int cell, dice, buildingLevel;
+        int rollFrom, rollTo, noDiceFrom, noDiceTo, panelFrom, panelTo;
+    } cases[] = {
+        {"dice ready", 0, 2, 0, 0, 21, 70, 70, 1, 1},
+        {"no dice", 0, 0, 0, 370, 370, 0, 21, 1, 1},
+        {"a building to raise", 104, 2, 59, 1, 1, 1, 1, 0, 21},
+        {"a raised building", 104, 2, 60, 0, 21, 70, 70, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        JourneyState::setTokenCell(c.cell);
+        setDice(c.dice);
+        JourneyState::setBuildingLevel(1, c.buildingLevel);
+        B* board = open();
+        ASSERT_NE(board, nullptr);
+        EXPECT_EQ(board->rollTimeline()->getStartFrame(), c.rollFrom);
+        EXPECT_EQ(board->rollTimeline()->getEndFrame(), c.rollTo);
+        EXPECT_EQ(board->noDiceTimeline()->getStartFrame(), c.noDiceFrom);
+        EXPECT_EQ(board->noDiceTimeline()->getEndFrame(), c.noDiceTo);
+        EXPECT_EQ(board->buildingPanelTimeline()->getStartFrame(), c.panelFrom);
+        EXPECT_EQ(board->buildingPanelTimeline()->getEndFrame(), c.panelTo);
+        if (c.dice > 0 && c.panelTo == 1) {
+            advance(0.4);
+            EXPECT_EQ(board->rollTimeline()->getStartFrame(), 30) << "the ready loop";
+            EXPECT_TRUE(board->rollTimeline()->isLooping());
+        }
+        board->removeFromParent();
+        frame();
+    }
+}
+
+
 TEST_F(JourneyBoardTest, TwentyFromCellHundredStopsAtTheBuildingInThePressAndJumpsFourTimes) {
     JourneyState::setTokenCell(100);
     setDice(3);
