@@ -160,6 +160,8 @@ void GamePlayer::step() {
             monthlyTries_ = 0;
             wheelSpinSeen_ = false;
             expressSeen_ = false;
+            journeySeen_ = false;
+            journeyClaims_ = 0;
         }
         startDecided_ = false;
         if (dynamic_cast<PlayScene*>(scene)) {

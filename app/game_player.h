@@ -102,6 +102,8 @@ private:
     bool onTreasureExpress(engine::Scene& map);
     bool onDreamDash(engine::Scene& map);
     bool onDiceBoard(engine::Scene& map);
+    bool onJourney(engine::Scene& map);
+    bool onJourneyPopups(engine::Scene& map);
     // Whether a tap on a map icon reaches it: the map takes touches and no level start lies over it.
     bool iconsReachable(engine::Scene& map) const;
     // Whether a reward of either track waits and the player still means to claim it on this visit.
@@ -143,6 +145,10 @@ private:
     bool dreamOffersOpened_ = false;
     // The treasure express is opened from its icon once a visit when a spin waits.
     bool expressSeen_ = false;
+    // The journey is opened from its icon once a visit; the chest seen last and the task claims tried.
+    bool journeySeen_ = false;
+    engine::Ref<engine::Node> journeyChest_;
+    int journeyClaims_ = 0;
     bool wantsVip_ = false;
     bool vipAsked_ = false;
     // The track screen seen last (held, so that a new one never takes its address) and the claims

@@ -48,7 +48,8 @@ bool isUsable(const engine::Button* button) { return isShown(button) && button->
 }  // namespace
 
 bool GamePlayer::onShopEvents(engine::Scene& map) {
-    return onWonderDeals(map) || onFlowerSale(map) || onTreasureExpress(map) || onDreamDash(map) || onDiceBoard(map);
+    return onWonderDeals(map) || onFlowerSale(map) || onTreasureExpress(map) || onDreamDash(map) || onDiceBoard(map) ||
+           onJourney(map);
 }
 
 bool GamePlayer::onWonderDeals(engine::Scene& map) {

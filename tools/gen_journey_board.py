@@ -68,6 +68,12 @@ def cell(k):
     return n
 
 
+def icon_children(name):
+    """The children of an icon's own layout: the board holds the same tree under its icon node."""
+    with open(os.path.join(OUT, name)) as f:
+        return json.load(f)["root"].get("children", [])
+
+
 def board():
     track = [node("Node", "startCell", position=cell_pos(0))] + [cell(k) for k in range(1, CELLS)]
     scroll = node(
@@ -106,13 +112,12 @@ def board():
         ])])
     help_group = node("Node", "leftGroup", children=[
         node("Node", "helpHolder", children=[button("helpButton", position=[60, 1100])])])
-    task_icon = node("Node", "taskIcon", position=[80, 900], children=[
-        node("Node", "tipBubbleA", scale=0), node("Node", "tipBubbleB", scale=0)])
+    task_icon = node("Node", "taskIcon", position=[80, 900], children=icon_children("journey_task_icon.json"))
     root = node("Node", "journeyBoard", children=[
         node("Node", "dimBackground", size=[720, 1280]),
         content, title,
-        node("Node", "extraCoinsIcon", position=[640, 900]),
-        node("Node", "superDiceIcon", position=[640, 780]),
+        node("Node", "extraCoinsIcon", position=[640, 900], children=icon_children("journey_extra_coins_icon.json")),
+        node("Node", "superDiceIcon", position=[640, 780], children=icon_children("journey_super_dice_icon.json")),
         roll_area, no_dice, build_panel, help_group, task_icon,
     ])
     return {"version": 1, "root": root, "timeline": {
@@ -153,8 +158,10 @@ def main():
         {"node": "", "property": "scale", "keys": [[0, 1], [40, 1.06], [80, 1]]}]))
     write("journey_roll_area.json", timeline_file("rollArea", 370, [
         {"node": "", "property": "scale", "keys": [[0, 0], [21, 1], [30, 1], [140, 1.05], [250, 1], [350, 1], [370, 0]]}]))
-    write("journey_die.json", timeline_file("die", 58, [
-        {"node": "", "property": "rotation", "keys": [[0, 0], [18, 360], [40, 0], [58, 360]]}]))
+    # The board's throws play 0..18 and 40..58, the building layer's 20..38 and 60..78.
+    write("journey_die.json", timeline_file("die", 78, [
+        {"node": "", "property": "rotation", "keys": [[0, 0], [18, 360], [20, 0], [38, 360], [40, 0], [58, 360],
+                                                      [60, 0], [78, 360]]}]))
     write("journey_no_dice.json", timeline_file("noDice", 70, [
         {"node": "", "property": "scale", "keys": [[0, 0], [21, 1], [50, 1], [70, 0]]}]))
     write("journey_building_panel.json", timeline_file("buildingPanel", 21, [

@@ -17,6 +17,7 @@
 #include "game/journey/journey_activity.h"
 #include "game/journey/journey_board_layer.h"
 #include "game/journey/journey_items.h"
+#include "game/journey/journey_shop_complete.h"
 #include "game/journey/journey_win_layer.h"
 #include "game/map/coin_store_popup.h"
 #include "game/map/layer_daily_reward.h"
@@ -112,6 +113,7 @@ void registerEventHooks() {
     registerWishWheelDelivery();
     registerWonderDealsDelivery();
     registerTreasureExpressDelivery();
+    registerJourneyBoostDelivery();
 
     // The level-complete screen's event panels; an event without one keeps its pending count.
     clearLevelWinPanels();

@@ -17,6 +17,8 @@
 #include "game/inventory/node_booster_slot.h"
 #include "game/inventory/star_chest_icon.h"
 #include "game/inventory/villa_icon.h"
+#include "game/journey/journey_shop_complete.h"
+#include "game/journey/journey_shops.h"
 #include "game/journey/journey_state.h"
 #include "game/map/layer_daily_reward.h"
 #include "game/map/layer_free_coins.h"
@@ -93,6 +95,10 @@ void resetGameStatics() {
     ActivityScheduleLoader::resetStatics();
     JourneyState::endTime = -1;
     JourneyState::isRunning = false;
+    LayerAsiaJourneyShopExtraCoinsComplete::buyIndex = 0;
+    LayerAsiaJourneyShopSuperDiceComplete::buyIndex = 0;
+    LayerAsiaJourneyShopSuperDice::instance = nullptr;
+    JourneyExtraCoinsShop::instance = nullptr;
     LayerShellEvent::endTime = -1;
     LayerJigsawBoard::resetStatics();
     SceneJackpotDrop::endTime = -1;

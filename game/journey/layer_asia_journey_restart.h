@@ -9,6 +9,7 @@
 class LayerAsiaJourneyRestart : public EventPopup {
 public:
     static constexpr int kLayoutId = 1416;
+    static constexpr const char* kNodeName = "LayerAsiaJourneyRestart";
     static constexpr const char* kTextTable = "exciting_asia_journey.csv";
     static constexpr int kTitleRow = 0;
     static constexpr int kTextRow = 16;
@@ -16,7 +17,7 @@ public:
 
     static LayerAsiaJourneyRestart* create() { return engine::makeObject<LayerAsiaJourneyRestart>(); }
     bool init() override;
-    const char* typeName() const override { return "LayerAsiaJourneyRestart"; }
+    const char* typeName() const override { return kNodeName; }
     // Either button closes the popup and brings the board back to its start.
     void onButtonTouch(engine::Widget* sender, engine::TouchEventType type);
 

@@ -167,8 +167,8 @@ TEST_F(PurchaseDeliveryTest, OnePassVisitsTheSlotsInTheirFixedOrder) {
     runScene();
     for (int slot = 1; slot <= 46; ++slot) pay(slot);
     pass();
-    EXPECT_EQ(deliveredSlots(),
-              (std::vector<int>{1, 26, 23, 29, 19, 18, 17, 16, 15, 14, 13, 12, 32, 33, 31, 30, 20, 21, 22, 34, 35, 36, 46}));
+    EXPECT_EQ(deliveredSlots(), (std::vector<int>{1, 26, 23, 29, 19, 18, 17, 16, 15, 14, 13, 12, 32, 33, 31,
+                                                  30, 20, 21, 22, 34, 35, 36, 40, 41, 42, 43, 44, 45, 46}));
     engine::Log::clearHistory();
     pass();
     EXPECT_EQ(deliveredSlots(), (std::vector<int>{2, 27, 24}));
@@ -177,7 +177,7 @@ TEST_F(PurchaseDeliveryTest, OnePassVisitsTheSlotsInTheirFixedOrder) {
 // Slots whose events cannot take them yet, and those no shop sells, keep their purchase.
 TEST_F(PurchaseDeliveryTest, ASlotThatNoEntryTakesStaysPending) {
     runScene();
-    const std::vector<int> kept = {7, 8, 9, 10, 11, 37, 38, 39, 40, 41, 42, 43, 44, 45};
+    const std::vector<int> kept = {7, 8, 9, 10, 11, 37, 38, 39};
     for (int slot : kept) {
         EXPECT_FALSE(isDeliverable(slot)) << slot;
         pay(slot);

@@ -1,0 +1,205 @@
+// The player's part in the journey: it opens the board from its icon when dice wait, rolls while it has
+// dice, raises the building under the token in the building layer, opens the chests the track gives,
+// claims a finished task, claims the end prize and starts the track over. When it means to buy, a roll
+// without dice opens a boost shop and it buys one of its offers.
+#include <random>
+#include <string>
+
+#include "app/game_player.h"
+#include "engine/log.h"
+#include "engine/node.h"
+#include "engine/widgets.h"
+#include "game/journey/asia_journey_icon.h"
+#include "game/journey/journey_board_layer.h"
+#include "game/journey/journey_build_layer.h"
+#include "game/journey/journey_help_pages.h"
+#include "game/journey/journey_rewards.h"
+#include "game/journey/journey_screens.h"
+#include "game/journey/journey_shop_complete.h"
+#include "game/journey/journey_shops.h"
+#include "game/journey/journey_state.h"
+#include "game/journey/journey_task_screens.h"
+#include "game/journey/layer_asia_journey_restart.h"
+#include "game/map/map_event_icon.h"
+#include "game/services/text_service.h"
+
+namespace {
+
+// Task claims tried on one visit of the map: a claim that does not take is not tried for ever.
+constexpr int kTaskClaimsPerVisit = 8;
+
+bool isShown(const engine::Node* node) {
+    if (!node) return false;
+    for (; node; node = node->getParent())
+        if (!node->isVisible()) return false;
+    return true;
+}
+
+bool isUsable(const engine::Button* button) { return isShown(button) && button->isEnabled(); }
+
+std::string nameOf(int id) { return getNameTableString(id); }
+
+bool taskDone() { return JourneyState::taskProgress() >= JourneyState::taskTarget() && JourneyState::taskSecondsLeft() > 0; }
+
+}  // namespace
+
+bool GamePlayer::onJourneyPopups(engine::Scene& map) {
+    // The thanks of a purchase and the dice that follow it.
+    for (const char* name : {LayerAsiaJourneyShopExtraCoinsComplete::kNodeName, LayerAsiaJourneyShopSuperDiceComplete::kNodeName}) {
+        if (auto* done = map.getChildByName<JourneyBoostComplete>(name)) {
+            if (!done->isClosing() && tapNode(done->closeButton()))
+                TC_INFO("player: closes the journey's boost thanks; %d dice now", JourneyState::dice());
+            wait(40);
+            return true;
+        }
+    }
+    if (auto* dice = map.getChildByName<LayerAsiaJourneyShopCompleteDice>(LayerAsiaJourneyShopCompleteDice::kNodeName)) {
+        if (!dice->isClosing()) tapNode(dice->okButton());
+        wait(40);
+        return true;
+    }
+    if (auto* restart = map.getChildByName<LayerAsiaJourneyRestart>(LayerAsiaJourneyRestart::kNodeName)) {
+        if (!restart->isClosing() && tapNode(restart->restartButton()))
+            TC_INFO("player: starts the journey's track over from cell %d", JourneyState::tokenCell());
+        wait(60);
+        return true;
+    }
+    if (auto* prize = map.getChildByName<JourneyRewardLayer>(nameOf(kJourneyRewardLayerNameId))) {
+        if (!prize->isClaimed() && isUsable(prize->claimButton())) {
+            const int coins = JourneyRewardLayer::prizeCoins();
+            if (tapNode(prize->claimButton()))
+                TC_INFO("player: claims the journey's end prize of %d coins; the track starts over at cell %d", coins,
+                        JourneyState::tokenCell());
+        }
+        wait(40);
+        return true;
+    }
+    if (auto* chest = map.getChildByName<LayerAsiaJourneyChestOpen>(kJourneyChestOpenName)) {
+        if (chest != journeyChest_.get()) {
+            journeyChest_ = chest;
+            TC_INFO("player: opens a journey chest at cell %d: prize %d", JourneyState::tokenCell(), chest->prize());
+        }
+        if (!chest->isHandedOut() && isUsable(chest->button())) tapNode(chest->button());
+        wait(30);
+        return true;
+    }
+    if (auto* expired = map.getChildByName<LayerAsiaJourneyTaskExpired>(LayerAsiaJourneyTaskExpired::kNodeName)) {
+        if (!expired->isClosing()) tapNode(expired->okButton());
+        wait(30);
+        return true;
+    }
+    if (auto* task = map.getChildByName<LayerAsiaJourneyTask>(LayerAsiaJourneyTask::kNodeName)) {
+        if (task->isClosing() || task->isClaiming()) return true;
+        if (taskDone() && isUsable(task->actionButton()) && journeyClaims_ < kTaskClaimsPerVisit) {
+            ++journeyClaims_;
+            const int finished = JourneyState::finishedTasks();
+            if (tapNode(task->actionButton()))
+                TC_INFO("player: claims journey task %d (type %d, %d of %d)", finished + 1, JourneyState::taskType(),
+                        JourneyState::taskProgress(), JourneyState::taskTarget());
+            wait(60);
+            return true;
+        }
+        tapNode(task->closeButton());
+        wait(30);
+        return true;
+    }
+    for (JourneyBoostShop* shop : {static_cast<JourneyBoostShop*>(map.getChildByName<JourneyExtraCoinsShop>(nameOf(JourneyExtraCoinsShop::kNameId))),
+                                   static_cast<JourneyBoostShop*>(map.getChildByName<LayerAsiaJourneyShopSuperDice>(kJourneySuperDiceShopName))}) {
+        if (!shop) continue;
+        if (shop->isClosing()) return true;
+        seeTrackScreen(shop);
+        if (wantsVip_ && !vipAsked_ && !shop->isPurchasing()) {
+            const int offer = std::uniform_int_distribution<int>(0, JourneyBoostShop::kOfferCount - 1)(random_);
+            if (isUsable(shop->buyButton(offer))) {
+                vipAsked_ = true;
+                if (tapNode(shop->buyButton(offer))) {
+                    ++salesBought_;
+                    TC_INFO("player: buys journey %s offer %d", shop->typeName(), offer + 1);
+                }
+                wait(90);
+                return true;
+            }
+        }
+        if (shop->isPurchasing()) return true;
+        tapNode(shop->closeButton());
+        wait(30);
+        return true;
+    }
+    for (const char* name : {LayerAsiaJourneyHelp::kNodeName, LayerAsiaJourneyBuildHelp::kNodeName}) {
+        if (auto* help = map.getChildByName<JourneyHelpPage>(name)) {
+            if (!help->isClosing()) tapNode(help->closeButton());
+            wait(30);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool GamePlayer::onJourney(engine::Scene& map) {
+    if (onJourneyPopups(map)) return true;
+    if (auto* build = map.getChildByName<JourneyBuildLayer>(nameOf(kJourneyBuildLayerNameId))) {
+        if (build->isClosing() || build->isRolling() || JourneyState::isRunning) return true;
+        const int b = JourneyBuildLayer::buildingIndex;
+        if (JourneyState::buildingLevel(b) < JourneyState::kBuildingTopLevel && JourneyState::dice() > 0 &&
+            isUsable(build->rollButton())) {
+            const int level = JourneyState::buildingLevel(b);
+            if (tapNode(build->rollButton()))
+                TC_INFO("player: raises journey building %d from level %d to %d (%d dice left)", b + 1, level,
+                        JourneyState::buildingLevel(b), JourneyState::dice());
+            wait(30);
+            return true;
+        }
+        if (tapNode(build->closeButton())) TC_INFO("player: closes journey building %d at level %d", b + 1, JourneyState::buildingLevel(b));
+        wait(30);
+        return true;
+    }
+    auto* board = map.getChildByName<JourneyBoardLayer>(nameOf(JourneyBoardView::kNameId));
+    if (!board) {
+        // The board is opened from its icon once a visit while a die waits for a roll.
+        if (journeySeen_ || !iconsReachable(map) || JourneyState::secondsLeft() <= 0 || AsiaJourneyIcon::diceToRoll() == 0)
+            return false;
+        journeySeen_ = true;
+        auto* icon = dynamic_cast<MapEventIcon*>(map.getChildByName(AsiaJourneyIcon::kControllerName));
+        if (!icon || !isShown(icon->iconNode()) || !tapNode(icon->button())) return false;
+        TC_INFO("player: opens the journey at cell %d with %d dice and %d pieces", JourneyState::tokenCell(),
+                JourneyState::dice(), JourneyState::pieces());
+        wait(60);
+        return true;
+    }
+    if (board->isClosing() || board->isRolling() || JourneyState::isRunning) return true;
+    seeTrackScreen(board);
+    if (taskDone() && journeyClaims_ < kTaskClaimsPerVisit) {
+        auto* taskIcon = board->getChildByName<AsiaJourneyTaskIcon>(AsiaJourneyTaskIcon::kNodeName);
+        if (taskIcon && isUsable(taskIcon->button()) && tapNode(taskIcon->button())) {
+            wait(40);
+            return true;
+        }
+    }
+    if (isUsable(board->buildButton())) {
+        if (tapNode(board->buildButton()))
+            TC_INFO("player: goes to build journey building %d at cell %d", JourneyBuildLayer::buildingIndex + 1,
+                    JourneyState::tokenCell());
+        wait(40);
+        return true;
+    }
+    if (isUsable(board->rollButton()) && (JourneyState::dice() > 0 || (wantsVip_ && !vipAsked_))) {
+        const int dice = JourneyState::dice();
+        const int from = JourneyState::tokenCell();
+        if (tapNode(board->rollButton())) {
+            if (dice == 0)
+                TC_INFO("player: rolls the journey without dice: a boost shop opens");
+            else if (from >= JourneyState::kLastCell)
+                TC_INFO("player: rolls the journey (%d dice held) into the final building: level %d", dice,
+                        JourneyState::buildingLevel(JourneyState::kFinalBuilding));
+            else
+                TC_INFO("player: rolls the journey (%d dice held): face %d, from cell %d to cell %d, %d journey coins", dice,
+                        JourneyState::lastFace(), from, JourneyState::tokenCell(), JourneyState::journeyCoins());
+        }
+        wait(30);
+        return true;
+    }
+    if (tapNode(board->closeButton()))
+        TC_INFO("player: closes the journey at cell %d with %d dice", JourneyState::tokenCell(), JourneyState::dice());
+    wait(30);
+    return true;
+}
