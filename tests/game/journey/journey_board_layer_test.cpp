@@ -11,6 +11,7 @@
 #include "engine/settings_store.h"
 #include "engine/widgets.h"
 #include "game/inventory/coin_wallet.h"
+#include "game/journey/journey_screens.h"
 #include "game/journey/journey_state.h"
 #include "game/services/reward_journal.h"
 #include "game/services/text_formatter.h"
@@ -270,6 +271,10 @@ TEST_F(JourneyBoardTest, TwentyFromCellHundredStopsAtTheBuildingInThePressAndJum
     advance(0.75 + 0.6);
     EXPECT_FALSE(JourneyState::isRunning);
     EXPECT_FALSE(board->isRolling());
+    engine::Node* build = scene()->getChildByName(getNameTableString(kJourneyBuildLayerNameId));
+    ASSERT_NE(build, nullptr) << "the building layer opens on the board's parent";
+    build->removeFromParent();
+    frame();
     // The building waits to be raised: the roll does nothing until it stands.
     EXPECT_FALSE(board->roll());
     EXPECT_EQ(JourneyState::dice(), 2);
@@ -425,8 +430,15 @@ TEST_F(JourneyBoardTest, TenPointsOnTheFinalBuildingAtNinetyFiveStopAtAHundred) 
     EXPECT_TRUE(board->completeMark()->isVisible());
     EXPECT_TRUE(JourneyState::isRunning) << "the completion plays";
     EXPECT_EQ(board->completionTimeline()->getEndFrame(), 101);
+    EXPECT_EQ(scene()->getChildByName(getNameTableString(kJourneyRewardLayerNameId)), nullptr);
     advance(1.7);
     EXPECT_FALSE(JourneyState::isRunning);
+    EXPECT_NE(scene()->getChildByName(getNameTableString(kJourneyRewardLayerNameId)), nullptr) << "the end prize";
+    std::size_t rewards = 0;
+    for (engine::Node* child : scene()->getChildren()) {
+        if (child->getName() == getNameTableString(kJourneyRewardLayerNameId)) ++rewards;
+    }
+    EXPECT_EQ(rewards, 1u);
 }
 
 TEST_F(JourneyBoardTest, AKillWhileThePiecesFlyKeepsTheFinalBuildingsLevelAndTheDie) {
