@@ -390,6 +390,9 @@ TEST_F(JourneyBoardTest, WithoutDiceARollSpendsNothingAndStartsNothing) {
     EXPECT_EQ(JourneyState::dice(), 0);
     EXPECT_EQ(JourneyState::tokenCell(), 0);
     EXPECT_EQ(board->rollTimeline()->getEndFrame(), 370) << "the no-dice state";
+    const std::string shop = board->extraCoinsIconVisible() ? getNameTableString(kJourneyExtraCoinsShopNameId)
+                                                            : std::string(kJourneySuperDiceShopName);
+    EXPECT_NE(scene()->getChildByName(shop), nullptr) << "a boost's shop instead";
 }
 
 TEST_F(JourneyBoardTest, CloseDoesNothingDuringARollAndPostsOnceAfterIt) {
