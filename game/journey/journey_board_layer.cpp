@@ -659,6 +659,8 @@ bool JourneyBoardLayer::roll() {
     int levelBefore = 0;
     if (from >= kLastCell) {
         levelBefore = JourneyState::buildingLevel(JourneyState::kFinalBuilding);
+        // The level shows its old value until the pieces arrive.
+        shownFinalLevel_ = levelBefore;
         JourneyState::setBuildingLevel(JourneyState::kFinalBuilding,
                                        std::min(JourneyState::kFinalBuildingTopLevel, levelBefore + points));
     } else {

@@ -11,6 +11,7 @@
 #include "engine/settings_store.h"
 #include "engine/widgets.h"
 #include "game/inventory/coin_wallet.h"
+#include "game/journey/journey_screens.h"
 #include "game/journey/journey_state.h"
 #include "game/services/reward_journal.h"
 #include "game/services/text_formatter.h"
@@ -211,6 +212,42 @@ TEST_F(JourneyBoardTest, OpeningTurnsEveryTwelvePiecesIntoThreeDice) {
 
 // --- the roll
 
+// The roll area's three states, as its three timelines play them when the board opens.
+TEST_F(JourneyBoardTest, TheRollAreaShowsDiceNoDiceOrTheBuilding) {
+    struct Case {
+        const char* what;
+        int cell, dice, buildingLevel;
+        int rollFrom, rollTo, noDiceFrom, noDiceTo, panelFrom, panelTo;
+    } cases[] = {
+        {"dice ready", 0, 2, 0, 0, 21, 70, 70, 1, 1},
+        {"no dice", 0, 0, 0, 370, 370, 0, 21, 1, 1},
+        {"a building to raise", 104, 2, 59, 1, 1, 1, 1, 0, 21},
+        {"a raised building", 104, 2, 60, 0, 21, 70, 70, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        JourneyState::setTokenCell(c.cell);
+        setDice(c.dice);
+        JourneyState::setBuildingLevel(1, c.buildingLevel);
+        B* board = open();
+        ASSERT_NE(board, nullptr);
+        EXPECT_EQ(board->rollTimeline()->getStartFrame(), c.rollFrom);
+        EXPECT_EQ(board->rollTimeline()->getEndFrame(), c.rollTo);
+        EXPECT_EQ(board->noDiceTimeline()->getStartFrame(), c.noDiceFrom);
+        EXPECT_EQ(board->noDiceTimeline()->getEndFrame(), c.noDiceTo);
+        EXPECT_EQ(board->buildingPanelTimeline()->getStartFrame(), c.panelFrom);
+        EXPECT_EQ(board->buildingPanelTimeline()->getEndFrame(), c.panelTo);
+        if (c.dice > 0 && c.panelTo == 1) {
+            advance(0.4);
+            EXPECT_EQ(board->rollTimeline()->getStartFrame(), 30) << "the ready loop";
+            EXPECT_TRUE(board->rollTimeline()->isLooping());
+        }
+        board->removeFromParent();
+        frame();
+    }
+}
+
+
 TEST_F(JourneyBoardTest, TwentyFromCellHundredStopsAtTheBuildingInThePressAndJumpsFourTimes) {
     JourneyState::setTokenCell(100);
     setDice(3);
@@ -234,6 +271,10 @@ TEST_F(JourneyBoardTest, TwentyFromCellHundredStopsAtTheBuildingInThePressAndJum
     advance(0.75 + 0.6);
     EXPECT_FALSE(JourneyState::isRunning);
     EXPECT_FALSE(board->isRolling());
+    engine::Node* build = scene()->getChildByName(getNameTableString(kJourneyBuildLayerNameId));
+    ASSERT_NE(build, nullptr) << "the building layer opens on the board's parent";
+    build->removeFromParent();
+    frame();
     // The building waits to be raised: the roll does nothing until it stands.
     EXPECT_FALSE(board->roll());
     EXPECT_EQ(JourneyState::dice(), 2);
@@ -349,6 +390,9 @@ TEST_F(JourneyBoardTest, WithoutDiceARollSpendsNothingAndStartsNothing) {
     EXPECT_EQ(JourneyState::dice(), 0);
     EXPECT_EQ(JourneyState::tokenCell(), 0);
     EXPECT_EQ(board->rollTimeline()->getEndFrame(), 370) << "the no-dice state";
+    const std::string shop = board->extraCoinsIconVisible() ? getNameTableString(kJourneyExtraCoinsShopNameId)
+                                                            : std::string(kJourneySuperDiceShopName);
+    EXPECT_NE(scene()->getChildByName(shop), nullptr) << "a boost's shop instead";
 }
 
 TEST_F(JourneyBoardTest, CloseDoesNothingDuringARollAndPostsOnceAfterIt) {
@@ -389,8 +433,32 @@ TEST_F(JourneyBoardTest, TenPointsOnTheFinalBuildingAtNinetyFiveStopAtAHundred) 
     EXPECT_TRUE(board->completeMark()->isVisible());
     EXPECT_TRUE(JourneyState::isRunning) << "the completion plays";
     EXPECT_EQ(board->completionTimeline()->getEndFrame(), 101);
+    EXPECT_EQ(scene()->getChildByName(getNameTableString(kJourneyRewardLayerNameId)), nullptr);
     advance(1.7);
     EXPECT_FALSE(JourneyState::isRunning);
+    EXPECT_NE(scene()->getChildByName(getNameTableString(kJourneyRewardLayerNameId)), nullptr) << "the end prize";
+    std::size_t rewards = 0;
+    for (engine::Node* child : scene()->getChildren()) {
+        if (child->getName() == getNameTableString(kJourneyRewardLayerNameId)) ++rewards;
+    }
+    EXPECT_EQ(rewards, 1u);
+}
+
+TEST_F(JourneyBoardTest, AKillWhileThePiecesFlyKeepsTheFinalBuildingsLevelAndTheDie) {
+    useMemoryDisk();
+    JourneyState::setTokenCell(B::kLastCell);
+    JourneyState::setBuildingLevel(JourneyState::kFinalBuilding, 95);
+    setDice(3);
+    B* board = open();
+    ASSERT_NE(board, nullptr);
+    seedFace(6);
+    ASSERT_TRUE(board->roll());
+    advance(1.0);
+    ASSERT_NE(board->finalLevelLabel()->getString(), "100/100");
+    restartOn(committedSettings());
+    EXPECT_EQ(JourneyState::buildingLevel(JourneyState::kFinalBuilding), 100);
+    EXPECT_EQ(JourneyState::dice(), 2);
+    EXPECT_EQ(JourneyState::tokenCell(), B::kLastCell);
 }
 
 TEST_F(JourneyBoardTest, ACompletedFinalBuildingTakesNoMoreDice) {
