@@ -315,6 +315,10 @@ void GamePlayer::onMap(engine::Scene& map) {
     wait(30);
 }
 
+bool GamePlayer::mapErrands(engine::Node* map) const {
+    return fullChest(map) || (wantsFreeCoins_ && !freeCoinsWatched_) || (wantsMail_ && !mailRead_) || tracksWaiting();
+}
+
 bool GamePlayer::onLevelStart(engine::Node* host) {
     auto* popup = dynamic_cast<LayerLevelStart*>(host->getChildByName(nameOf(kLevelStartNameId)));
     if (!popup) return false;
@@ -327,8 +331,7 @@ bool GamePlayer::onLevelStart(engine::Node* host) {
     }
     // A full chest on the map is opened first, and the free coins and the mail are seen to: the popup
     // is closed, and the level started again later.
-    const bool errands = (wantsFreeCoins_ && !freeCoinsWatched_) || (wantsMail_ && !mailRead_) || tracksWaiting();
-    if (dynamic_cast<MainMapScene*>(host) && (fullChest(host) || errands)) {
+    if (dynamic_cast<MainMapScene*>(host) && mapErrands(host)) {
         tapNode(popup->closeButton());
         wait(40);
         return true;

@@ -108,6 +108,9 @@ private:
     bool iconsReachable(engine::Scene& map) const;
     // Whether a reward of either track waits and the player still means to claim it on this visit.
     bool tracksWaiting() const;
+    // A full chest, the free coins, the mail or a track's reward are still to be seen to on this visit of
+    // the map: a level start is closed for them.
+    bool mapErrands(engine::Node* map) const;
     bool chance(int percent);
     void wait(int frames) { wait_ = frames; }
 

@@ -152,6 +152,12 @@ bool GamePlayer::onJourney(engine::Scene& map) {
             wait(30);
             return true;
         }
+        if (JourneyState::dice() == 0 && !mapErrands(&map) && isUsable(build->playButton())) {
+            if (tapNode(build->playButton()))
+                TC_INFO("player: goes from journey building %d at level %d to a level", b + 1, JourneyState::buildingLevel(b));
+            wait(40);
+            return true;
+        }
         if (tapNode(build->closeButton())) TC_INFO("player: closes journey building %d at level %d", b + 1, JourneyState::buildingLevel(b));
         wait(30);
         return true;
@@ -181,7 +187,7 @@ bool GamePlayer::onJourney(engine::Scene& map) {
     // The building under the token is raised before the track goes on (the panel's button shows then).
     const int type = board->cellType(JourneyState::tokenCell());
     const bool building = type >= 3 && type <= 9 && JourneyState::buildingLevel(type - 3) < JourneyState::kBuildingTopLevel;
-    if (building && isUsable(board->buildButton())) {
+    if (building && JourneyState::dice() > 0 && isUsable(board->buildButton())) {
         if (tapNode(board->buildButton()))
             TC_INFO("player: goes to build journey building %d at cell %d", JourneyBuildLayer::buildingIndex + 1,
                     JourneyState::tokenCell());
@@ -202,9 +208,9 @@ bool GamePlayer::onJourney(engine::Scene& map) {
         wait(30);
         return true;
     }
-    // Without dice the no-dice panel's play button starts a level, which wins pieces; now and then the
-    // board is closed instead.
-    if (JourneyState::dice() == 0 && chance(50) && isUsable(board->playButton())) {
+    // Without dice the no-dice panel's play button starts a level, which wins pieces; now and then, and
+    // while errands wait on the map (the level start would be closed for them), the board is closed.
+    if (JourneyState::dice() == 0 && !mapErrands(&map) && chance(50) && isUsable(board->playButton())) {
         if (tapNode(board->playButton())) TC_INFO("player: goes from the journey to a level at cell %d", JourneyState::tokenCell());
         wait(40);
         return true;
