@@ -18,6 +18,7 @@
 #include "game/inventory/coin_wallet.h"
 #include "game/inventory/item_inventory.h"
 #include "game/journey/journey_help_pages.h"
+#include "game/journey/journey_roll_effects.h"
 #include "game/journey/journey_screens.h"
 #include "game/journey/journey_state.h"
 #include "game/map/layer_guide.h"
@@ -114,10 +115,8 @@ constexpr float kJumpSeconds = 0.5f;
 constexpr float kLandingDelay = 0.7222222f;
 constexpr float kLandingTail = 0.6666667f;
 constexpr float kCompletionSeconds = 1.6833333f;
-constexpr float kPieceFlight = 0.76666665f;
 constexpr int kBuiltFrame = 49;
 constexpr int kBonusShownFrame = 20;
-constexpr const char* kPieceFrame = "hundred/grant/full/germ_will.png";
 
 bool isBuildingType(int type) { return type >= 3 && type <= 9; }
 
@@ -682,29 +681,16 @@ bool JourneyBoardLayer::roll() {
         tip_->stopAllActions();
         tip_->runAction(engine::ScaleTo::create(0.2f, 0.0f));
     }
-    engine::Node* badge = diceLabel_->getParent();
-    addParticleEffect(badge, "array/bbe_boo_reasonable.plist", {35, 36}, {0.5f, 0.5f}, 1.0f);
-    addParticleEffect(badge, "array/bbe_cor_understand.plist", {35, 36}, {0.5f, 0.5f}, 1.0f);
     const bool super = JourneyState::superDiceSecondsLeft() > 0;
-    dieTimeline_->gotoFrameAndPlay(super ? 40 : 0, super ? 58 : 18, false);
-    die_->runAction(engine::Sequence::create({
-        engine::Spawn::create({
-            engine::Sequence::create({engine::ScaleTo::create(0.3f, 1.5f), engine::ScaleTo::create(0.3f, 1.0f)}),
-            engine::JumpBy::create(0.6f, {0, 0}, 150, 1),
-        }),
-        engine::CallFunc::create([this, points, from, levelBefore] {
-            refresh();
-            if (from >= kLastCell) {
-                feedFinalBuilding(points, levelBefore);
-            } else {
-                startWalk(JourneyState::tokenCell() - from);
-            }
-        }),
-    }));
-    fade_->runAction(engine::Sequence::create({
-        engine::Spawn::create({engine::ScaleTo::create(0.3f, 0.3f), engine::FadeTo::create(0.3f, 20)}),
-        engine::Spawn::create({engine::ScaleTo::create(0.3f, 1.0f), engine::FadeTo::create(0.3f, 255)}),
-    }));
+    playJourneyThrow(diceLabel_->getParent(), die_, dieTimeline_.get(), super ? 40 : 0, super ? 58 : 18, fade_,
+                     [this, points, from, levelBefore] {
+                         refresh();
+                         if (from >= kLastCell) {
+                             feedFinalBuilding(points, levelBefore);
+                         } else {
+                             startWalk(JourneyState::tokenCell() - from);
+                         }
+                     });
     return true;
 }
 
@@ -824,64 +810,32 @@ void JourneyBoardLayer::feedFinalBuilding(int points, int levelBefore) {
         finishRoll();
         return;
     }
-    const engine::Vec2 from = convertToNodeSpace(worldOf(die_));
-    const engine::Vec2 to = convertToNodeSpace(worldOf(finalBuilding_));
-    const float gap = std::min(1.2f / static_cast<float>(points), 0.2f);
     shownFinalLevel_ = levelBefore;
-    for (int i = 0; i < points; ++i) {
-        engine::Sprite* piece = engine::Sprite::createWithSpriteFrameName(kPieceFrame);
-        if (!piece) continue;
-        piece->setScale(0.3f);
-        piece->setVisible(false);
-        piece->setPosition(from);
-        addChild(piece, 50);
-        const bool last = i == points - 1;
-        piece->runAction(engine::Sequence::create({
-            engine::DelayTime::create(static_cast<float>(i) * gap),
-            engine::CallFunc::create([] { playSoundEffect("aad_esc_define"); }),
-            engine::Show::create(),
-            engine::Spawn::create({
-                engine::JumpTo::create(kPieceFlight, to, 80, 1),
-                engine::Sequence::create({engine::ScaleTo::create(kPieceFlight / 2, 0.5f), engine::ScaleTo::create(kPieceFlight / 2, 0.2f)}),
-            }),
-            engine::CallFunc::create([this, last] {
-                playSoundEffect("aad_raw_smtp");
-                const int before = shownFinalLevel_;
-                shownFinalLevel_ = std::min(JourneyState::kFinalBuildingTopLevel, shownFinalLevel_ + 1);
-                finalBuilding_->stopAllActions();
-                finalBuilding_->setScale(1.0f);
-                finalBuilding_->runAction(
-                    engine::Sequence::create({engine::ScaleTo::create(0.05f, 1.05f), engine::ScaleTo::create(0.05f, 1.0f)}));
-                if (last) {
-                    setTouchable(true);
-                    finalFlash_->setScale(0.5f);
-                    finalFlash_->setOpacity(255);
-                    finalFlash_->setVisible(true);
-                    finalFlash_->runAction(engine::Sequence::create(
-                        {engine::Spawn::create({engine::ScaleTo::create(0.5f, 2.0f), engine::FadeTo::create(0.5f, 0)}),
-                         engine::Hide::create()}));
-                    shownFinalLevel_ = -1;
-                    if (before < 99) {
-                        if (JourneyState::dice() == 0) openShop();
-                        finishRoll();
-                    } else {
-                        setTouchable(false);
-                        playSoundEffect("aad_con_contribution");
-                        completionTimeline_->gotoFrameAndPlay(0, 101, false);
-                        runAfterDelay(this,
-                                      [this] {
-                                          finishRoll();
-                                          setTouchable(true);
-                                          openEndPrize();
-                                      },
-                                      kCompletionSeconds);
-                    }
-                }
-                refresh();
-            }),
-            engine::RemoveSelf::create(),
-        }));
-    }
+    flyJourneyPieces(this, die_, finalBuilding_, points, 80, 50, [this](bool last) {
+        const int before = shownFinalLevel_;
+        shownFinalLevel_ = std::min(JourneyState::kFinalBuildingTopLevel, shownFinalLevel_ + 1);
+        if (last) {
+            setTouchable(true);
+            flashJourneyTarget(finalFlash_);
+            shownFinalLevel_ = -1;
+            if (before < 99) {
+                if (JourneyState::dice() == 0) openShop();
+                finishRoll();
+            } else {
+                setTouchable(false);
+                playSoundEffect("aad_con_contribution");
+                completionTimeline_->gotoFrameAndPlay(0, 101, false);
+                runAfterDelay(this,
+                              [this] {
+                                  finishRoll();
+                                  setTouchable(true);
+                                  openEndPrize();
+                              },
+                              kCompletionSeconds);
+            }
+        }
+        refresh();
+    });
 }
 
 // --- the balloon, the bonus coins and the journey coins

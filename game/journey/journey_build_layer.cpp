@@ -13,6 +13,7 @@
 #include "game/journey/journey_board_view.h"
 #include "game/journey/journey_help_pages.h"
 #include "game/journey/journey_screens.h"
+#include "game/journey/journey_roll_effects.h"
 #include "game/journey/journey_state.h"
 #include "game/map/layer_guide.h"
 #include "game/map/main_map_scene.h"
@@ -80,9 +81,6 @@ constexpr int kPiecesPerDice = 12;
 
 constexpr float kTallShift = 80.0f;
 constexpr float kCloseSeconds = 0.33333334f;
-constexpr float kPieceJumpSeconds = 0.76666665f;
-constexpr float kPieceScaleSeconds = 0.38333333f;
-constexpr const char* kPieceFrame = "hundred/grant/full/germ_will.png";
 
 engine::Timeline* loadTimeline(int id) { return Layout::loadTimeline(name(id)); }
 
@@ -345,23 +343,13 @@ bool JourneyBuildLayer::roll() {
             finishes_ ? (inWindow ? ", finished with its rewards" : ", finished") : "");
     shownLevel_ = before;
 
-    addParticleEffect(diceBadge_, "array/bbe_boo_reasonable.plist", {35, 36}, {0.5f, 0.5f}, 1.0f);
-    addParticleEffect(diceBadge_, "array/bbe_cor_understand.plist", {35, 36}, {0.5f, 0.5f}, 1.0f);
     if (tipBubble_->getScale() > 0) {
         tipBubble_->stopAllActions();
         tipBubble_->runAction(engine::ScaleTo::create(0.2f, 0.0f));
     }
-    if (JourneyState::superDiceSecondsLeft() > 0) dieTimeline_->gotoFrameAndPlay(60, 78, false);
-    else dieTimeline_->gotoFrameAndPlay(20, 38, false);
-    die_->runAction(engine::Sequence::create({
-        engine::Spawn::create({engine::Sequence::create({engine::ScaleTo::create(0.3f, 1.5f), engine::ScaleTo::create(0.3f, 1.0f)}),
-                               engine::JumpBy::create(0.6f, {0, 0}, 150.0f, 1)}),
-        engine::CallFunc::create([this, points] { throwDie(points); }),
-    }));
-    fade_->runAction(engine::Sequence::create({
-        engine::Spawn::create({engine::ScaleTo::create(0.3f, 0.3f), engine::FadeTo::create(0.3f, 20)}),
-        engine::Spawn::create({engine::ScaleTo::create(0.3f, 1.0f), engine::FadeTo::create(0.3f, 255)}),
-    }));
+    const bool super = JourneyState::superDiceSecondsLeft() > 0;
+    playJourneyThrow(diceBadge_, die_, dieTimeline_.get(), super ? 60 : 20, super ? 78 : 38, fade_,
+                     [this, points] { throwDie(points); });
     return true;
 }
 
@@ -372,52 +360,18 @@ void JourneyBuildLayer::throwDie(int points) {
 
 void JourneyBuildLayer::feedBuilding(int points) {
     if (points < 1) return;
-    engine::Vec2 from = convertToNodeSpace(die_->worldPosition());
-    engine::Vec2 to = convertToNodeSpace(buildingNode_->worldPosition());
-    const float gap = std::min(1.2f / static_cast<float>(points), 0.2f);
     piecesInFlight_ += points;
-    for (int i = 0; i < points; ++i) {
-        engine::Sprite* piece = engine::Sprite::createWithSpriteFrameName(kPieceFrame);
-        if (!piece) piece = engine::Sprite::create();
-        if (!piece) {
-            pieceArrived(i == points - 1);
-            continue;
-        }
-        piece->setScale(0.3f);
-        piece->setVisible(false);
-        piece->setPosition(from);
-        addChild(piece, 10);
-        const bool last = i == points - 1;
-        piece->runAction(engine::Sequence::create({
-            engine::DelayTime::create(static_cast<float>(i) * gap),
-            engine::CallFunc::create([] { playSoundEffect("aad_esc_define"); }),
-            engine::Show::create(),
-            engine::Spawn::create({engine::JumpTo::create(kPieceJumpSeconds, to, 130.0f, 1),
-                                   engine::Sequence::create({engine::ScaleTo::create(kPieceScaleSeconds, 0.5f),
-                                                             engine::ScaleTo::create(kPieceScaleSeconds, 0.2f)})}),
-            engine::CallFunc::create([this, last] { pieceArrived(last); }),
-            engine::RemoveSelf::create(),
-        }));
-    }
+    flyJourneyPieces(this, die_, buildingNode_, points, 130, 10, [this](bool last) { pieceArrived(last); });
 }
 
 void JourneyBuildLayer::pieceArrived(bool last) {
-    playSoundEffect("aad_raw_smtp");
     piecesInFlight_ = std::max(0, piecesInFlight_ - 1);
     // The level was stored at the press; each piece shows one more of it.
     shownLevel_ = std::min(shownLevel_ + 1, JourneyState::buildingLevel(building_));
-    buildingNode_->stopAllActions();
-    buildingNode_->setScale(1.0f);
-    buildingNode_->runAction(engine::Sequence::create({engine::ScaleTo::create(0.05f, 1.05f), engine::ScaleTo::create(0.05f, 1.0f)}));
     if (last) {
         shownLevel_ = JourneyState::buildingLevel(building_);
         LayerGuide::tryShowJourneyBuildGuide(chestIcon_, coinBox_);
-        flash_->stopAllActions();
-        flash_->setScale(0.5f);
-        flash_->setOpacity(255);
-        flash_->setVisible(true);
-        flash_->runAction(engine::Sequence::create({engine::Spawn::create({engine::ScaleTo::create(0.5f, 2.0f), engine::FadeTo::create(0.5f, 0)}),
-                                                   engine::Hide::create()}));
+        flashJourneyTarget(flash_);
         lockMap(false);
         if (finishes_) {
             showFinish();
