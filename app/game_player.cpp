@@ -1,4 +1,5 @@
 #include "app/game_player.h"
+#include "app/player_views.h"
 
 #include <algorithm>
 #include <vector>
@@ -87,13 +88,6 @@ constexpr int kCalmNextFrames = 60 * 7;
 constexpr int kHastyNextFrames = 60 * 3 + 20;
 
 std::string nameOf(int id) { return getNameTableString(id); }
-
-// The node and every node above it are visible.
-bool isShown(const engine::Node* node) {
-    for (; node; node = node->getParent())
-        if (!node->isVisible()) return false;
-    return true;
-}
 
 // A full chest on the map, which a person would open before the next level.
 ChestIcon* fullChest(engine::Node* map) {

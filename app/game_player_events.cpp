@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/game_player.h"
+#include "app/player_views.h"
 #include "game/dice_events/dice_board_gift_box.h"
 #include "game/dice_events/dice_board_layer.h"
 #include "game/dice_events/dice_board_three_item_reward.h"
@@ -36,14 +37,6 @@ namespace {
 // Free deals taken on one opening of the deals at most; the chain never ends.
 constexpr int kDealsPerVisit = 6;
 
-bool isShown(const engine::Node* node) {
-    if (!node) return false;
-    for (; node; node = node->getParent())
-        if (!node->isVisible()) return false;
-    return true;
-}
-
-bool isUsable(const engine::Button* button) { return isShown(button) && button->isEnabled(); }
 
 }  // namespace
 

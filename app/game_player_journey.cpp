@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/game_player.h"
+#include "app/player_views.h"
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/widgets.h"
@@ -29,14 +30,6 @@ namespace {
 constexpr int kTaskClaimsPerVisit = 8;
 constexpr int kLevelStartNameId = 3005;
 
-bool isShown(const engine::Node* node) {
-    if (!node) return false;
-    for (; node; node = node->getParent())
-        if (!node->isVisible()) return false;
-    return true;
-}
-
-bool isUsable(const engine::Button* button) { return isShown(button) && button->isEnabled(); }
 
 std::string nameOf(int id) { return getNameTableString(id); }
 
