@@ -10,7 +10,6 @@
 #include "game/inventory/coin_wallet.h"
 #include "game/inventory/item_inventory.h"
 #include "game/inventory/positioned_reward_popup.h"
-#include "game/journey/journey_board_view.h"
 #include "game/journey/journey_build_layer.h"
 #include "game/journey/journey_chest_node.h"
 #include "game/journey/journey_screens.h"
@@ -23,6 +22,7 @@
 #include "game/services/text_service.h"
 #include "tests/support/fixture.h"
 #include "tests/support/screen_test_support.h"
+#include "tests/game/journey/fake_journey_board.h"
 
 namespace {
 
@@ -33,25 +33,6 @@ using J = JourneyState;
 using L = JourneyBuildLayer;
 
 std::string row(int n) { return TextFormatter::getCsvString(kJourneyTextTable, n); }
-
-// A stand-in for the board: counts its redraws.
-class FakeBoard : public engine::Layer, public JourneyBoardView {
-public:
-    static FakeBoard* create() { return engine::makeObject<FakeBoard>(); }
-    engine::ScrollView* boardScrollView() override { return nullptr; }
-    void refresh() override { ++refreshes; }
-    void refreshCounters() override { ++counterRefreshes; }
-    bool extraCoinsIconVisible() const override { return false; }
-    void showExtraCoinsOnCells() override {}
-    int balloonOffset() override { return 0; }
-    int takeBalloon() override { return 0; }
-    void releaseBalloon(engine::Vec2) override {}
-    void addJourneyCoins(int) override {}
-    engine::Node* dieNode() override { return nullptr; }
-    engine::Node* journeyCoinsCounter() override { return nullptr; }
-    int refreshes = 0;
-    int counterRefreshes = 0;
-};
 
 // The next roll shows the face of these points on the normal die.
 void seedPoints(int points) {
@@ -85,7 +66,7 @@ protected:
         J::setBuildingLevel(building, level);
         J::addDice(dice - J::dice());
         setWindowLeft(building, windowLeft);
-        board = FakeBoard::create();
+        board = FakeJourneyBoard::create();
         scene()->addChild(board, 0, getNameTableString(JourneyBoardView::kNameId));
         if (!openJourneyBuildLayer(scene(), building)) return nullptr;
         frame();
@@ -97,7 +78,7 @@ protected:
             if (auto* p = dynamic_cast<PositionedRewardPopup*>(n)) return p;
         return nullptr;
     }
-    FakeBoard* board = nullptr;
+    FakeJourneyBoard* board = nullptr;
 };
 
 TEST_F(JourneyBuildLayerTest, ShowsTheBuildingItsLevelAndItsCoins) {

@@ -8,7 +8,6 @@
 #include "engine/settings_store.h"
 #include "engine/widgets.h"
 #include "game/journey/asia_journey_icon.h"
-#include "game/journey/journey_board_view.h"
 #include "game/journey/journey_help_pages.h"
 #include "game/journey/journey_state.h"
 #include "game/journey/journey_win_layer.h"
@@ -20,6 +19,7 @@
 #include "tests/support/fixture.h"
 #include "tests/support/screen_test_support.h"
 #include "tests/support/test_doubles.h"
+#include "tests/game/journey/fake_journey_board.h"
 
 namespace {
 
@@ -31,37 +31,6 @@ using tilecore::testing::sounds;
 std::string row(int n) { return TextFormatter::getCsvString("exciting_asia_journey.csv", n); }
 std::string nameOf(int id) { return getNameTableString(id); }
 void setLanguage(int index) { engine::SettingsStore::instance().setInt("exciting_index", index); }
-
-// A stand-in for the journey board: a scroll view and a count of its redraws.
-class FakeBoard : public engine::Layer, public JourneyBoardView {
-public:
-    static FakeBoard* create() { return engine::makeObject<FakeBoard>(); }
-    bool init() override {
-        if (!Layer::init()) return false;
-        scroll_ = engine::ScrollView::create();
-        scroll_->setContentSize({720, 1280});
-        scroll_->setInnerContainerSize({720, 6000});
-        addChild(scroll_);
-        return true;
-    }
-    engine::ScrollView* boardScrollView() override { return scroll_; }
-    void refresh() override {
-        ++refreshes;
-        percentAtRefresh = scroll_->getScrolledPercentVertical();
-    }
-    void refreshCounters() override {}
-    bool extraCoinsIconVisible() const override { return false; }
-    void showExtraCoinsOnCells() override {}
-    int balloonOffset() override { return 0; }
-    int takeBalloon() override { return 0; }
-    void releaseBalloon(engine::Vec2) override {}
-    void addJourneyCoins(int) override {}
-    engine::Node* dieNode() override { return nullptr; }
-    engine::Node* journeyCoinsCounter() override { return nullptr; }
-    engine::ScrollView* scroll_ = nullptr;
-    int refreshes = 0;
-    float percentAtRefresh = -1;
-};
 
 class JourneyPopupsTest : public EngineTest {};
 
@@ -131,11 +100,11 @@ TEST_F(JourneyPopupsTest, TheRestartPopupBringsAnOpenBoardBackToItsStart) {
         tilecore::testing::openEventWindow<JourneyState>(5000);
         JourneyState::reset();
         const std::string stored = engine::SettingsStore::instance().getString("asiajourney_config", "");
-        FakeBoard* board = nullptr;
+        FakeJourneyBoard* board = nullptr;
         if (c.board) {
-            board = FakeBoard::create();
+            board = FakeJourneyBoard::create();
             scene()->addChild(board, 0, nameOf(JourneyBoardView::kNameId));
-            board->scroll_->jumpToPercentVertical(100);
+            board->scroll->jumpToPercentVertical(100);
         }
         engine::AudioEngine::clear();
         auto* popup = LayerAsiaJourneyRestart::create();
@@ -160,7 +129,7 @@ TEST_F(JourneyPopupsTest, TheRestartPopupBringsAnOpenBoardBackToItsStart) {
         ASSERT_NE(scene()->getChildByName("LayerAsiaJourneyRestart"), nullptr);
         if (board) {
             EXPECT_EQ(board->refreshes, 0);
-            EXPECT_FLOAT_EQ(board->scroll_->getScrolledPercentVertical(), 100);
+            EXPECT_FLOAT_EQ(board->scroll->getScrolledPercentVertical(), 100);
         }
         advance(0.05);
         EXPECT_EQ(scene()->getChildByName("LayerAsiaJourneyRestart"), nullptr);

@@ -12,7 +12,6 @@
 #include "engine/widgets.h"
 #include "game/inventory/coin_wallet.h"
 #include "game/inventory/item_inventory.h"
-#include "game/journey/journey_board_view.h"
 #include "game/journey/journey_screens.h"
 #include "game/journey/journey_state.h"
 #include "game/journey/layer_asia_journey_restart.h"
@@ -23,6 +22,7 @@
 #include "tests/support/fixture.h"
 #include "tests/support/screen_test_support.h"
 #include "tests/support/test_doubles.h"
+#include "tests/game/journey/fake_journey_board.h"
 
 namespace {
 
@@ -34,48 +34,6 @@ using Chest = LayerAsiaJourneyChestOpen;
 
 std::string nameOf(int id) { return getNameTableString(id); }
 
-// A stand-in for the board: a balloon offset to answer, and what the chest asked of it.
-class FakeBoard : public engine::Layer, public JourneyBoardView {
-public:
-    static FakeBoard* create() { return engine::makeObject<FakeBoard>(); }
-    bool init() override {
-        if (!Layer::init()) return false;
-        die_ = engine::Node::create();
-        die_->setPosition({600, 150});
-        addChild(die_);
-        counter_ = engine::Node::create();
-        counter_->setPosition({500, 1200});
-        addChild(counter_);
-        return true;
-    }
-    engine::ScrollView* boardScrollView() override { return nullptr; }
-    void refresh() override {}
-    void refreshCounters() override {}
-    bool extraCoinsIconVisible() const override { return false; }
-    void showExtraCoinsOnCells() override {}
-    int balloonOffset() override { return offset; }
-    int takeBalloon() override {
-        ++balloonsTaken;
-        J::setTokenCell(J::tokenCell() + offset);
-        return offset;
-    }
-    void releaseBalloon(engine::Vec2) override { ++balloonsReleased; }
-    void addJourneyCoins(int n) override {
-        shownCoins.push_back(n);
-        storedWhenShown = J::journeyCoins();
-    }
-    engine::Node* dieNode() override { return die_; }
-    engine::Node* journeyCoinsCounter() override { return counter_; }
-
-    int offset = 20;
-    int balloonsTaken = 0;
-    int balloonsReleased = 0;
-    std::vector<int> shownCoins;
-    int storedWhenShown = -1;
-    engine::Node* die_ = nullptr;
-    engine::Node* counter_ = nullptr;
-};
-
 class JourneyRewardsTest : public EngineTest {
 protected:
     void SetUp() override {
@@ -85,8 +43,8 @@ protected:
         J::setGuideStep(10);
         J::setTokenCell(100);
     }
-    FakeBoard* addBoard(int offset = 20) {
-        FakeBoard* board = FakeBoard::create();
+    FakeJourneyBoard* addBoard(int offset = 20) {
+        FakeJourneyBoard* board = FakeJourneyBoard::create();
         board->offset = offset;
         scene()->addChild(board, 0, nameOf(JourneyBoardView::kNameId));
         return board;
@@ -118,7 +76,7 @@ TEST_F(JourneyRewardsTest, ABalloonNeedsTenCellsAheadOrTheChestDrawsAgain) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.offset);
         J::setTokenCell(100);
-        FakeBoard* board = addBoard(c.offset);
+        FakeJourneyBoard* board = addBoard(c.offset);
         seedDraw(Chest::kBalloonPrize);
         Chest* chest = openChest();
         ASSERT_NE(chest, nullptr);
@@ -147,7 +105,7 @@ TEST_F(JourneyRewardsTest, ABalloonNeedsTenCellsAheadOrTheChestDrawsAgain) {
 
 TEST_F(JourneyRewardsTest, TheFirstBalloonWaitsForItsButton) {
     J::setGuideStep(0);
-    FakeBoard* board = addBoard(25);
+    FakeJourneyBoard* board = addBoard(25);
     seedDraw(Chest::kBalloonPrize);
     engine::AudioEngine::clear();
     Chest* chest = openChest();
@@ -188,7 +146,7 @@ TEST_F(JourneyRewardsTest, EachPrizeIsStoredAtTheOpenAndCreditedOnce) {
                  {8, kItemJourneyCoins, 5000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.prize);
-        FakeBoard* board = addBoard();
+        FakeJourneyBoard* board = addBoard();
         J::setJourneyCoins(700);
         const int dice = J::dice();
         const int lightning = ItemInventory::count(kItemLightning);
@@ -237,7 +195,7 @@ TEST_F(JourneyRewardsTest, ABoardClosedDuringTheChestLosesNothing) {
         J::setJourneyCoins(0);
         J::setTokenCell(100);
         const int dice = J::dice();
-        FakeBoard* board = addBoard(20);
+        FakeJourneyBoard* board = addBoard(20);
         seedDraw(c.prize);
         ASSERT_TRUE(openJourneyChestOpen(c.onBoard ? static_cast<engine::Node*>(board) : scene()));
         auto* chest = (c.onBoard ? static_cast<engine::Node*>(board) : scene())->getChildByName<Chest>(kJourneyChestOpenName);

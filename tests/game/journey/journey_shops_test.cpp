@@ -14,7 +14,6 @@
 #include "engine/sprites.h"
 #include "engine/widgets.h"
 #include "game/inventory/item_inventory.h"
-#include "game/journey/journey_board_view.h"
 #include "game/journey/journey_boost_icons.h"
 #include "game/journey/journey_screens.h"
 #include "game/journey/journey_shop_complete.h"
@@ -29,6 +28,7 @@
 #include "tests/game/map/purchase_test_support.h"
 #include "tests/support/screen_test_support.h"
 #include "tests/support/test_doubles.h"
+#include "tests/game/journey/fake_journey_board.h"
 
 namespace {
 
@@ -55,11 +55,11 @@ int storedEnd(Boost boost) {
 }
 
 // A stand-in for the journey board holding the two boost icons, built from their own layouts.
-class FakeBoard : public engine::Layer, public JourneyBoardView {
+class FakeBoard : public FakeJourneyBoard {
 public:
     static FakeBoard* create() { return engine::makeObject<FakeBoard>(); }
     bool init() override {
-        if (!Layer::init()) return false;
+        if (!FakeJourneyBoard::init()) return false;
         coinsIcon = engine::Layout::loadNode(nameOf(AsiaJourneyExtraCoins::kTimelineLayoutId));
         diceIcon = engine::Layout::loadNode(nameOf(AsiaJourneySuperDice::kTimelineLayoutId));
         if (!coinsIcon || !diceIcon) return false;
@@ -69,18 +69,6 @@ public:
         addChild(diceIcon);
         return true;
     }
-    engine::ScrollView* boardScrollView() override { return nullptr; }
-    void refresh() override { ++refreshes; }
-    void refreshCounters() override { ++counterRefreshes; }
-    bool extraCoinsIconVisible() const override { return showsExtraCoins; }
-    void showExtraCoinsOnCells() override { ++coinShows; }
-    int balloonOffset() override { return 0; }
-    int takeBalloon() override { return 0; }
-    void releaseBalloon(engine::Vec2) override {}
-    void addJourneyCoins(int) override {}
-    engine::Node* dieNode() override { return nullptr; }
-    engine::Node* journeyCoinsCounter() override { return nullptr; }
-
     AsiaJourneySuperDice* superDice() const {
         return getChildByName<AsiaJourneySuperDice>(AsiaJourneySuperDice::kNodeName);
     }
@@ -90,10 +78,6 @@ public:
 
     engine::Node* coinsIcon = nullptr;
     engine::Node* diceIcon = nullptr;
-    bool showsExtraCoins = false;
-    int refreshes = 0;
-    int counterRefreshes = 0;
-    int coinShows = 0;
 };
 
 class JourneyShopsTest : public tilecore::testing::PurchaseTest {
