@@ -239,7 +239,11 @@ bool JourneyRewardLayer::init() {
     if (auto* text = engine::Layout::child<engine::Text>(panel_, name(kTextId))) setLabelText(text, row(kTextRow));
     amount_ = engine::Layout::child<engine::TextBMFont>(panel_, name(kAmountId));
     bonus_ = engine::Layout::child<engine::TextBMFont>(panel_, name(kBonusId));
-    if (bonus_) bonus_->setString("+" + TextFormatter::formatNumber(JourneyState::journeyCoins()));
+    if (bonus_) {
+        std::string bonus = "+";
+        bonus += TextFormatter::formatNumber(JourneyState::journeyCoins());
+        bonus_->setString(bonus);
+    }
 
     schedule([this](float) { countStep(); }, 1.0f / 60.0f, "count");
     runAfterDelay(

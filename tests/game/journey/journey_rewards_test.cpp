@@ -223,7 +223,7 @@ TEST_F(JourneyRewardsTest, TheEndPrizeCountsUpAndShowsTheJourneyCoins) {
     EXPECT_EQ(sounds("aad_int_variable"), 1) << "one of a kind";
     EXPECT_EQ(sounds("aad_rin_august"), 1);
     EXPECT_EQ(layer->timeline()->getEndFrame(), 250);
-    EXPECT_EQ(layer->bonusLabel()->getString(), "+" + TextFormatter::formatNumber(12345));
+    EXPECT_EQ(layer->bonusLabel()->getString(), "+12,345");
     advance(0.5);
     const int shown = std::stoi(layer->amountLabel()->getString().substr(0, layer->amountLabel()->getString().find(',')));
     EXPECT_GT(layer->ticks(), 20);

@@ -112,9 +112,14 @@ std::string shownBy(engine::Node* effect) {
     engine::Node* icon = holder->getChildren()[0];
     std::string text;
     if (auto* label = dynamic_cast<engine::Text*>(engine::Layout::findByPath(icon, "Text"))) text = label->getString();
-    if (auto* picture = dynamic_cast<engine::Sprite*>(icon)) text += " " + picture->getSpriteFrameName();
-    for (engine::Node* child : icon->getChildren())
-        if (auto* picture = dynamic_cast<engine::Sprite*>(child)) text += " " + picture->getSpriteFrameName();
+    std::vector<engine::Node*> pictures{icon};
+    pictures.insert(pictures.end(), icon->getChildren().begin(), icon->getChildren().end());
+    for (engine::Node* node : pictures) {
+        if (auto* picture = dynamic_cast<engine::Sprite*>(node)) {
+            text += ' ';
+            text += picture->getSpriteFrameName();
+        }
+    }
     return text;
 }
 
