@@ -13,6 +13,7 @@
 #include "game/inventory/coin_wallet.h"
 #include "game/inventory/item_inventory.h"
 #include "game/inventory/layer_lives.h"
+#include "game/journey/journey_state.h"
 #include "game/map/quest_icon.h"
 #include "game/merge/node_merge_ticket.h"
 #include "game/minigames/node_magic_pair_ticket.h"
@@ -130,6 +131,8 @@ std::string auditLine(const char* when) {
     add("coins", std::to_string(coins));
     add("journal", std::to_string(journal));
     add("packs", std::to_string(packs));
+    // The journey's run: its dice and coins (items 39 and 40) start afresh with a new run.
+    add("journey", std::to_string(static_cast<long long>(store.getDouble(JourneyState::kEndTimeKey, 0))));
     text.back() = '\n';
     return text;
 }

@@ -38,16 +38,16 @@ owned() {
     for f in wealth level items tickets bought; do out+="$f=$(field "$f" "$1") "; done
     echo "${out% }"
 }
-# The monthly bonuses (items 33..36, fields 33..36 of the items list, which leaves the coins out) are
-# taken back when a new month starts: a restart whose clock lies in another month than the killed
-# run's may find them at 0.
+# A line with the fields from..to of its items list (field k is item k; the coins are left out) blanked.
+blank_items() {
+    local items
+    items=$(field items "$1" | awk -F, -v OFS=, -v a="$2" -v b="$3" '{ for (i = a; i <= b; ++i) $i = "-"; print }')
+    sed "s/items=[^ ]*/items=$items/" <<<"$1"
+}
+# The monthly bonuses (items 33..36) are taken back when a new month starts: a restart whose clock lies
+# in another month than the killed run's may find them at 0.
 month_of() { date -d "@$(($(date +%s) + $1))" +%Y-%m; }
 bonuses() { field items "$1" | cut -d, -f33-36; }
-without_bonuses() {
-    local items
-    items=$(field items "$1" | awk -F, -v OFS=, '{ for (i = 33; i <= 36; ++i) $i = "-"; print }')
-    owned "$1" | sed "s/items=[^ ]*/items=$items/"
-}
 # The device's uncounted purchases of an audit line, one token:slot a line, sorted.
 owed_list() { field owed "$1" | tr ',' '\n' | grep -v '^-\?$' | sort || true; }
 
@@ -56,12 +56,20 @@ owed_list() { field owed "$1" | tr ',' '\n' | grep -v '^-\?$' | sort || true; }
 matches() {
     local start=$1 n=$2 state
     state=$(sed -n "${n}p" "$work/prev.audit")
+    local a=$start b=$state why=""
     if [ "$(month_of "$offset")" != "$(month_of "$prev_offset")" ] && [ "$(bonuses "$start")" = "0,0,0,0" ]; then
-        [ "$(without_bonuses "$start")" = "$(without_bonuses "$state")" ] ||
-            { echo "kept [$(owned "$start")] (a new month)"; return 1; }
-    else
-        [ "$(owned "$start")" = "$(owned "$state")" ] || { echo "kept [$(owned "$start")]"; return 1; }
+        a=$(blank_items "$a" 33 36)
+        b=$(blank_items "$b" 33 36)
+        why+=" (a new month)"
     fi
+    # The journey's dice and coins (items 39 and 40) belong to its run: a restart whose clock ends the
+    # run, or lies before it, starts a new journey with its own.
+    if [ "$(field journey "$start")" != "$(field journey "$state")" ]; then
+        a=$(blank_items "$a" 39 40)
+        b=$(blank_items "$b" 39 40)
+        why+=" (a new journey)"
+    fi
+    [ "$(owned "$a")" = "$(owned "$b")" ] || { echo "kept [$(owned "$start")]$why"; return 1; }
     # Lives refill with time: a clock moved ahead (or lives a reward owed) may have filled them at
     # start, a clock that stayed or went back may not; none are ever taken.
     local lives=$(field lives "$start") was=$(field lives "$state")

@@ -15,6 +15,7 @@ void registerJourneyItem() {
     EventItem entry;
     entry.item = kItemJourneyDice;
     entry.add = &JourneyState::addDice;
+    entry.count = &JourneyState::dice;
     entry.picture = &dicePicture;
     addEventItem(entry);
 
