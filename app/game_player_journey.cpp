@@ -86,10 +86,13 @@ bool GamePlayer::onJourneyPopups(engine::Scene& map) {
         if (task->isClosing() || task->isClaiming()) return true;
         if (taskDone() && isUsable(task->actionButton()) && journeyClaims_ < kTaskClaimsPerVisit) {
             ++journeyClaims_;
+            // The claim rolls the next task in its press: what was claimed is read first.
             const int finished = JourneyState::finishedTasks();
+            const int type = JourneyState::taskType();
+            const int target = JourneyState::taskTarget();
             if (tapNode(task->actionButton()))
-                TC_INFO("player: claims journey task %d (type %d, %d of %d)", finished + 1, JourneyState::taskType(),
-                        JourneyState::taskProgress(), JourneyState::taskTarget());
+                TC_INFO("player: claims journey task %d (type %d, %d done); %d dice now", finished + 1, type, target,
+                        JourneyState::dice());
             wait(60);
             return true;
         }
