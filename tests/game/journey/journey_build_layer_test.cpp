@@ -228,7 +228,8 @@ TEST_F(JourneyBuildLayerTest, ARollStoresItsOutcomeAtThePressAndPaysAFinishOnce)
                   c.rewards ? 1 + (rewardItem == thirdItem ? 1 : 0) : 0);
         EXPECT_EQ(ItemInventory::count(static_cast<GameItem>(thirdItem)) - thirdBefore,
                   c.rewards ? 1 + (rewardItem == thirdItem ? 1 : 0) : 0);
-        if (popup) popup->removeFromParent();
+        // The popup may have gone by itself once its rewards landed.
+        if (PositionedRewardPopup* still = rewardPopup()) still->removeFromParent();
         board->removeFromParent();
     }
 }
