@@ -10,6 +10,8 @@
 #include "app/game_player.h"
 #include "engine/engine.h"
 #include "engine/sqlite_backend.h"
+#include "game/dice_events/dice_board_layer.h"
+#include "game/dice_events/dream_dash_board.h"
 #include "game/inventory/coin_wallet.h"
 #include "game/inventory/item_inventory.h"
 #include "game/inventory/layer_lives.h"
@@ -58,6 +60,19 @@ constexpr int kLastItemAudited = 42;
 const char* const kPendingTicketKeys[] = {
     NodeMagicPairTicket::kPendingKey, NodeWishWheelTicket::kPendingKey, NodeMonkeyRunTicket::kPendingKey,
     NodeMergeTicket::kPendingKey,     TreasureExpressLevelNode::kPendingKey, QuestIcon::kPendingKey,
+};
+
+// Event currencies that a new run of their event starts afresh (its dice, its coins): a restart whose
+// clock begins a new run finds them anew, which is no loss.
+struct RunItems {
+    int first;
+    int last;
+    const char* endKey;
+};
+constexpr RunItems kRunItems[] = {
+    {kItemBoardDice, kItemBoardDice, DiceBoardLayer::kEndTimeKey},
+    {kItemDreamDashDice, kItemDreamDashDice, DreamDashBoard::kEndTimeKey},
+    {kItemJourneyDice, kItemJourneyCoins, JourneyState::kEndTimeKey},
 };
 
 bool timedItem(int id) {
@@ -131,8 +146,18 @@ std::string auditLine(const char* when) {
     add("coins", std::to_string(coins));
     add("journal", std::to_string(journal));
     add("packs", std::to_string(packs));
-    // The journey's run: its dice and coins (items 39 and 40) start afresh with a new run.
-    add("journey", std::to_string(static_cast<long long>(store.getDouble(JourneyState::kEndTimeKey, 0))));
+    // The events whose currencies start afresh with the event's next run, each as its items and the
+    // stored end of its run: "first-last:end".
+    std::string runs;
+    for (const RunItems& r : kRunItems) {
+        std::string piece = std::to_string(r.first);
+        piece += '-';
+        piece += std::to_string(r.last);
+        piece += ':';
+        piece += std::to_string(static_cast<long long>(store.getDouble(r.endKey, 0)));
+        item(runs, piece);
+    }
+    add("runs", runs);
     text.back() = '\n';
     return text;
 }

@@ -62,13 +62,19 @@ matches() {
         b=$(blank_items "$b" 33 36)
         why+=" (a new month)"
     fi
-    # The journey's dice and coins (items 39 and 40) belong to its run: a restart whose clock ends the
-    # run, or lies before it, starts a new journey with its own.
-    if [ "$(field journey "$start")" != "$(field journey "$state")" ]; then
-        a=$(blank_items "$a" 39 40)
-        b=$(blank_items "$b" 39 40)
-        why+=" (a new journey)"
-    fi
+    # An event's dice and coins belong to its run ("first-last:end" in the runs field): a restart whose
+    # clock ends the run, or lies before it, starts a new run with its own.
+    local run first last
+    for run in $(field runs "$state" | tr ',' ' '); do
+        first=${run%%-*}
+        last=${run#*-}
+        last=${last%%:*}
+        if ! tr ',' '\n' <<<"$(field runs "$start")" | grep -qx -- "$run"; then
+            a=$(blank_items "$a" "$first" "$last")
+            b=$(blank_items "$b" "$first" "$last")
+            why+=" (a new run of items $first-$last)"
+        fi
+    done
     [ "$(owned "$a")" = "$(owned "$b")" ] || { echo "kept [$(owned "$start")]$why"; return 1; }
     # Lives refill with time: a clock moved ahead (or lives a reward owed) may have filled them at
     # start, a clock that stayed or went back may not; none are ever taken.

@@ -16,5 +16,6 @@ void registerDreamDashItem() {
     EventItem entry;
     entry.item = kItemDreamDashDice;
     entry.add = &DreamDashBoard::addDice;
+    entry.count = &DreamDashBoard::diceCount;
     addEventItem(entry);
 }
