@@ -11,6 +11,7 @@
 #include "engine/seams.h"
 #include "engine/settings_store.h"
 #include "engine/widgets.h"
+#include "game/map/mail_inbox.h"
 #include "game/map/main_map_scene.h"
 #include "game/minigames/layer_tournament.h"
 #include "game/minigames/layer_tournament_start.h"
@@ -253,6 +254,47 @@ TEST_F(TournamentScreensTest, TheChainShowsTheStartPopupOncePerTournamentAndItsP
     T::startNew();
     map = enterMap(kEnterAfterWin);
     EXPECT_NE(map->getChildByName(LayerTournamentStart::kNodeName), nullptr);
+}
+
+TEST_F(TournamentScreensTest, AWinAtNoonStartsAHalfDayTournamentWhosePlaceIsMailedTwoDaysAfterItsEnd) {
+    LevelStore::setCurrentLevel(31);
+    MainMapScene* map = enterMap(kEnterAfterWin);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(T::secondsLeft(), 43200);
+    EXPECT_EQ(T::index(), 1);
+    auto* popup = map->getChildByName<LayerTournamentStart>(LayerTournamentStart::kNodeName);
+    ASSERT_NE(popup, nullptr);
+    PostCounter checks("check_show_layer");
+    ASSERT_TRUE(press(popup->closeButton()));
+    advance(0.4);
+    EXPECT_EQ(checks.count, 1);
+
+    // The ranking shows the members at three quarters of their final stars.
+    MainMapScene::showLayer(kLayerTournament);
+    frame();
+    auto* ranking = map->getChildByName<T>(getNameTableString(T::kNodeNameId));
+    ASSERT_NE(ranking, nullptr);
+    std::vector<int32_t> finals;
+    ASSERT_TRUE(T::parseEndStars(store().getString(T::kEndStarsKey, ""), finals));
+    EXPECT_EQ(ranking->row(0)->starsLabel()->getString(), std::to_string(static_cast<int>(0.75f * static_cast<float>(finals[0]))));
+    EXPECT_TRUE(ranking->joinMessage()->isVisible());
+    ASSERT_TRUE(press(ranking->closeButton()));
+    advance(0.4);
+
+    // Wins beyond every member's final count: first place, a third of its coins in the odd first run.
+    for (int win = 0; win < 70; ++win) T::addUserStars(3);
+    MailInbox::resetStatics();
+    store().setString(MailInbox::kStoreKey, "");
+    const int end = T::endTime;
+    engine::WallClock::advance(end + T::kWindowSeconds - 2 - secondsNow());
+    map = enterMap(kEnterAfterWin);
+    EXPECT_TRUE(MailInbox::mails.empty());
+    engine::WallClock::advance(end + T::kWindowSeconds - secondsNow());
+    map = enterMap(kEnterAfterWin);
+    ASSERT_EQ(MailInbox::mails.size(), 1u);
+    EXPECT_EQ(MailInbox::mails[0], (InboxMail{1, 30000, false, end}));
+    EXPECT_EQ(T::index(), 2);
+    EXPECT_EQ(T::playerStars(), 0);
 }
 
 }  // namespace
