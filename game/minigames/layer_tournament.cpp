@@ -16,11 +16,12 @@
 #include "game/minigames/layer_tournament_start.h"
 #include "game/minigames/node_tournament_countdown.h"
 #include "game/minigames/node_tournament_member.h"
-#include "game/services/display_helpers.h"
-#include "game/services/label_setters.h"
 #include "game/puzzle/level_store.h"
+#include "game/services/display_helpers.h"
 #include "game/services/event_clock.h"
 #include "game/services/game_clock.h"
+#include "game/services/label_setters.h"
+#include "game/services/text_formatter.h"
 #include "game/services/text_service.h"
 #include "game/services/utility_helpers.h"
 
@@ -275,7 +276,7 @@ bool LayerTournament::init() {
         for (int r = 0; r < kMemberCount; ++r) {
             engine::Node* node = nullptr;
             if (r < kLayoutRows) {
-                node = engine::Layout::child(inner, nameOf(kListRowId) + std::to_string(r + 1));
+                node = engine::Layout::child(inner, TextFormatter::numbered(nameOf(kListRowId).c_str(), r + 1));
             } else if ((node = engine::Layout::loadNode(file))) {
                 inner->addChild(node);
             }
