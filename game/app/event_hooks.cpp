@@ -30,6 +30,7 @@
 #include "game/merge/node_merge_chest.h"
 #include "game/merge/node_merge_ticket.h"
 #include "game/minigames/layer_monkey_run_buy_complete.h"
+#include "game/minigames/layer_tournament.h"
 #include "game/minigames/layer_wish_wheel_complete.h"
 #include "game/minigames/minigame_activities.h"
 #include "game/minigames/minigame_items.h"
@@ -159,6 +160,7 @@ void registerEventHooks() {
     registerWonderDealsMapEntries();
     registerJourneyMapIcon();
     registerJourneyBoardLayer();
+    registerTournamentScreens();
     registerDreamDashLevelLayer();
     registerDiceBoardLayer();
     registerDiceBoardPopups();

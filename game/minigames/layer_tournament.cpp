@@ -6,13 +6,22 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/layout.h"
 #include "engine/log.h"
 #include "engine/seams.h"
 #include "engine/settings_store.h"
 #include "game/map/mail_inbox.h"
+#include "game/map/main_map_scene.h"
+#include "game/map/map_popups.h"
+#include "game/minigames/layer_tournament_start.h"
+#include "game/minigames/node_tournament_countdown.h"
+#include "game/minigames/node_tournament_member.h"
 #include "game/puzzle/level_store.h"
+#include "game/services/display_helpers.h"
 #include "game/services/event_clock.h"
 #include "game/services/game_clock.h"
+#include "game/services/label_setters.h"
+#include "game/services/text_formatter.h"
 #include "game/services/text_service.h"
 #include "game/services/utility_helpers.h"
 
@@ -221,6 +230,8 @@ void LayerTournament::loadMemberStars(bool atEnd) {
 
 void LayerTournament::mailLastReward() {
     if (playerStars() < 1) return;
+    // The place is taken against the final counts, not whatever a screen computed during the run.
+    loadMemberStars(true);
     const int rank = playerRank();
     store().setInt(kUserStarKey, 0);
     if (rank < kRewardRows) MailInbox::addMail(rank + 1, rewardForRow(rank), readStoredEndTime(kEndTimeKey));
@@ -230,4 +241,128 @@ void LayerTournament::resetStatics() {
     endTime = -1;
     names.clear();
     vectorStars.clear();
+}
+
+int LayerTournament::countdownSeconds() { return std::max(0, secondsLeft()); }
+
+void LayerTournament::markShown() { store().setInt(kShowedKey, 1); }
+
+// --- the ranking layer
+
+namespace {
+std::string nameOf(int id) { return getNameTableString(id); }
+constexpr const char* kTickKey = "tournament_tick";
+}  // namespace
+
+bool LayerTournament::init() {
+    if (!Layer::init()) return false;
+    if (!openEventLayout(kLayoutId, "tournament ranking")) return false;
+    joinMessage_ = engine::Layout::child<engine::Text>(panel_, nameOf(kJoinMessageId));
+    if (joinMessage_) setLabelTextByIdStyled(joinMessage_, kJoinTextId, 2);
+    loadNames();
+    loadMemberStars(false);
+
+    if (auto* own = NodeTournamentMember::create()) {
+        if (own->bind(engine::Layout::child(panel_, nameOf(kOwnRowId)), this, playerRank())) ownRow_ = own;
+    }
+
+    list_ = engine::Layout::child<engine::ScrollView>(panel_, nameOf(kListId));
+    if (list_) {
+        list_->setScrollBarWidth(0);
+        list_->addEventListener([this](engine::ScrollView* v, engine::ScrollEventType t) { onListScrolled(v, t); });
+        list_->setInnerContainerSize(engine::Size(list_->getInnerContainerSize().width, kListHeight));
+        engine::Node* inner = list_->getInnerContainer();
+        const std::string file = nameOf(kRowLayoutId);
+        for (int r = 0; r < kMemberCount; ++r) {
+            engine::Node* node = nullptr;
+            if (r < kLayoutRows) {
+                node = engine::Layout::child(inner, TextFormatter::numbered(nameOf(kListRowId).c_str(), r + 1));
+            } else if ((node = engine::Layout::loadNode(file))) {
+                inner->addChild(node);
+            }
+            if (!node) continue;
+            node->setPosition(engine::Vec2(kRowX, static_cast<float>(kListHeight - 46 - kRowPitch * r)));
+            auto* member = NodeTournamentMember::create();
+            if (member && member->bind(node, inner, r)) rows_[static_cast<std::size_t>(r)] = member;
+        }
+    }
+
+    if ((countdown_ = NodeTournamentCountdown::create())) {
+        if (!countdown_->bind(engine::Layout::child(panel_, nameOf(NodeTournamentCountdown::kNodeNameId)), this,
+                              kCountdownLayout))
+            countdown_ = nullptr;
+        else
+            countdown_->setSeconds(countdownSeconds());
+    }
+
+    closeButton_ = engine::Layout::child<engine::Button>(panel_, nameOf(kCloseButtonId));
+    bindButton(closeButton_, 0, static_cast<Handler>(&LayerTournament::onButton));
+    if (closeButton_)
+        if (auto* label = engine::Layout::child<engine::Text>(closeButton_, nameOf(kCloseLabelId)))
+            setLabelTextByIdStyled(label, kCloseTextId, 2);
+    playButton_ = engine::Layout::child<engine::Button>(panel_, nameOf(kPlayButtonId));
+    bindButton(playButton_, 1, static_cast<Handler>(&LayerTournament::onButton));
+    if (playButton_)
+        if (auto* label = engine::Layout::child<engine::Text>(playButton_, "Text")) setLabelTextById(label, kPlayTextId);
+    if (engine::Node* info = engine::Layout::child(panel_, nameOf(kInfoId)))
+        if (auto* label = engine::Layout::child<engine::Text>(info, "Text")) setLabelTextById(label, kInfoTextId);
+
+    refresh();
+    schedule([this](float) { onTick(); }, 1.0f, kTickKey);
+    return true;
+}
+
+LayerTournament::~LayerTournament() { unschedule(kTickKey); }
+
+NodeTournamentMember* LayerTournament::row(int r) const {
+    return r >= 0 && r < kMemberCount ? rows_[static_cast<std::size_t>(r)] : nullptr;
+}
+
+void LayerTournament::refresh() {
+    // Every row the list holds can be the player's; only a player without a place sees the message.
+    const bool ranked = playerRank() < kMemberCount;
+    if (joinMessage_) joinMessage_->setVisible(!ranked);
+    if (list_) list_->setVisible(ranked);
+    if (ranked)
+        updateOwnRowVisibility();
+    else if (ownRow_)
+        ownRow_->rowNode()->setVisible(false);
+}
+
+void LayerTournament::updateOwnRowVisibility() {
+    if (!ownRow_ || !list_) return;
+    const int y = static_cast<int>(list_->getInnerContainerPosition().y);
+    const float top = static_cast<float>(std::abs(y)) / -75.0f + 24.8f;
+    const float rank = static_cast<float>(playerRank());
+    ownRow_->rowNode()->setVisible(rank + 0.5f < top || rank - 0.5f > top + 4.2f);
+}
+
+void LayerTournament::onListScrolled(engine::ScrollView*, engine::ScrollEventType) { updateOwnRowVisibility(); }
+
+void LayerTournament::onTick() {
+    if (countdown_) countdown_->setSeconds(countdownSeconds());
+}
+
+void LayerTournament::onButton(engine::Widget* sender, engine::TouchEventType type) {
+    if (isClosing() || !buttonReleased(sender, type)) return;
+    const bool play = sender->getTag() == 1;
+    // Play hands over to the level start, which goes on with the chain itself.
+    if (play) postsCheckOnClose_ = false;
+    closePopup();
+    playSoundEffect("aad_abs_ghost");
+    if (play) MainMapScene::showLayer(kLayerLevelStart);
+}
+
+void registerTournamentScreens() {
+    addMapLayer({.layer = kLayerTournament,
+                 .nodeNameId = LayerTournament::kNodeNameId,
+                 .create = []() -> engine::Node* { return LayerTournament::create(); }});
+    addPopupChainStep({.order = LayerTournamentStart::kChainStep,
+                       .due = &LayerTournament::shouldAutoShow,
+                       .show = [](MainMapScene& map) {
+                           LayerTournament::markShown();
+                           return showChainLayer(
+                               map, []() -> engine::Node* { return LayerTournamentStart::create(); },
+                               LayerTournamentStart::kNodeName, "tournament start popup");
+                       }});
 }

@@ -1,14 +1,20 @@
 #pragma once
 // The star tournament: the player's stars from won levels against 30 simulated members whose stars
-// grow with the time that has passed. Its state lives in the stored settings and in class statics; its
-// screens come later.
+// grow with the time that has passed. Its state lives in the stored settings and in class statics; the
+// layer itself is the ranking that the map opens as layer 4.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/node.h"
+#include "engine/widgets.h"
+#include "game/minigames/event_popup.h"
 
-class LayerTournament : public engine::Layer {
+class NodeTournamentCountdown;
+class NodeTournamentMember;
+
+class LayerTournament : public EventPopup {
 public:
     static constexpr const char* kEndTimeKey = "tournament_endtime";
     static constexpr const char* kUserStarKey = "tournament_user_star";
@@ -76,5 +82,68 @@ public:
     static inline std::vector<int32_t> vectorStars;
 
     static void resetStatics();
+
+    // The seconds the screens count down: 0 once the tournament is over.
+    static int countdownSeconds();
+    // The start popup counts as shown for this tournament.
+    static void markShown();
+
+    // --- the ranking layer
+    static constexpr int kLayoutId = 2831;
+    static constexpr int kNodeNameId = 2990;
+    static constexpr int kJoinMessageId = 2836;
+    static constexpr int kOwnRowId = 2837;
+    static constexpr int kListId = 246;
+    static constexpr int kListRowId = 792;
+    static constexpr int kRowLayoutId = 2840;
+    static constexpr int kCloseButtonId = 5;
+    static constexpr int kCloseLabelId = 248;
+    static constexpr int kPlayButtonId = 7;
+    static constexpr int kInfoId = 8;
+    static constexpr int kJoinTextId = 531;
+    static constexpr int kCloseTextId = 530;
+    static constexpr int kPlayTextId = 532;
+    static constexpr int kInfoTextId = 529;
+    static constexpr const char* kCountdownLayout = "hundred/invention/shir_blouse.csb";
+    // The list: rows 75 apart in an inner container that holds all 30.
+    static constexpr int kListHeight = 2265;
+    static constexpr int kRowPitch = 75;
+    static constexpr float kRowX = 298;
+    // Rows 0 to 2 are in the layout; the others are made from the row layout.
+    static constexpr int kLayoutRows = 3;
+
+    static LayerTournament* create() { return engine::makeObject<LayerTournament>(); }
+    bool init() override;
+    ~LayerTournament() override;
     const char* typeName() const override { return "LayerTournament"; }
+
+    // The join message instead of the list while the player is not ranked.
+    void refresh();
+    void onTick();
+    void onButton(engine::Widget* sender, engine::TouchEventType type);
+    void onListScrolled(engine::ScrollView* view, engine::ScrollEventType type);
+    // The floating own row shows while the player's row is out of the list's view.
+    void updateOwnRowVisibility();
+
+    engine::Button* closeButton() const { return closeButton_; }
+    engine::Button* playButton() const { return playButton_; }
+    engine::ScrollView* list() const { return list_; }
+    engine::Text* joinMessage() const { return joinMessage_; }
+    NodeTournamentMember* row(int r) const;
+    NodeTournamentMember* ownRow() const { return ownRow_; }
+    NodeTournamentCountdown* countdown() const { return countdown_; }
+    // True from a button's press until the layer is gone.
+    bool isAnimating() const { return isClosing(); }
+
+private:
+    engine::Text* joinMessage_ = nullptr;
+    engine::ScrollView* list_ = nullptr;
+    std::array<NodeTournamentMember*, kMemberCount> rows_{};
+    NodeTournamentMember* ownRow_ = nullptr;
+    NodeTournamentCountdown* countdown_ = nullptr;
+    engine::Button* closeButton_ = nullptr;
+    engine::Button* playButton_ = nullptr;
 };
+
+// The ranking as map layer 4 and the start popup as step 14 of the map's chain.
+void registerTournamentScreens();

@@ -319,3 +319,23 @@ TEST_F(TournamentTest, BrokenStoredMemberStarsDrawNewFinalCountsAndNoRowReadsPas
 }
 
 }  // namespace
+
+TEST_F(TournamentTest, TheMailTakesThePlaceAgainstTheFinalStarsNotThoseComputedDuringTheRun) {
+    // Halfway through a run the members show half their finals: 60 stars would be second.
+    storeStandings(60);
+    store().setDouble(LayerTournament::kEndTimeKey, static_cast<double>(secondsNow() + 86400));
+    LayerTournament::endTime = -1;
+    LayerTournament::loadMemberStars(false);
+    ASSERT_EQ(LayerTournament::vectorStars[0], 87);
+    ASSERT_EQ(LayerTournament::playerRank(), 1);
+
+    // The next start, one window after the end, finds those counts still computed.
+    engine::WallClock::advance(86400 + LayerTournament::kWindowSeconds);
+    MailInbox::resetStatics();
+    store().setString(MailInbox::kStoreKey, "");
+    ASSERT_TRUE(LayerTournament::needsNew());
+    ASSERT_EQ(MailInbox::mails.size(), 1u);
+    // Against 174, 90, 80 and 54 the player is fourth.
+    EXPECT_EQ(MailInbox::mails[0].place, 4);
+    EXPECT_EQ(MailInbox::mails[0].coins, 24000);
+}
