@@ -149,6 +149,28 @@ TEST_F(EventMapIconsTest, TheRankBadgeShowsForEveryRowUpToThirty) {
     }
 }
 
+TEST_F(EventMapIconsTest, TheTournamentIconShowsWhileItsTwoDaysRun) {
+    struct Case {
+        int secondsLeft;
+        bool shown;
+        const char* countdown;
+    } cases[] = {
+        {172800, true, "2d 00:00:00"},
+        {172801, false, "00:00:00"},
+        {1, true, "00:00:01"},
+        {0, false, "00:00:00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.secondsLeft);
+        openEventWindow<LayerTournament>(c.secondsLeft);
+        MapEventIcon* icon = bindOnIconLayout(TournamentIcon::style());
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon->iconNode()->isVisible(), c.shown);
+        EXPECT_EQ(icon->countdownLabel()->getString(), c.countdown);
+        unbind(icon);
+    }
+}
+
 TEST_F(EventMapIconsTest, TheTournamentIconRedrawsOnItsNoticeAndOpensTheRanking) {
     storeMembersHalfway();
     store().setInt(LayerTournament::kUserStarKey, 0);
