@@ -112,6 +112,9 @@ TEST_F(ShellWinMeterTest, ShowingThePanelsAgainReplacesTheMeterAndEarnsOnlyWhile
     LayerLevelWin* screen = win(8);
     ASSERT_NE(screen, nullptr);
     ASSERT_NE(meterOf(screen), nullptr);
+    // The screen shows its panels once a win: a second call earns nothing.
+    screen->showEventPanels(3);
+    EXPECT_EQ(LayerShellEvent::ticketCount(), 9);
     LayerShellWinMeter::showOn(*screen, 3);
     EXPECT_EQ(LayerShellEvent::ticketCount(), 10);
     const std::string name = getNameTableString(LayerShellWinMeter::kNodeNameId);
@@ -120,6 +123,9 @@ TEST_F(ShellWinMeterTest, ShowingThePanelsAgainReplacesTheMeterAndEarnsOnlyWhile
     EXPECT_EQ(meters, 1) << "the earlier meter made way";
     ASSERT_NE(meterOf(screen), nullptr);
     EXPECT_EQ(meterOf(screen)->baseCount(), 9);
+    meterOf(screen)->show();
+    EXPECT_EQ(meterOf(screen)->timeline()->getEndFrame(), LayerShellWinMeter::kShowTo);
+    EXPECT_EQ(meterOf(screen)->countLabel()->getString(), "9/10");
     // At ten the earlier meter goes and none comes.
     LayerShellWinMeter::showOn(*screen, 3);
     EXPECT_EQ(meterOf(screen), nullptr);
