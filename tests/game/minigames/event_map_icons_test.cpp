@@ -135,6 +135,8 @@ TEST_F(EventMapIconsTest, TheRankBadgeShowsForEveryRowUpToThirty) {
         SCOPED_TRACE(c.stars);
         storeMembersHalfway();
         store().setInt(LayerTournament::kUserStarKey, c.stars);
+        // Stars left from an earlier computation: the icon computes them afresh at bind.
+        LayerTournament::vectorStars.assign(LayerTournament::kMemberCount, 1000);
         MapEventIcon* icon = bindOnIconLayout(TournamentIcon::style());
         ASSERT_NE(icon, nullptr);
         EXPECT_EQ(scene()->getChildByName(TournamentIcon::kNodeName), icon);
