@@ -31,6 +31,8 @@
 #include "game/merge/node_merge_ticket.h"
 #include "game/minigames/layer_monkey_run_buy_complete.h"
 #include "game/minigames/layer_tournament.h"
+#include "game/minigames/layer_shell_icon.h"
+#include "game/minigames/layer_shell_win_meter.h"
 #include "game/minigames/layer_wish_wheel_complete.h"
 #include "game/minigames/minigame_activities.h"
 #include "game/minigames/minigame_items.h"
@@ -39,6 +41,7 @@
 #include "game/minigames/node_monkey_run_ticket.h"
 #include "game/minigames/node_wish_wheel_ticket.h"
 #include "game/minigames/node_wish_wheel_win_panel.h"
+#include "game/minigames/tournament_icon.h"
 #include "game/puzzle/layer_rate_prompt.h"
 #include "game/puzzle/level_bar_counters.h"
 #include "game/puzzle/level_win_panels.h"
@@ -124,6 +127,7 @@ void registerEventHooks() {
     registerTreasureExpressWinPanel();
     registerMagicalSaleWinStars();
     registerJourneyWinPanel();
+    registerShellWinMeter();
 
     // The main map's icons, layers and auto-popups.
     clearMapIcons();
@@ -132,6 +136,8 @@ void registerEventHooks() {
     registerMonkeyRunMapIcon();
     registerMagicPairMapIcon();
     registerWishWheelMapIcon();
+    registerTournamentMapIcon();
+    registerShellMapIcon();
     registerTreasureExpressMapIcon();
     registerDreamDashMapIcon();
     registerDiceBoardMapIcon();

@@ -112,7 +112,7 @@ void MapEventIcon::findWidgets() {
             n = engine::Layout::child(n, nameOf(id));
         }
         badge_ = n != button_ ? n : nullptr;
-        badgeLabel_ = badge_ ? engine::Layout::child<engine::Text>(badge_, "Text") : nullptr;
+        badgeLabel_ = badge_ && style_.badgeLabelled ? engine::Layout::child<engine::Text>(badge_, "Text") : nullptr;
     }
     if (style_.titleTable) {
         titlePicture_ = engine::Layout::child(button_, nameOf(kTitlePictureId));
@@ -176,6 +176,7 @@ void MapEventIcon::onTick(float) { refresh(); }
 
 void MapEventIcon::onButton(engine::Widget* sender, engine::TouchEventType type) {
     if (!buttonReleased(sender, type)) return;
+    if (style_.tapSound) playSoundEffect(style_.tapSound);
     if (!style_.open) {
         TC_INFO("map icon: the %s screen is not built yet", style_.eventName);
         return;

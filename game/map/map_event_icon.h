@@ -42,6 +42,8 @@ struct MapEventIconStyle {
     int badgeTextId = 0;
     // Name ids from the button down to the badge; 0 ends the path.
     std::array<int, 3> badgePath = {144, 0, 0};
+    // The badge holds a label "Text" for its count; false: a bare mark.
+    bool badgeLabelled = true;
     // Timeline frames looped while loopWhile holds (null: while the badge shows); frame 0 otherwise.
     // loopTo 0: the icon never loops.
     int loopFrom = 0;
@@ -55,6 +57,8 @@ struct MapEventIconStyle {
     std::string (*countdownText)(int seconds) = nullptr;
     // Opens the event; the map is the controller's parent. Null while the event has no screen.
     void (*open)(engine::Node* map) = nullptr;
+    // The cue a released tap plays before open; null: none.
+    const char* tapSound = nullptr;
     // A title from an event text table: the row's text goes into the title text. Null: no title.
     const char* titleTable = nullptr;
     int titleRow = 0;

@@ -23,6 +23,8 @@
 #include "game/map/quest_icon.h"
 #include "game/merge/scene_merge.h"
 #include "game/minigames/layer_magic_pair_start.h"
+#include "game/minigames/layer_shell_event.h"
+#include "game/minigames/layer_tournament.h"
 #include "game/minigames/layer_wish_wheel.h"
 #include "game/map/layer_guide.h"
 #include "game/puzzle/layer_level_start.h"
@@ -211,6 +213,28 @@ TEST_F(MainMapTest, TheEventsPlaceTheirIconsByTheirClocks) {
     EXPECT_EQ(rightIcon(map, MainMapScene::kLevelChestId)->getPosition(), engine::Vec2(650, 931));
     EXPECT_TRUE(rightIcon(map, 2966)->isVisible());
     EXPECT_EQ(rightIcon(map, 2966)->getPosition(), engine::Vec2(650, 823));
+}
+
+// The tournament heads the left column and the shell sits above the dice board; both tick.
+TEST_F(MainMapTest, TheTournamentAndShellIconsTakeTheirPlacesInTheLeftColumn) {
+    LevelStore::setCurrentLevel(30);
+    store().setDouble(LayerTournament::kEndTimeKey, static_cast<double>(secondsNow()) + 43200);
+    store().setDouble(LayerShellEvent::kEndTimeKey, static_cast<double>(secondsNow()) + 90001);
+    MainMapScene* map = enterMap();
+    engine::Node* tournament = leftIcon(map, 2941);
+    EXPECT_TRUE(tournament->isVisible());
+    EXPECT_EQ(tournament->getPosition(), engine::Vec2(70, 1039));
+    engine::Node* shell = leftIcon(map, 2945);
+    EXPECT_TRUE(shell->isVisible());
+    EXPECT_EQ(shell->getPosition(), engine::Vec2(70, 931));
+    EXPECT_EQ(leftIcon(map, 2946)->getPosition(), engine::Vec2(70, 823));
+    advance(1.0);
+    auto* shellIcon = dynamic_cast<MapEventIcon*>(map->controllerOf(2945));
+    ASSERT_NE(shellIcon, nullptr);
+    EXPECT_EQ(shellIcon->countdownLabel()->getString(), "1d 01:00:00");
+    auto* tournamentIcon = dynamic_cast<MapEventIcon*>(map->controllerOf(2941));
+    ASSERT_NE(tournamentIcon, nullptr);
+    EXPECT_EQ(tournamentIcon->countdownLabel()->getString(), "11:59:59");
 }
 
 TEST_F(MainMapTest, ABoughtPiggyBankShowsNoIconAndLeavesNoGap) {

@@ -1,0 +1,49 @@
+#include "game/minigames/layer_shell_icon.h"
+
+#include "game/map/main_map_scene.h"
+#include "game/map/map_event_icon.h"
+#include "game/map/map_icons.h"
+#include "game/minigames/layer_shell_event.h"
+
+namespace {
+
+const MapEventIconStyle kShellIcon{
+    .eventName = "shell",
+    .nodeName = LayerShellIcon::kNodeName,
+    .secondsLeft = &LayerShellEvent::secondsLeft,
+    .timelineLayoutId = LayerShellIcon::kLayoutId,
+    // Ten tickets start a climb for free.
+    .badgeCount = [] { return LayerShellEvent::ticketCount() >= LayerShellEvent::kTicketsForClimb ? 1 : 0; },
+    .badgeLabelled = false,
+    .countdownLabelId = LayerShellIcon::kCountdownLabelId,
+    .countdownBoxId = LayerShellIcon::kCountdownBoxId,
+    .open = [](engine::Node* map) {
+        if (LayerShellIcon::openLayer) LayerShellIcon::openLayer(map);
+    },
+    .tapSound = LayerShellIcon::kTapSound,
+};
+
+}  // namespace
+
+const MapEventIconStyle& LayerShellIcon::style() {
+    if (!openLayer) {
+        static MapEventIconStyle withoutLayer = [] {
+            MapEventIconStyle s = kShellIcon;
+            s.open = nullptr;
+            return s;
+        }();
+        return withoutLayer;
+    }
+    return kShellIcon;
+}
+
+void registerShellMapIcon() {
+    addMapIcon({.row = LayerShellIcon::kRow,
+                .group = MapIconGroup::Left,
+                .nodeNameId = LayerShellIcon::kNodeId,
+                .columnOrder = LayerShellIcon::kColumnOrder,
+                .bind = [](engine::Node* node, MainMapScene& map) -> engine::Node* {
+                    return MapEventIcon::bind(node, &map, LayerShellIcon::style());
+                },
+                .redraw = nullptr});
+}
