@@ -103,6 +103,7 @@ private:
     bool onDreamDash(engine::Scene& map);
     bool onDiceBoard(engine::Scene& map);
     bool onJourney(engine::Scene& map);
+    bool onTournament(engine::Scene& map);
     bool onJourneyPopups(engine::Scene& map);
     // Whether a tap on a map icon reaches it: the map takes touches and no level start lies over it.
     bool iconsReachable(engine::Scene& map) const;
@@ -152,6 +153,8 @@ private:
     bool journeySeen_ = false;
     engine::Ref<engine::Node> journeyChest_;
     int journeyClaims_ = 0;
+    // The tournament whose ranking was looked at last (its index).
+    int rankingSeenIndex_ = -1;
     bool wantsVip_ = false;
     bool vipAsked_ = false;
     // The track screen seen last (held, so that a new one never takes its address) and the claims
