@@ -1,10 +1,17 @@
 #pragma once
-// The shell event: a three-day climb of a tower of 30 floors. For now its state: the clock, the
-// tickets, the climb's floor, the auto-popup gate and the reset of a new window; the tower's screen
-// comes later.
+// The shell event: a three-day climb of a tower of 30 floors. Every won level earns a ticket; ten
+// tickets (or coins for the missing ones) start a climb; on each floor the player opens one of four
+// shells, banks its reward and goes up, unless the ghost is under it. The rules below need no screen:
+// they work on the store and on the layer's bank, so the screen, the icon and the win meter share them.
+#include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/node.h"
+#include "engine/object.h"
+#include "game/services/game_item.h"
+#include "game/services/reward_journal.h"
 
 class LayerShellEvent : public engine::Layer {
 public:
@@ -14,11 +21,37 @@ public:
     static constexpr const char* kFloorKey = "shell_floor";
     static constexpr const char* kGhostFloorKey = "ghost_floor";
     static constexpr const char* kTreatKey = "treat_idx";
+    static constexpr const char* kRewardsKey = "shell_rewards";
+    // 1 while the ghost of the climb's floor is found and neither bought off nor given up: the pick
+    // stores it, so leaving the layer cannot dodge the ghost.
+    static constexpr const char* kGhostFoundKey = "shell_ghost_found";
     static constexpr const char* kShownKey = "last_shell_showtime";
     static constexpr int kShowIntervalSeconds = 900;
     static constexpr int kTicketsForClimb = 10;
+    static constexpr int kTicketCoins = 2000;
     static constexpr int kTopFloor = 29;
+    static constexpr int kTopCoins = 100000;
+    static constexpr int kShellCount = 4;
 
+    // Reward kinds 0..12; the ghost is kind 13 and is never banked.
+    static constexpr int kRewardKinds = 13;
+    static constexpr int kGhostKind = 13;
+    // A bank count read from the store above this is damage: no run of climbs banks that many, and it
+    // keeps every grant within one journal entry (600 coin shells and the top's coins: 1,000,000).
+    static constexpr int kMaxBankCount = 600;
+    using Bank = std::array<int32_t, kRewardKinds>;
+
+    // What one shell of a kind is worth, the label's prefix and suffix.
+    static constexpr std::array<int, kRewardKinds> rewardsCountsArray{1500, 30, 1, 1, 1, 1, 1, 1, 10, 10, 10, 10, 1};
+    static constexpr std::array<const char*, kRewardKinds> startStrings{"", "", "x", "x", "x", "x", "x",
+                                                                         "x", "", "", "", "", "x"};
+    static constexpr std::array<const char*, kRewardKinds> endStrings{"", "min", "", "", "", "", "",
+                                                                       "", "min", "min", "min", "min", ""};
+    // Treat prices in hundreds of coins, by treats already bought in the climb (the last entry is
+    // never reached: the index stops at 10).
+    static constexpr std::array<int, 12> treatCosts{0, 150, 150, 350, 350, 350, 350, 350, 350, 350, 350, 350};
+
+    // --- the clock, tickets and floors ---
     // Seconds until the stored end, or -1 when it has passed or lies more than one window ahead.
     static int secondsLeft();
     // The stored tickets (default 10) read within 0..10.
@@ -29,6 +62,10 @@ public:
     static int floor();
     // The floor of the climb's last ghost, -1 (none) .. 29.
     static int ghostFloor();
+    // The ghost of the current floor is found and waits for a treat or a give-up.
+    static bool ghostFound();
+    // The climber stands on the top floor.
+    static bool topReached() { return floor() >= kTopFloor; }
     // The auto-popup gate: just opened, or open with ten tickets, and last shown over 900 s ago.
     static bool shouldAutoShow();
     static void markShown();
@@ -37,5 +74,88 @@ public:
     // The end time as last read or set; -1 until first needed. The activity schedule sets it when it
     // opens a window.
     static int32_t endTime;
+
+    // --- reward kinds ---
+    // count x unit of kind (saturating); 0 outside 0..12.
+    static int rewardValue(int kind, int count);
+    // Prefix, value, suffix: two coin shells "3000", two life shells "60min", two of kind 2 "x2".
+    static std::string rewardText(int kind, int count);
+    // The item a kind is credited as: coins, minutes of unlimited lives, boosters, minutes of the timed
+    // boosters. Counts of the timed items are minutes, as the reward journal credits them.
+    static GameItem rewardItem(int kind);
+    // What the coin entry shows and grants: 1500 per coin shell, and the top's 100000 once reached.
+    static int coinEntryValue(const Bank& bank, bool top);
+    // The bank as the reward list shows it: at the top the coin entry is always there (count at least 1).
+    static Bank shownBank(const Bank& bank, bool top);
+
+    // --- the bank ---
+    // 13 counts joined by "*". A text of 22 characters or less, or of fewer than 13 pieces, is an empty
+    // bank; a piece that is not a number reads 0; counts are read within 0..kMaxBankCount.
+    static Bank parseRewards(const std::string& text);
+    static std::string rewardsText(const Bank& bank);
+    static Bank storedRewards();
+    void loadRewards();
+    void saveRewards();
+    const Bank& rewards() const { return rewards_; }
+
+    // --- a climb ---
+    // Coins for the tickets missing to ten.
+    static int startCost();
+    enum class StartResult { Started, NeedCoins, AlreadyClimbing };
+    // The play button with no climb under way: takes the tickets (and coins for the missing ones) and
+    // puts the climber on floor 0. Too few coins post "show_coins_store" and change nothing.
+    static StartResult startClimb();
+
+    // A floor's draw: what the four shells hold and where the ghost lies.
+    struct Draw {
+        std::array<int, kShellCount> shells{};
+        int ghostShell = 0;
+        int pick = 0;
+        int floor = 0;
+        int kind = 0;  // the content of the picked shell
+        bool ghost() const { return kind == kGhostKind; }
+    };
+    // Draws the shells of the stored floor for the pressed shell (0..3) and stores the ghost floor when
+    // the ghost lies under the pick. Random numbers and clock reads come in a fixed order. False when
+    // no shells are offered (no climb, the top, a found ghost, a shell outside 0..3).
+    static bool drawFloor(int pick, Draw& out);
+    // A pick, decided and stored in this frame: the draw, the bank (saved), the floor advance or the
+    // found ghost. The reveal only shows it. False as drawFloor.
+    bool pickShell(int pick, Draw& out);
+    const std::array<int, kShellCount>& shellContents() const { return shells_; }
+    int ghostShell() const { return ghostShell_; }
+
+    // The price of the next treat: 0, 15000, 15000, then 35000.
+    static int treatPrice();
+    enum class TreatResult { Bought, NeedCoins, NoGhost };
+    // Buys off the found ghost: the climb goes on at the same floor with a new draw. Too few coins post
+    // "show_coins_store" and change nothing.
+    static TreatResult buyTreat();
+
+    struct Grant {
+        GameItem item = kItemCoins;
+        int count = 0;
+        bool operator==(const Grant&) const = default;
+    };
+    // What a collect of bank grants, kind by kind (kinds worth nothing left out).
+    static std::vector<Grant> collectGrants(const Bank& bank, bool top);
+    // Collecting is open from floor 1 up, or at the top, while no ghost waits.
+    static bool canCollect();
+    // The collect button: claims the grants in the reward journal, ends the climb and empties the
+    // bank, all in this frame; the claims are credited by settleCollect (the end of the animation) or
+    // when the layer goes. Returns what was claimed; empty when collecting is not open.
+    std::vector<Grant> collectRewards();
+    void settleCollect();
+    // The give-up button: the bank is lost and the climb ends.
+    void giveUp();
+
     const char* typeName() const override { return "LayerShellEvent"; }
+
+private:
+    static void endClimb();
+
+    Bank rewards_{};
+    std::array<int, kShellCount> shells_{};
+    int ghostShell_ = 0;
+    std::vector<engine::Ref<PendingRewardNode>> collectClaims_;
 };
