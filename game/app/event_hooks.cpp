@@ -30,6 +30,7 @@
 #include "game/merge/node_merge_chest.h"
 #include "game/merge/node_merge_ticket.h"
 #include "game/minigames/layer_monkey_run_buy_complete.h"
+#include "game/minigames/layer_shell_event.h"
 #include "game/minigames/layer_wish_wheel_complete.h"
 #include "game/minigames/minigame_activities.h"
 #include "game/minigames/minigame_items.h"
@@ -152,6 +153,7 @@ void registerEventHooks() {
     registerGuideChainSteps();
     registerDailyRewardChainStep();
     registerPiggyBankChainStep();
+    registerShellEventChainStep();
     registerFarmPassMapEntries();
     registerRatePromptChainStep();
     registerDoubleRewardVideoChainStep();
