@@ -145,7 +145,7 @@ public:
     static bool canCollect();
     // The collect button: claims the grants in the reward journal, ends the climb and empties the
     // bank, all in this frame; the claims are credited by settleCollect (the end of the animation) or
-    // when the layer goes. Returns what was claimed; empty when collecting is not open.
+    // when the layer goes. Returns what was claimed (nothing when collecting is not open).
     std::vector<Grant> collectRewards();
     void settleCollect();
     // The give-up button: the bank is lost and the climb ends.
