@@ -548,7 +548,7 @@ void LayerShellEvent::revealStepA() {
         marker_->stopAllActions();
         marker_->runAction(engine::Sequence::create({
             engine::MoveTo::create(kRevealMove, {marker_->getPositionX(), item->getPositionY()}),
-            engine::CallFunc::create([this, item] {
+            engine::CallFunc::create([item] {
                 if (engine::Node* effect = engine::Layout::loadNode(name(kFloorEffectId))) {
                     effect->setPosition(36, 15);
                     effect->setScale(0.39f);

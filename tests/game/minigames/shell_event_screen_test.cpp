@@ -2,6 +2,7 @@
 // reveal run by the simulated clock, its dialogs collecting or giving up the bank; and what a kill
 // between a pick and the end of its reveal leaves.
 #include <string>
+#include <vector>
 
 #include "engine/director.h"
 #include "engine/layout.h"
@@ -10,6 +11,7 @@
 #include "engine/widgets.h"
 #include "game/inventory/coin_wallet.h"
 #include "game/inventory/item_inventory.h"
+#include "game/map/main_map_scene.h"
 #include "game/minigames/layer_shell_event.h"
 #include "game/services/reward_journal.h"
 #include "game/services/text_service.h"
@@ -304,6 +306,72 @@ TEST_F(ShellEventScreenTest, ClosingPostsTheChainOnceAndTheLayerIsNeverOpenTwice
         EXPECT_EQ(checks.count, 1);
         EXPECT_EQ(layerOnScene(), nullptr);
         EXPECT_EQ(L::floor(), c.floor);
+    }
+}
+
+// The map's chain: a window opened at most 14 s ago shows the layer once, marked shown first; its close
+// lets the chain go on; an older window without ten tickets does not show it.
+TEST_F(ShellEventScreenTest, TheChainShowsTheLayerInTheWindowsFirstSeconds) {
+    tilecore::testing::keepOnlyChainSteps({L::kChainStep});
+    struct Case {
+        int age;
+        bool shown;
+    } cases[] = {{0, true}, {14, true}, {15, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.age);
+        tilecore::testing::openEventWindow<L>(L::kWindowSeconds - c.age);
+        L::resetProgress();
+        store().setInt(L::kShownKey, 0);
+        MainMapScene::fromType = 1;
+        engine::Ref<MainMapScene> map(MainMapScene::create());
+        ASSERT_TRUE(map);
+        engine::Director::instance().runWithScene(map.get());
+        advance(1.0);
+        auto* layer = map->getChildByName<L>(getNameTableString(L::kNodeNameId));
+        EXPECT_EQ(layer != nullptr, c.shown);
+        EXPECT_EQ(store().getInt(L::kShownKey, 0) != 0, c.shown);
+        if (!layer) continue;
+        advance(1.5);
+        PostCounter checks("check_show_layer");
+        ASSERT_TRUE(press(layer->closeButton()));
+        advance(0.5);
+        EXPECT_EQ(checks.count, 1);
+        EXPECT_EQ(map->getChildByName(getNameTableString(L::kNodeNameId)), nullptr);
+    }
+}
+
+// Seven kinds fill the first row and start a second; all thirteen shrink and close up.
+TEST_F(ShellEventScreenTest, TheBarAndTheRewardDialogFitSevenAndThirteenKinds) {
+    struct Case {
+        int kinds;
+        float barScale;
+        float lastBarX, lastBarY;
+        float dialogScale;
+        float lastDialogX;
+    } cases[] = {{7, 0.9f, 0, -292, 1.1f, 0}, {13, 0.8f, 186, -292, 1.0f, 270}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kinds);
+        climbOn(5);
+        L::Bank bank{};
+        for (int k = 0; k < c.kinds; ++k) bank[static_cast<std::size_t>(k)] = 1;
+        store().setString(L::kRewardsKey, L::rewardsText(bank));
+        L* layer = open();
+        engine::Node* last = layer->barIcon(c.kinds - 1);
+        ASSERT_TRUE(last->isVisible());
+        EXPECT_FLOAT_EQ(last->getScaleX(), c.barScale);
+        EXPECT_FLOAT_EQ(last->getPositionX(), c.lastBarX);
+        EXPECT_FLOAT_EQ(last->getPositionY(), c.lastBarY);
+        EXPECT_FLOAT_EQ(layer->barIcon(5)->getPositionY(), -222);
+        ASSERT_TRUE(press(layer->playButton()));
+        ASSERT_TRUE(press(layer->dialogButton(L::kQuitTag)));
+        advance(0.4);
+        engine::Node* dialog = layer->getChildByName(L::kRewardDialogName);
+        ASSERT_NE(dialog, nullptr);
+        engine::Node* icon = dialog->getChildByName(getNameTableString(287))->getChildByTag(100 + c.kinds - 1);
+        ASSERT_NE(icon, nullptr);
+        EXPECT_FLOAT_EQ(icon->getScaleX(), c.dialogScale);
+        EXPECT_FLOAT_EQ(icon->getPositionX(), c.lastDialogX);
+        layer->removeFromParent();
     }
 }
 
