@@ -21,7 +21,6 @@ namespace {
 std::string name(int id) { return getNameTableString(id); }
 
 constexpr const char* kWhat = "shell event";
-constexpr int kBackgroundId = 1;
 constexpr int kPanelId = 287;
 constexpr int kDecorationId = 838;
 constexpr int kDecorationTimelineId = 839;

@@ -223,9 +223,11 @@ TEST_F(ShellEventScreenTest, CollectIsClaimedAtThePressAndGrantedAfterTheFlight)
     climbOn(5);
     store().setString(L::kRewardsKey, L::rewardsText(bankOf({{0, 2}, {8, 2}})));
     L* layer = open();
+    PostCounter checks("check_show_layer");
     ASSERT_TRUE(press(layer->playButton()));
     ASSERT_TRUE(press(layer->dialogButton(L::kQuitTag)));
     advance(0.4);
+    EXPECT_EQ(layer->getChildByName(L::kQuitDialogName), nullptr);
     engine::Button* collect = layer->dialogButton(L::kCollectTag);
     ASSERT_NE(collect, nullptr);
     ASSERT_TRUE(press(collect));
@@ -245,6 +247,9 @@ TEST_F(ShellEventScreenTest, CollectIsClaimedAtThePressAndGrantedAfterTheFlight)
     EXPECT_EQ(layer->getChildByName(L::kRewardDialogName), nullptr);
     advance(0.6);
     EXPECT_TRUE(layer->startPanel()->isVisible());
+    // Quitting to the reward dialog and collecting hand over within the layer: the chain waits.
+    EXPECT_EQ(checks.count, 0);
+    EXPECT_EQ(layerOnScene(), layer);
 }
 
 TEST_F(ShellEventScreenTest, TheTopWithoutACoinShellShowsAndGrantsTheTopCoins) {
