@@ -243,6 +243,8 @@ private:
     engine::Node* openDialog(int layoutId, const char* nodeName, engine::Ref<engine::Timeline>& timeline);
     void listRewards(engine::Node* panel, int spacing, float scale, engine::Vec2 offset);
     void collectPressed();
+    // Removes the dialog of that node name and forgets its timeline.
+    void removeDialog(const char* nodeName);
 
     engine::Ref<engine::Timeline> timeline_;
     engine::Ref<engine::Timeline> dialogTimeline_;

@@ -804,6 +804,16 @@ void LayerShellEvent::showRewardDialog() {
     listRewards(panel, all ? 90 : 100, all ? 1.0f : 1.1f, {0, 300});
 }
 
+void LayerShellEvent::removeDialog(const char* nodeName) {
+    removeChildByName(nodeName);
+    if (nodeName == std::string(kRewardDialogName)) {
+        rewardTimeline_ = {};
+        rewardPanel_ = nullptr;
+    } else {
+        dialogTimeline_ = {};
+    }
+}
+
 void LayerShellEvent::onDialogButton(engine::Widget* sender, engine::TouchEventType type) {
     if (!buttonReleased(sender, type) || closing_ || !sender->isEnabled()) return;
     playSoundEffect("aad_far_if");
@@ -815,7 +825,7 @@ void LayerShellEvent::onDialogButton(engine::Widget* sender, engine::TouchEventT
             runAfterDelay(
                 this,
                 [this] {
-                    removeChildByName(kQuitDialogName);
+                    removeDialog(kQuitDialogName);
                     if (floor() > 0)
                         showRewardDialog();
                     else
@@ -825,14 +835,14 @@ void LayerShellEvent::onDialogButton(engine::Widget* sender, engine::TouchEventT
             return;
         case kBackTag:
             playFrames(dialogTimeline_, 80, 100, false);
-            runAfterDelay(this, [this] { removeChildByName(kQuitDialogName); }, kCloseSeconds);
+            runAfterDelay(this, [this] { removeDialog(kQuitDialogName); }, kCloseSeconds);
             return;
         case kCollectTag:
             collectPressed();
             return;
         case kGiveUpTag:
             playFrames(dialogTimeline_, 80, 100, false);
-            runAfterDelay(this, [this] { removeChildByName(kQuitDialogName); }, kCloseSeconds);
+            runAfterDelay(this, [this] { removeDialog(kQuitDialogName); }, kCloseSeconds);
             giveUp();
             refresh();
             enableWidget(playButton_, true);
@@ -870,8 +880,7 @@ void LayerShellEvent::collectPressed() {
                     settleCollect();
                     collecting_ = false;
                     refresh();
-                    removeChildByName(kRewardDialogName);
-                    rewardPanel_ = nullptr;
+                    removeDialog(kRewardDialogName);
                 },
                 kCloseSeconds);
         },

@@ -380,4 +380,54 @@ TEST_F(ShellEventScreenTest, TheBarAndTheRewardDialogFitSevenAndThirteenKinds) {
     }
 }
 
+// The icons leave the dialog 0.1 s apart; the grant comes 0.7 s after the last has left, when the
+// dialog's closing third of a second has run.
+TEST_F(ShellEventScreenTest, TheCollectGrantsWhenTheLastIconHasFlown) {
+    struct Case {
+        int kinds;
+        double grantAt;
+    } cases[] = {{1, 0.1 + 0.7 + 1.0 / 3}, {5, 0.5 + 0.7 + 1.0 / 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kinds);
+        CoinWallet::add(-CoinWallet::balance());
+        climbOn(3);
+        L::Bank bank{};
+        for (int k = 0; k < c.kinds; ++k) bank[static_cast<std::size_t>(k)] = 1;
+        store().setString(L::kRewardsKey, L::rewardsText(bank));
+        L* layer = open();
+        ASSERT_TRUE(press(layer->playButton()));
+        ASSERT_TRUE(press(layer->dialogButton(L::kQuitTag)));
+        advance(0.4);
+        ASSERT_TRUE(press(layer->dialogButton(L::kCollectTag)));
+        advance(c.grantAt - 0.05);
+        EXPECT_EQ(CoinWallet::balance(), 0);
+        EXPECT_TRUE(layer->isAnimating());
+        advance(0.1);
+        EXPECT_EQ(CoinWallet::balance(), 1500);
+        EXPECT_FALSE(layer->isAnimating());
+        layer->removeFromParent();
+    }
+}
+
+// A pick on floor 28 reaches the top: when the reveal ends the shells give way to the top panel, and
+// the play button opens the reward dialog with the top's coins.
+TEST_F(ShellEventScreenTest, ThePickOnFloor28ShowsTheTopWhenTheRevealEnds) {
+    // A ghost on the floor below keeps the next two floors clear.
+    climbOn(28, 27);
+    L* layer = open();
+    ASSERT_TRUE(press(layer->shellButton(0)));
+    EXPECT_EQ(L::floor(), 29);
+    advance(3.6);
+    EXPECT_FALSE(layer->topPanel()->isVisible());
+    advance(0.2);
+    EXPECT_TRUE(layer->topPanel()->isVisible());
+    EXPECT_FALSE(layer->shellsNode()->isVisible());
+    advance(1.0);
+    EXPECT_TRUE(layer->barIcon(0)->isVisible());
+    EXPECT_TRUE(layer->floorHighlight(29)->isVisible());
+    EXPECT_FLOAT_EQ(layer->tower()->getInnerContainerPosition().y, -568.57f);
+    ASSERT_TRUE(press(layer->playButton()));
+    EXPECT_NE(layer->getChildByName(L::kRewardDialogName), nullptr);
+}
+
 }  // namespace
