@@ -466,7 +466,7 @@ void LayerShellEvent::refresh() {
 // --- a pick and its reveal
 
 void LayerShellEvent::onShellButton(engine::Widget* sender, engine::TouchEventType type) {
-    if (!buttonReleased(sender, type) || revealing_ || closing_) return;
+    if (!buttonReleased(sender, type) || revealing_ || closing_ || collecting_) return;
     const int f = floor();
     if (f < 0 || f >= kTopFloor || ghostFound()) return;
     const int p = sender->getTag();
@@ -658,7 +658,7 @@ void LayerShellEvent::onTreatButton(engine::Widget* sender, engine::TouchEventTy
         case engine::TouchEventType::Ended: sender->setColor(engine::Color3B(255, 255, 255)); break;
         default: return;
     }
-    if (revealing_ || closing_ || !ghostPanelShown()) return;
+    if (revealing_ || closing_ || collecting_ || !ghostPanelShown()) return;
     playSoundEffect("aad_lit_thirsty");
     if (buyTreat() != TreatResult::Bought) return;
     showNode(shellsNode_, true);
@@ -670,7 +670,7 @@ void LayerShellEvent::onTreatButton(engine::Widget* sender, engine::TouchEventTy
 }
 
 void LayerShellEvent::onGiveUpButton(engine::Widget* sender, engine::TouchEventType type) {
-    if (!buttonReleased(sender, type) || revealing_ || closing_) return;
+    if (!buttonReleased(sender, type) || revealing_ || closing_ || collecting_) return;
     playSoundEffect("aad_lit_thirsty");
     showGiveUpDialog();
 }
@@ -686,7 +686,7 @@ void LayerShellEvent::closeLayer(bool postCheck) {
 }
 
 void LayerShellEvent::onCloseButton(engine::Widget* sender, engine::TouchEventType type) {
-    if (!buttonReleased(sender, type) || revealing_ || closing_) return;
+    if (!buttonReleased(sender, type) || revealing_ || closing_ || collecting_) return;
     playSoundEffect("aad_far_if");
     if (floor() < 0) {
         closeLayer(true);
@@ -699,7 +699,7 @@ void LayerShellEvent::onCloseButton(engine::Widget* sender, engine::TouchEventTy
 }
 
 void LayerShellEvent::onPlayButton(engine::Widget* sender, engine::TouchEventType type) {
-    if (!buttonReleased(sender, type) || revealing_ || closing_) return;
+    if (!buttonReleased(sender, type) || revealing_ || closing_ || collecting_) return;
     playSoundEffect("aad_lit_thirsty");
     if (floor() < 0) {
         if (startClimb() == StartResult::Started) refresh();

@@ -237,6 +237,9 @@ TEST_F(ShellEventScreenTest, CollectIsClaimedAtThePressAndGrantedAfterTheFlight)
     EXPECT_EQ(CoinWallet::balance(), 0);
     press(collect);
     EXPECT_EQ(RewardJournal::pendingEntries(), 2) << "it acts once";
+    // The climb has ended in the press, yet the close waits for the flight.
+    layer->closeButton()->setEnabled(true);
+    press(layer->closeButton());
     // Two icons fly: 0.1 + 0.7 s, then the dialog closes in a third of a second.
     advance(0.75);
     EXPECT_EQ(CoinWallet::balance(), 0);
