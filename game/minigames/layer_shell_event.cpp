@@ -105,6 +105,12 @@ LayerShellEvent::Bank LayerShellEvent::shownBank(const Bank& bank, bool top) {
     return shown;
 }
 
+std::string LayerShellEvent::entryText(const Bank& bank, int kind, bool top) {
+    if (kind == 0) return std::to_string(coinEntryValue(bank, top));
+    if (kind < 0 || kind >= kRewardKinds) return {};
+    return rewardText(kind, bank[static_cast<std::size_t>(kind)]);
+}
+
 // --- the bank ---
 
 LayerShellEvent::Bank LayerShellEvent::parseRewards(const std::string& text) {

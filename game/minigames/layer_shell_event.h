@@ -89,6 +89,9 @@ public:
     static int coinEntryValue(const Bank& bank, bool top);
     // The bank as the reward list shows it: at the top the coin entry is always there (count at least 1).
     static Bank shownBank(const Bank& bank, bool top);
+    // The text of a kind's entry in the bar and the dialogs: rewardText, but the coin entry reads
+    // coinEntryValue (at the top "100000" without a coin shell).
+    static std::string entryText(const Bank& bank, int kind, bool top);
 
     // --- the bank ---
     // 13 counts joined by "*". A text of 22 characters or less, or of fewer than 13 pieces, is an empty

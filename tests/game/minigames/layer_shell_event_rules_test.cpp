@@ -148,6 +148,11 @@ TEST_F(ShellRulesTest, RewardLabelsAndWhatEachKindGrants) {
         EXPECT_EQ(Shell::rewardText(c.kind, c.count), c.label);
         EXPECT_EQ(Shell::rewardItem(c.kind), c.item);
     }
+    const Bank twoCoins{2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+    EXPECT_EQ(Shell::entryText(twoCoins, 0, false), "3000");
+    EXPECT_EQ(Shell::entryText(twoCoins, 0, true), "103000");
+    EXPECT_EQ(Shell::entryText(Bank{}, 0, true), "100000");
+    EXPECT_EQ(Shell::entryText(twoCoins, 12, true), "x1");
 }
 
 TEST_F(ShellRulesTest, StartTakesTicketsAndCoinsForTheMissingOnes) {
