@@ -342,7 +342,7 @@ void LayerShellEvent::refreshRewardBar(bool top) {
             continue;
         }
         icon->setVisible(true);
-        const std::string text = k == 0 ? std::to_string(coinEntryValue(rewards_, atTop)) : rewardText(k, count);
+        const std::string text = entryText(rewards_, k, atTop);
         if (engine::Text* label = rewardIconText(icon)) setLabelText(label, text);
         icon->setScale(all ? 0.8f : 0.9f);
         icon->setPosition(rewardSlotPosition(j, all ? kBarSpacingAll : kBarSpacing, 0, n));
@@ -745,7 +745,7 @@ void LayerShellEvent::listRewards(engine::Node* panel, int spacing, float scale,
         icon->setTag(kIconTag + k);
         icon->setScale(scale);
         icon->setPosition(rewardSlotPosition(j, spacing, 20, n) + offset);
-        const std::string text = k == 0 ? std::to_string(coinEntryValue(rewards_, top)) : rewardText(k, count);
+        const std::string text = entryText(rewards_, k, top);
         if (engine::Text* label = rewardIconText(icon)) setLabelText(label, text);
         panel->addChild(icon);
         ++j;
