@@ -30,6 +30,7 @@
 #include "game/merge/node_merge_chest.h"
 #include "game/merge/node_merge_ticket.h"
 #include "game/minigames/layer_monkey_run_buy_complete.h"
+#include "game/minigames/layer_shell_event.h"
 #include "game/minigames/layer_shell_icon.h"
 #include "game/minigames/layer_shell_win_meter.h"
 #include "game/minigames/layer_tournament.h"
@@ -159,6 +160,7 @@ void registerEventHooks() {
     registerGuideChainSteps();
     registerDailyRewardChainStep();
     registerPiggyBankChainStep();
+    registerShellEventChainStep();
     registerFarmPassMapEntries();
     registerRatePromptChainStep();
     registerDoubleRewardVideoChainStep();

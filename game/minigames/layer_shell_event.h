@@ -10,6 +10,8 @@
 
 #include "engine/node.h"
 #include "engine/object.h"
+#include "engine/timeline.h"
+#include "engine/widgets.h"
 #include "game/services/game_item.h"
 #include "game/services/reward_journal.h"
 
@@ -154,7 +156,145 @@ public:
 
     const char* typeName() const override { return "LayerShellEvent"; }
 
+    // ===== the screen (layer_shell_event_screen.cpp) =====
+    static constexpr int kLayoutId = 834;
+    static constexpr int kNodeNameId = 835;
+    static constexpr int kChainStep = 16;
+    static constexpr const char* kQuitDialogName = "ui_shell_quit";
+    static constexpr const char* kRewardDialogName = "ui_shell_reward";
+    // From the pick: the icon starts for the bar (A), reaches it (B), the other shells close (C), the
+    // screen takes presses again (D).
+    static constexpr float kRevealStepA = 1.1167f;
+    static constexpr float kRevealMove = 0.5f;
+    static constexpr float kRevealStepC = 3.6167f;
+    static constexpr float kRevealSeconds = 3.7f;
+    enum DialogTag { kQuitTag = 0, kBackTag = 1, kCollectTag = 2, kGiveUpTag = 3 };
+
+    static LayerShellEvent* create() { return engine::makeObject<LayerShellEvent>(); }
+    bool init() override;
+    // The layer on parent under its node name, unless one is open there (then that one); null when it
+    // could not be made.
+    static LayerShellEvent* openOnMap(engine::Node* parent, int z = 0);
+
+    void refresh();
+    void refreshRewardBar(bool topReached);
+    static engine::Node* makeRewardIcon(int kind);
+    // The count text of a reward icon; null when missing.
+    static engine::Text* rewardIconText(engine::Node* icon);
+    // Where the index-th shown reward goes, spacing apart, the second row rowOffset lower.
+    static engine::Vec2 rewardSlotPosition(int index, int spacing, int rowOffset, int shownKinds);
+    engine::Vec2 rewardSlotPosition(int index, int spacing, int rowOffset) const;
+    // The tower's inner position for floor b.
+    static float towerScrollY(int floor);
+    void showQuitDialog();
+    void showGiveUpDialog();
+    void showRewardDialog();
+    void show();
+
+    void onShellButton(engine::Widget* sender, engine::TouchEventType type);
+    void onTreatButton(engine::Widget* sender, engine::TouchEventType type);
+    void onGiveUpButton(engine::Widget* sender, engine::TouchEventType type);
+    void onCloseButton(engine::Widget* sender, engine::TouchEventType type);
+    void onPlayButton(engine::Widget* sender, engine::TouchEventType type);
+    void onDialogButton(engine::Widget* sender, engine::TouchEventType type);
+
+    // For tests and the scripted player.
+    bool isRevealing() const { return revealing_; }
+    bool isClosing() const { return closing_; }
+    // A dialog is opening or closing, or the collect's flight runs.
+    bool isAnimating() const;
+    bool ghostPanelShown() const;
+    engine::Button* playButton() const { return playButton_; }
+    engine::Button* closeButton() const { return closeButton_; }
+    engine::Button* shellButton(int i) const { return i >= 0 && i < kShellCount ? shellButtons_[static_cast<std::size_t>(i)] : nullptr; }
+    engine::Button* treatButton() const { return treatButton_; }
+    engine::Button* giveUpButton() const { return giveUpButton_; }
+    // The buttons of the open dialog by tag; null when none is open.
+    engine::Button* dialogButton(int tag) const;
+    engine::Node* startPanel() const { return startPanel_; }
+    engine::Node* climbPanel() const { return climbPanel_; }
+    engine::Node* shellsNode() const { return shellsNode_; }
+    engine::Node* ghostPanel() const { return ghostPanel_; }
+    engine::Node* topPanel() const { return topPanel_; }
+    engine::Node* rewardBar() const { return rewardBar_; }
+    engine::Node* barIcon(int kind) const { return kind >= 0 && kind < kRewardKinds ? barIcons_[static_cast<std::size_t>(kind)] : nullptr; }
+    engine::Node* marker() const { return marker_; }
+    engine::Node* floorItem(int i) const { return i >= 0 && i < kTopFloor + 1 ? floorItems_[static_cast<std::size_t>(i)] : nullptr; }
+    engine::Node* floorHighlight(int i) const { return i >= 0 && i < kTopFloor + 1 ? floorLights_[static_cast<std::size_t>(i)] : nullptr; }
+    engine::ScrollView* tower() const { return tower_; }
+    engine::Text* priceText() const { return treatPrice_; }
+    engine::Node* treatCoinIcon() const { return treatCoin_; }
+    engine::Node* ticketCounter() const { return ticketCounter_; }
+    engine::Node* priceNode() const { return priceNode_; }
+    engine::Text* ticketText() const { return ticketText_; }
+    engine::Text* priceNodeText() const { return priceNodeText_; }
+    engine::Node* startLabel() const { return startLabel_; }
+    engine::Node* activeLabel() const { return activeLabel_; }
+    engine::Node* idleLabel() const { return idleLabel_; }
+    engine::Timeline* mainTimeline() const { return timeline_.get(); }
+
 private:
+    void revealStepA();
+    void revealStepB();
+    void revealStepC();
+    void revealStepD();
+    void showGhostPanel();
+    void closeLayer(bool postCheck);
+    void scrollTowerTo(int floor);
+    void showOnlyHighlight(int floor);
+    void placeMarkerAt(int floor);
+    engine::Node* openDialog(int layoutId, const char* nodeName, engine::Ref<engine::Timeline>& timeline);
+    void listRewards(engine::Node* panel, int spacing, float scale, engine::Vec2 offset);
+    void collectPressed();
+    // Removes the dialog of that node name and forgets its timeline.
+    void removeDialog(const char* nodeName);
+
+    engine::Ref<engine::Timeline> timeline_;
+    engine::Ref<engine::Timeline> dialogTimeline_;
+    engine::Ref<engine::Timeline> rewardTimeline_;
+    std::array<engine::Ref<engine::Timeline>, kShellCount> shellTimelines_{};
+    engine::Node* root_ = nullptr;
+    engine::Node* panel_ = nullptr;
+    engine::Node* startPanel_ = nullptr;
+    std::array<engine::Node*, 3> startTexts_{};
+    engine::Node* climbPanel_ = nullptr;
+    engine::Node* shellsNode_ = nullptr;
+    std::array<engine::Node*, kShellCount> shellNodes_{};
+    std::array<engine::Button*, kShellCount> shellButtons_{};
+    std::array<engine::Node*, kShellCount> pickedMarks_{};
+    std::array<engine::Node*, kShellCount> shellHighlights_{};
+    std::array<engine::Node*, kShellCount> shellHolders_{};
+    std::array<engine::Node*, kShellCount> shellTints_{};
+    engine::Node* ghostPanel_ = nullptr;
+    engine::Button* treatButton_ = nullptr;
+    engine::Node* treatCoin_ = nullptr;
+    engine::Text* treatPrice_ = nullptr;
+    engine::Button* giveUpButton_ = nullptr;
+    engine::Node* topPanel_ = nullptr;
+    engine::Node* rewardBar_ = nullptr;
+    std::array<engine::Node*, kRewardKinds> barIcons_{};
+    engine::Button* closeButton_ = nullptr;
+    engine::Button* playButton_ = nullptr;
+    engine::Node* startLabel_ = nullptr;
+    engine::Node* activeLabel_ = nullptr;
+    engine::Node* idleLabel_ = nullptr;
+    engine::Node* priceNode_ = nullptr;
+    engine::Text* priceNodeText_ = nullptr;
+    engine::Node* ticketCounter_ = nullptr;
+    engine::Text* ticketText_ = nullptr;
+    engine::ScrollView* tower_ = nullptr;
+    engine::Node* marker_ = nullptr;
+    std::array<engine::Node*, kTopFloor + 1> floorItems_{};
+    std::array<engine::Node*, kTopFloor + 1> floorLights_{};
+    engine::Node* rewardPanel_ = nullptr;
+    Draw lastDraw_;
+    // The floor the pick was made on: the marker climbs from there.
+    int shownFloor_ = 0;
+    bool revealing_ = false;
+    bool closing_ = false;
+    bool collecting_ = false;
+    // ===== end of the screen =====
+
     static void endClimb();
 
     Bank rewards_{};
@@ -162,3 +302,6 @@ private:
     int ghostShell_ = 0;
     std::vector<engine::Ref<PendingRewardNode>> collectClaims_;
 };
+
+// The map's auto-popup chain opens the layer when the event is due (marked shown first).
+void registerShellEventChainStep();

@@ -17,25 +17,14 @@ const MapEventIconStyle kShellIcon{
     .badgeLabelled = false,
     .countdownLabelId = LayerShellIcon::kCountdownLabelId,
     .countdownBoxId = LayerShellIcon::kCountdownBoxId,
-    .open = [](engine::Node* map) {
-        if (LayerShellIcon::openLayer) LayerShellIcon::openLayer(map);
-    },
+    .open = [](engine::Node* map) { LayerShellEvent::openOnMap(map, LayerShellIcon::kLayerZ); },
     .tapSound = LayerShellIcon::kTapSound,
+    .opensNameId = LayerShellEvent::kNodeNameId,
 };
 
 }  // namespace
 
-const MapEventIconStyle& LayerShellIcon::style() {
-    if (!openLayer) {
-        static MapEventIconStyle withoutLayer = [] {
-            MapEventIconStyle s = kShellIcon;
-            s.open = nullptr;
-            return s;
-        }();
-        return withoutLayer;
-    }
-    return kShellIcon;
-}
+const MapEventIconStyle& LayerShellIcon::style() { return kShellIcon; }
 
 void registerShellMapIcon() {
     addMapIcon({.row = LayerShellIcon::kRow,

@@ -3,9 +3,6 @@
 // window runs, counts the time left down in its band, marks ten tickets ready with a bare badge and
 // opens the shell layer on a tap.
 struct MapEventIconStyle;
-namespace engine {
-class Node;
-}  // namespace engine
 
 class LayerShellIcon {
 public:
@@ -18,10 +15,10 @@ public:
     static constexpr const char* kNodeName = "LayerShellIcon";
     static constexpr const char* kTapSound = "aad_far_if";
 
+    // The shell layer goes over the map's other screens.
+    static constexpr int kLayerZ = 1;
+
     static const MapEventIconStyle& style();
-    // Puts the shell layer on the map (the layer's own code sets it); null: the tap says the screen is
-    // not built yet.
-    static inline void (*openLayer)(engine::Node* map) = nullptr;
 };
 
 void registerShellMapIcon();

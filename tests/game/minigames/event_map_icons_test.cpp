@@ -2,6 +2,7 @@
 // countdowns and badges say, and what a tap opens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/director.h"
@@ -28,18 +29,8 @@ using tilecore::testing::sounds;
 
 engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
 
-int gShellOpened = 0;
-
 class EventMapIconsTest : public EngineTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        gShellOpened = 0;
-    }
-    void TearDown() override {
-        LayerShellIcon::openLayer = nullptr;
-        EngineTest::TearDown();
-    }
     // The icon's own layout as the map would hold it, bound with the style.
     MapEventIcon* bindOnIconLayout(const MapEventIconStyle& style) {
         engine::Node* node = engine::Layout::loadNode(getNameTableString(style.timelineLayoutId));
@@ -103,7 +94,6 @@ TEST_F(EventMapIconsTest, TheShellIconCountsDownItsThreeDayWindow) {
 TEST_F(EventMapIconsTest, TheShellBadgeMarksTenTicketsAndATapOpensTheLayer) {
     openEventWindow<LayerShellEvent>(3600);
     store().setInt(LayerShellEvent::kTicketKey, 9);
-    LayerShellIcon::openLayer = [](engine::Node*) { ++gShellOpened; };
     MapEventIcon* icon = bindOnIconLayout(LayerShellIcon::style());
     ASSERT_NE(icon, nullptr);
     ASSERT_NE(icon->badge(), nullptr);
@@ -114,7 +104,15 @@ TEST_F(EventMapIconsTest, TheShellBadgeMarksTenTicketsAndATapOpensTheLayer) {
     EXPECT_TRUE(icon->badge()->isVisible());
 
     EXPECT_TRUE(press(icon->button()));
-    EXPECT_EQ(gShellOpened, 1);
+    auto* layer = scene()->getChildByName<LayerShellEvent>(getNameTableString(LayerShellEvent::kNodeNameId));
+    ASSERT_NE(layer, nullptr) << "the tap opens the shell layer on the icon's parent";
+    EXPECT_EQ(layer->getLocalZOrder(), LayerShellIcon::kLayerZ);
+    EXPECT_TRUE(press(icon->button()));
+    const auto& children = scene()->getChildren();
+    EXPECT_EQ(std::count_if(children.begin(), children.end(),
+                            [](engine::Node* n) { return n->getName() == getNameTableString(LayerShellEvent::kNodeNameId); }),
+              1)
+        << "a second tap opens no second layer";
     EXPECT_EQ(sounds(LayerShellIcon::kTapSound), 1);
 }
 
