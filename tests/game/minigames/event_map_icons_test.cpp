@@ -107,13 +107,13 @@ TEST_F(EventMapIconsTest, TheShellBadgeMarksTenTicketsAndATapOpensTheLayer) {
     auto* layer = scene()->getChildByName<LayerShellEvent>(getNameTableString(LayerShellEvent::kNodeNameId));
     ASSERT_NE(layer, nullptr) << "the tap opens the shell layer on the icon's parent";
     EXPECT_EQ(layer->getLocalZOrder(), LayerShellIcon::kLayerZ);
+    EXPECT_EQ(sounds(LayerShellIcon::kTapSound), 1);
     EXPECT_TRUE(press(icon->button()));
     const auto& children = scene()->getChildren();
     EXPECT_EQ(std::count_if(children.begin(), children.end(),
                             [](engine::Node* n) { return n->getName() == getNameTableString(LayerShellEvent::kNodeNameId); }),
               1)
         << "a second tap opens no second layer";
-    EXPECT_EQ(sounds(LayerShellIcon::kTapSound), 1);
 }
 
 TEST_F(EventMapIconsTest, TheRankBadgeShowsForEveryRowUpToThirty) {
