@@ -155,6 +155,8 @@ void GamePlayer::step() {
             wheelSpinSeen_ = false;
             expressSeen_ = false;
             journeySeen_ = false;
+            shellSeen_ = false;
+            shellStartTried_ = false;
             journeyClaims_ = 0;
         }
         startDecided_ = false;
@@ -736,8 +738,10 @@ bool GamePlayer::onSales(engine::Scene& map) {
 
 bool GamePlayer::iconsReachable(engine::Scene& map) const {
     auto* scene = dynamic_cast<MainMapScene*>(&map);
-    return scene && scene->isTouchable() && !map.getChildByName(nameOf(kLevelStartNameId));
+    return scene && scene->isTouchable() && !levelStartShown(map);
 }
+
+bool GamePlayer::levelStartShown(engine::Scene& map) const { return map.getChildByName(nameOf(kLevelStartNameId)) != nullptr; }
 
 bool GamePlayer::onTreasureWheel(engine::Scene& map) {
     if (auto* prize = dynamic_cast<LayerSaleTreasureWheelComplete*>(

@@ -104,9 +104,12 @@ private:
     bool onDiceBoard(engine::Scene& map);
     bool onJourney(engine::Scene& map);
     bool onTournament(engine::Scene& map);
+    bool onShellEvent(engine::Scene& map);
     bool onJourneyPopups(engine::Scene& map);
     // Whether a tap on a map icon reaches it: the map takes touches and no level start lies over it.
     bool iconsReachable(engine::Scene& map) const;
+    // A level start lies over the map's screens: it is seen to first.
+    bool levelStartShown(engine::Scene& map) const;
     // Whether a reward of either track waits and the player still means to claim it on this visit.
     bool tracksWaiting() const;
     // A full chest, the free coins, the mail or a track's reward are still to be seen to on this visit of
@@ -155,6 +158,10 @@ private:
     int journeyClaims_ = 0;
     // The tournament whose ranking was looked at last (its index).
     int rankingSeenIndex_ = -1;
+    // The shell event is opened from its icon once a visit, and a climb's start tried once a visit.
+    bool shellSeen_ = false;
+    bool shellStartTried_ = false;
+    engine::Ref<engine::Node> shellScreen_;
     bool wantsVip_ = false;
     bool vipAsked_ = false;
     // The track screen seen last (held, so that a new one never takes its address) and the claims

@@ -42,7 +42,7 @@ constexpr int kDealsPerVisit = 6;
 
 bool GamePlayer::onShopEvents(engine::Scene& map) {
     return onWonderDeals(map) || onFlowerSale(map) || onTreasureExpress(map) || onDreamDash(map) || onDiceBoard(map) ||
-           onJourney(map) || onTournament(map);
+           onJourney(map) || onTournament(map) || onShellEvent(map);
 }
 
 bool GamePlayer::onWonderDeals(engine::Scene& map) {

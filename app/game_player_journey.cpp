@@ -28,7 +28,6 @@ namespace {
 
 // Task claims tried on one visit of the map: a claim that does not take is not tried for ever.
 constexpr int kTaskClaimsPerVisit = 8;
-constexpr int kLevelStartNameId = 3005;
 
 
 std::string nameOf(int id) { return getNameTableString(id); }
@@ -134,7 +133,7 @@ bool GamePlayer::onJourneyPopups(engine::Scene& map) {
 
 bool GamePlayer::onJourney(engine::Scene& map) {
     // A level start over the journey's screens (the no-dice panel's play button) is seen to first.
-    if (map.getChildByName(nameOf(kLevelStartNameId))) return false;
+    if (levelStartShown(map)) return false;
     if (onJourneyPopups(map)) return true;
     if (auto* build = map.getChildByName<JourneyBuildLayer>(nameOf(kJourneyBuildLayerNameId))) {
         if (build->isClosing() || build->isRolling() || JourneyState::isRunning) return true;
