@@ -188,6 +188,8 @@ public:
     static float towerScrollY(int floor);
     void showQuitDialog();
     void showGiveUpDialog();
+    // The quit or give-up dialog: its message, the acting first button (tag) and the back button.
+    engine::Node* openConfirmDialog(int layoutId, int messageTextId, int firstTag);
     void showRewardDialog();
     void show();
 

@@ -752,14 +752,17 @@ void LayerShellEvent::listRewards(engine::Node* panel, int spacing, float scale,
     }
 }
 
-void LayerShellEvent::showQuitDialog() {
-    engine::Node* panel = openDialog(kQuitDialogId, kQuitDialogName, dialogTimeline_);
-    if (!panel) return;
+void LayerShellEvent::showQuitDialog() { openConfirmDialog(kQuitDialogId, 253, kQuitTag); }
+
+engine::Node* LayerShellEvent::openConfirmDialog(int layoutId, int messageTextId, int firstTag) {
+    engine::Node* panel = openDialog(layoutId, kQuitDialogName, dialogTimeline_);
+    if (!panel) return nullptr;
     setLabelTextById(textOf(panel, kDialogTitleId), 250);
-    setLabelTextByIdStyled(textOf(panel, kDialogMessageId), 253, 2);
+    setLabelTextByIdStyled(textOf(panel, kDialogMessageId), messageTextId, 2);
     const auto handler = [this](engine::Widget* w, engine::TouchEventType t) { onDialogButton(w, t); };
+    // The first button acts (quit or give up), the second goes back to the climb.
     if (auto* b = engine::Layout::child<engine::Button>(panel, name(kFirstButtonId))) {
-        b->setTag(kQuitTag);
+        b->setTag(firstTag);
         b->addTouchEventListener(handler);
         setButtonText(b, 251);
     }
@@ -768,24 +771,12 @@ void LayerShellEvent::showQuitDialog() {
         b->addTouchEventListener(handler);
         setButtonText(b, 252);
     }
+    return panel;
 }
 
 void LayerShellEvent::showGiveUpDialog() {
-    engine::Node* panel = openDialog(kGiveUpDialogId, kQuitDialogName, dialogTimeline_);
+    engine::Node* panel = openConfirmDialog(kGiveUpDialogId, 255, kGiveUpTag);
     if (!panel) return;
-    setLabelTextById(textOf(panel, kDialogTitleId), 250);
-    setLabelTextByIdStyled(textOf(panel, kDialogMessageId), 255, 2);
-    const auto handler = [this](engine::Widget* w, engine::TouchEventType t) { onDialogButton(w, t); };
-    if (auto* b = engine::Layout::child<engine::Button>(panel, name(kFirstButtonId))) {
-        b->setTag(kGiveUpTag);
-        b->addTouchEventListener(handler);
-        setButtonText(b, 251);
-    }
-    if (auto* b = engine::Layout::child<engine::Button>(panel, name(kSecondButtonId))) {
-        b->setTag(kBackTag);
-        b->addTouchEventListener(handler);
-        setButtonText(b, 252);
-    }
     const bool all = shownKinds(shownBank(rewards_, topReached())) == kRewardKinds;
     listRewards(panel, 75, all ? 0.9f : 1.0f, {0, 250});
 }
