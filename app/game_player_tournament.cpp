@@ -91,7 +91,8 @@ bool GamePlayer::onShellEvent(engine::Scene& map) {
         return true;
     }
     if (engine::Button* giveUp = shell->dialogButton(S::kGiveUpTag); isUsable(giveUp)) {
-        if (tapNode(giveUp)) TC_INFO("player: gives the shell climb up on floor %d rather than pay %d coins", floor + 1, S::treatPrice());
+        const int price = S::treatPrice();
+        if (tapNode(giveUp)) TC_INFO("player: gives the shell climb up on floor %d rather than pay %d coins", floor + 1, price);
         wait(60);
         return true;
     }
