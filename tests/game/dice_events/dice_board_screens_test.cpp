@@ -26,6 +26,7 @@
 #include "game/services/text_service.h"
 #include "game/shop/piggy_bank_layer.h"
 #include "tests/game/puzzle/puzzle_test_support.h"
+#include "tests/support/map_test_support.h"
 #include "tests/support/screen_test_support.h"
 
 namespace {
@@ -74,11 +75,7 @@ protected:
 
     // --- the map
     MainMapScene* enterMap() {
-        MainMapScene::fromType = kEnterAfterStartUp;
-        MainMapScene* map = MainMapScene::create();
-        EXPECT_NE(map, nullptr);
-        if (map) engine::Director::instance().runWithScene(map);
-        kept_.emplace_back(map);
+        MainMapScene* map = tilecore::testing::runMap(kEnterAfterStartUp, &kept_);
         advance(0.6);
         return map;
     }

@@ -24,6 +24,7 @@
 #include "game/services/text_service.h"
 #include "game/services/utility_helpers.h"
 #include "tests/support/fixture.h"
+#include "tests/support/map_test_support.h"
 #include "tests/support/screen_test_support.h"
 #include "tests/support/test_doubles.h"
 
@@ -64,11 +65,7 @@ protected:
         for (int i = 0; i < 60 * 10 && board->isBusy(); ++i) frame();
     }
     MainMapScene* enterMap() {
-        MainMapScene::fromType = kEnterAfterStartUp;
-        MainMapScene* map = MainMapScene::create();
-        EXPECT_NE(map, nullptr);
-        if (map) engine::Director::instance().runWithScene(map);
-        kept_.emplace_back(map);
+        MainMapScene* map = tilecore::testing::runMap(kEnterAfterStartUp, &kept_);
         frame();
         return map;
     }

@@ -18,6 +18,7 @@
 #include "game/services/game_clock.h"
 #include "game/services/text_service.h"
 #include "tests/game/map/purchase_test_support.h"
+#include "tests/support/map_test_support.h"
 #include "tests/support/screen_test_support.h"
 
 namespace {
@@ -35,10 +36,7 @@ protected:
     }
     MainMapScene* enterMap(int level) {
         LevelStore::setCurrentLevel(level);
-        MainMapScene::fromType = kEnterAfterStartUp;
-        MainMapScene* map = MainMapScene::create();
-        EXPECT_NE(map, nullptr);
-        if (map) engine::Director::instance().runWithScene(map);
+        MainMapScene* map = tilecore::testing::runMap(kEnterAfterStartUp);
         advance(1.5);
         return map;
     }

@@ -21,6 +21,7 @@
 #include "game/services/text_service.h"
 #include "tests/game/inventory/reward_test_support.h"
 #include "tests/support/fixture.h"
+#include "tests/support/map_test_support.h"
 #include "tests/support/test_doubles.h"
 
 using tilecore::testing::DiskCopy;
@@ -415,12 +416,7 @@ protected:
         store().setBool("complete_pet_4", true);
     }
     MainMapScene* enterMap(int from) {
-        MainMapScene::fromType = from;
-        MainMapScene* map = MainMapScene::create();
-        EXPECT_NE(map, nullptr);
-        if (map) engine::Director::instance().runWithScene(map);
-        kept_.emplace_back(map);
-        return map;
+        return tilecore::testing::runMap(from, &kept_);
     }
     static LayerDailyReward* calendarOf(MainMapScene* map) {
         LayerDailyReward* found = nullptr;

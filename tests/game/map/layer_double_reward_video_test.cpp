@@ -23,6 +23,7 @@
 #include "platform/device.h"
 #include "tests/game/inventory/reward_test_support.h"
 #include "tests/support/fixture.h"
+#include "tests/support/map_test_support.h"
 #include "tests/support/test_doubles.h"
 
 using tilecore::testing::EngineTest;
@@ -55,12 +56,7 @@ protected:
     }
 
     MainMapScene* enterMap(int from) {
-        MainMapScene::fromType = from;
-        MainMapScene* map = MainMapScene::create();
-        EXPECT_NE(map, nullptr);
-        if (map) engine::Director::instance().runWithScene(map);
-        kept_.emplace_back(map);
-        return map;
+        return tilecore::testing::runMap(from, &kept_);
     }
     // A map after a lost level whose chain has shown the offer.
     MainMapScene* mapWithOffer() {

@@ -39,6 +39,7 @@
 #include "game/shop/piggy_bank_layer.h"
 #include "tests/game/inventory/inventory_test_support.h"
 #include "tests/support/fixture.h"
+#include "tests/support/map_test_support.h"
 #include "tests/support/test_doubles.h"
 
 using tilecore::testing::EngineTest;
@@ -77,10 +78,7 @@ protected:
 
     // A new map as the running scene.
     MainMapScene* enterMap(int from = kEnterAfterStartUp) {
-        MainMapScene::fromType = from;
-        MainMapScene* map = MainMapScene::create();
-        EXPECT_NE(map, nullptr);
-        if (map) engine::Director::instance().runWithScene(map);
+        MainMapScene* map = tilecore::testing::runMap(from);
         // A test reads the map after the scene that replaces it has started.
         kept_.emplace_back(map);
         return map;

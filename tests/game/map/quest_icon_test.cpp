@@ -31,6 +31,7 @@
 #include "tests/game/inventory/inventory_test_support.h"
 #include "tests/game/puzzle/puzzle_test_support.h"
 #include "tests/support/fixture.h"
+#include "tests/support/map_test_support.h"
 #include "tests/support/test_doubles.h"
 
 using tilecore::testing::EngineTest;
@@ -149,12 +150,7 @@ protected:
     }
 
     MainMapScene* enterMap(int from = kEnterAfterLoss) {
-        MainMapScene::fromType = from;
-        MainMapScene* map = MainMapScene::create();
-        EXPECT_NE(map, nullptr);
-        if (map) engine::Director::instance().runWithScene(map);
-        kept_.emplace_back(map);
-        return map;
+        return tilecore::testing::runMap(from, &kept_);
     }
     // The scenes go as when the app is stopped: what they hold is destroyed.
     void dropScenes() {

@@ -23,6 +23,7 @@
 #include "game/services/text_formatter.h"
 #include "game/services/text_service.h"
 #include "tests/support/fixture.h"
+#include "tests/support/map_test_support.h"
 #include "tests/support/screen_test_support.h"
 #include "tests/support/test_doubles.h"
 
@@ -77,11 +78,7 @@ protected:
     static bool ownRowShown(T* layer) { return layer->ownRow() && layer->ownRow()->rowNode()->isVisible(); }
 
     MainMapScene* enterMap(int from) {
-        MainMapScene::fromType = from;
-        MainMapScene* map = MainMapScene::create();
-        EXPECT_NE(map, nullptr);
-        if (map) engine::Director::instance().runWithScene(map);
-        kept_.emplace_back(map);
+        MainMapScene* map = tilecore::testing::runMap(from, &kept_);
         advance(0.6);
         return map;
     }

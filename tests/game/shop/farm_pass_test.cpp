@@ -22,6 +22,7 @@
 #include "platform/device.h"
 #include "tests/game/map/purchase_test_support.h"
 #include "tests/support/fixture.h"
+#include "tests/support/map_test_support.h"
 
 using tilecore::testing::EngineTest;
 using tilecore::testing::PurchaseTest;
@@ -421,11 +422,7 @@ protected:
         store().setBool("complete_pet_4", true);
     }
     MainMapScene* enterMap(int from) {
-        MainMapScene::fromType = from;
-        MainMapScene* map = MainMapScene::create();
-        EXPECT_NE(map, nullptr);
-        if (map) engine::Director::instance().runWithScene(map);
-        kept_.emplace_back(map);
+        MainMapScene* map = tilecore::testing::runMap(from, &kept_);
         advance(0.6);
         return map;
     }

@@ -25,6 +25,7 @@
 #include "platform/device.h"
 #include "tests/game/inventory/inventory_test_support.h"
 #include "tests/support/fixture.h"
+#include "tests/support/map_test_support.h"
 #include "tests/support/screen_test_support.h"
 #include "tests/support/test_doubles.h"
 
@@ -91,11 +92,7 @@ protected:
     }
 
     MainMapScene* enterMap(int from) {
-        MainMapScene::fromType = from;
-        MainMapScene* map = MainMapScene::create();
-        EXPECT_NE(map, nullptr);
-        if (map) engine::Director::instance().runWithScene(map);
-        kept_.emplace_back(map);
+        MainMapScene* map = tilecore::testing::runMap(from, &kept_);
         advance(0.6);
         return map;
     }

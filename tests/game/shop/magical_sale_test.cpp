@@ -34,6 +34,7 @@
 #include "platform/device.h"
 #include "tests/game/inventory/inventory_test_support.h"
 #include "tests/game/puzzle/puzzle_test_support.h"
+#include "tests/support/map_test_support.h"
 #include "tests/support/screen_test_support.h"
 #include "tests/support/test_doubles.h"
 
@@ -100,12 +101,7 @@ protected:
     }
 
     MainMapScene* enterMap(int from) {
-        MainMapScene::fromType = from;
-        MainMapScene* map = MainMapScene::create();
-        EXPECT_NE(map, nullptr);
-        if (map) engine::Director::instance().runWithScene(map);
-        kept_.emplace_back(map);
-        return map;
+        return tilecore::testing::runMap(from, &kept_);
     }
     static M* saleOn(engine::Node* scene) {
         return scene ? dynamic_cast<M*>(scene->getChildByName(nameOf(M::kNameId))) : nullptr;

@@ -20,6 +20,7 @@
 #include "game/shop/monthly_collection_layer.h"
 #include "tests/game/inventory/inventory_test_support.h"
 #include "tests/support/fixture.h"
+#include "tests/support/map_test_support.h"
 #include "tests/support/test_doubles.h"
 
 namespace {
@@ -44,12 +45,7 @@ protected:
 
     MainMapScene* enterMap(int level) {
         LevelStore::setCurrentLevel(level);
-        MainMapScene::fromType = kEnterAfterStartUp;
-        MainMapScene* map = MainMapScene::create();
-        EXPECT_NE(map, nullptr);
-        if (map) engine::Director::instance().runWithScene(map);
-        kept_.emplace_back(map);
-        return map;
+        return tilecore::testing::runMap(kEnterAfterStartUp, &kept_);
     }
     static MapEventIcon* icon(MainMapScene* map, int nodeNameId) {
         return map ? dynamic_cast<MapEventIcon*>(map->controllerOf(nodeNameId)) : nullptr;

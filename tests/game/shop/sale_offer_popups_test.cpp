@@ -28,6 +28,7 @@
 #include "tests/game/inventory/inventory_test_support.h"
 #include "tests/game/map/purchase_test_support.h"
 #include "tests/support/fixture.h"
+#include "tests/support/map_test_support.h"
 #include "tests/support/screen_test_support.h"
 #include "tests/support/test_doubles.h"
 
@@ -296,11 +297,7 @@ protected:
         tilecore::testing::keepOnlyChainSteps();
     }
     MainMapScene* enterMap() {
-        MainMapScene::fromType = kEnterAfterStartUp;
-        MainMapScene* map = MainMapScene::create();
-        EXPECT_NE(map, nullptr);
-        if (map) engine::Director::instance().runWithScene(map);
-        kept_.emplace_back(map);
+        MainMapScene* map = tilecore::testing::runMap(kEnterAfterStartUp, &kept_);
         advance(0.6);
         return map;
     }

@@ -29,6 +29,7 @@
 #include "game/shop/treasure_express_layer.h"
 #include "platform/device.h"
 #include "tests/game/map/purchase_test_support.h"
+#include "tests/support/map_test_support.h"
 #include "tests/support/screen_test_support.h"
 #include "tests/support/test_doubles.h"
 
@@ -765,10 +766,7 @@ protected:
     }
     MainMapScene* enterMap() {
         LevelStore::setCurrentLevel(30);
-        MainMapScene::fromType = kEnterAfterStartUp;
-        MainMapScene* map = MainMapScene::create();
-        EXPECT_NE(map, nullptr);
-        if (map) engine::Director::instance().runWithScene(map);
+        MainMapScene* map = tilecore::testing::runMap(kEnterAfterStartUp);
         advance(1.5);
         return map;
     }

@@ -37,6 +37,7 @@
 #include "game/shop/treasure_wheel_sale_layer.h"
 #include "platform/device.h"
 #include "tests/game/map/purchase_test_support.h"
+#include "tests/support/map_test_support.h"
 #include "tests/support/screen_test_support.h"
 #include "tests/support/test_doubles.h"
 
@@ -613,11 +614,7 @@ protected:
     }
     MainMapScene* enterMap(int level, int from) {
         LevelStore::setCurrentLevel(level);
-        MainMapScene::fromType = from;
-        MainMapScene* map = MainMapScene::create();
-        EXPECT_NE(map, nullptr);
-        if (map) engine::Director::instance().runWithScene(map);
-        kept_.emplace_back(map);
+        MainMapScene* map = tilecore::testing::runMap(from, &kept_);
         advance(1.5);
         return map;
     }
