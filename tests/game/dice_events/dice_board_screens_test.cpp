@@ -25,8 +25,8 @@
 #include "game/services/reward_journal.h"
 #include "game/services/text_service.h"
 #include "game/shop/piggy_bank_layer.h"
+#include "tests/game/dice_events/dice_event_screens_test_support.h"
 #include "tests/game/puzzle/puzzle_test_support.h"
-#include "tests/support/map_test_support.h"
 #include "tests/support/screen_test_support.h"
 
 namespace {
@@ -44,49 +44,8 @@ using Reward = DiceBoardThreeItemReward;
 engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
 std::string nameOf(int id) { return getNameTableString(id); }
 
-class DiceBoardScreensTest : public PuzzleTest {
+class DiceBoardScreensTest : public tilecore::testing::DiceEventScreensTest<B, Win, Icon::kNodeNameId> {
 protected:
-    void SetUp() override {
-        PuzzleTest::SetUp();
-        tilecore::testing::keepOnlyChainSteps();
-        tilecore::testing::openEventWindow<B>(400000);
-        // No bank of its own on the level-complete screen.
-        store().setDouble(PiggyBankLayer::kEndTimeKey, static_cast<double>(secondsNow()) - 1);
-    }
-    static void holding(int pieces, int dice) {
-        store().setInt(B::kPiecesKey, pieces);
-        store().setInt(B::kDiceKey, dice);
-    }
-
-    // --- the level-complete screen
-    LayerLevelWin* win() {
-        game_ = onePairLevel(14);
-        return winByTaps(game_);
-    }
-    Win* panel() const {
-        LayerLevelWin* s = levelWinOf(game_);
-        return s ? dynamic_cast<Win*>(s->getChildByName(nameOf(Win::kNodeNameId))) : nullptr;
-    }
-    void leaveLevel() {
-        if (game_) game_->removeFromParent();
-        game_ = nullptr;
-        engine::Director::instance().reset();
-    }
-
-    // --- the map
-    MainMapScene* enterMap() {
-        MainMapScene* map = tilecore::testing::runMap(kEnterAfterStartUp, &kept_);
-        advance(0.6);
-        return map;
-    }
-    static MapEventIcon* iconOf(MainMapScene* map) {
-        return map ? dynamic_cast<MapEventIcon*>(map->controllerOf(Icon::kNodeNameId)) : nullptr;
-    }
-    void leaveMap() {
-        engine::Director::instance().reset();
-        kept_.clear();
-    }
-
     // A stand-in board on the scene: the popups sit on it and fly to the scene.
     engine::Node* board() {
         if (!board_) {
@@ -96,9 +55,7 @@ protected:
         return board_;
     }
 
-    LayerMahjongGame* game_ = nullptr;
     engine::Node* board_ = nullptr;
-    std::vector<engine::Ref<MainMapScene>> kept_;
 };
 
 // --- the map icon

@@ -29,8 +29,8 @@
 #include "game/services/text_service.h"
 #include "game/shop/piggy_bank_layer.h"
 #include "platform/device.h"
+#include "tests/game/dice_events/dice_event_screens_test_support.h"
 #include "tests/game/puzzle/puzzle_test_support.h"
-#include "tests/support/map_test_support.h"
 #include "tests/support/screen_test_support.h"
 #include "tests/support/test_doubles.h"
 
@@ -57,50 +57,8 @@ const engine::LayerColor* dimOf(EventPopup* popup) {
     return nullptr;
 }
 
-class DreamDashScreensTest : public PuzzleTest {
+class DreamDashScreensTest : public tilecore::testing::DiceEventScreensTest<B, Win, LayerDreamIcon::kNodeNameId> {
 protected:
-    void SetUp() override {
-        PuzzleTest::SetUp();
-        tilecore::testing::keepOnlyChainSteps();
-        tilecore::testing::openEventWindow<B>(400000);
-        // No bank of its own on the level-complete screen.
-        store().setDouble(PiggyBankLayer::kEndTimeKey, static_cast<double>(secondsNow()) - 1);
-    }
-    static void holding(int pieces, int dice) {
-        store().setInt(B::kPiecesKey, pieces);
-        store().setInt(B::kDiceKey, dice);
-    }
-
-    // --- the level-complete screen
-    LayerLevelWin* win() {
-        game_ = onePairLevel(14);
-        return winByTaps(game_);
-    }
-    LayerLevelWin* screen() const { return levelWinOf(game_); }
-    Win* panel() const {
-        LayerLevelWin* s = screen();
-        return s ? dynamic_cast<Win*>(s->getChildByName(nameOf(Win::kNodeNameId))) : nullptr;
-    }
-    void leaveLevel() {
-        if (game_) game_->removeFromParent();
-        game_ = nullptr;
-        engine::Director::instance().reset();
-    }
-
-    // --- the map
-    MainMapScene* enterMap() {
-        MainMapScene* map = tilecore::testing::runMap(kEnterAfterStartUp, &kept_);
-        advance(0.6);
-        return map;
-    }
-    static MapEventIcon* iconOf(MainMapScene* map) {
-        return map ? dynamic_cast<MapEventIcon*>(map->controllerOf(LayerDreamIcon::kNodeNameId)) : nullptr;
-    }
-    void leaveMap() {
-        engine::Director::instance().reset();
-        kept_.clear();
-    }
-
     // --- a scene that takes deliveries
     PurchaseAwareScene* shop() {
         if (!shop_) {
@@ -117,9 +75,7 @@ protected:
         return found;
     }
 
-    LayerMahjongGame* game_ = nullptr;
     PurchaseAwareScene* shop_ = nullptr;
-    std::vector<engine::Ref<MainMapScene>> kept_;
 };
 
 // --- the level-complete panel
