@@ -74,6 +74,7 @@ void resetGameStatics() {
     LayerLevelStart::resetStatics();
     LayerMagicPairStart::endTime = -1;
     LayerMonkeyRunStart::endTime = -1;
+    LayerMonkeyRunStart::isRestart = false;
     LayerWishWheel::endTime = -1;
     LayerTournament::resetStatics();
     LayerLevelWin::resetStatics();

@@ -1,7 +1,7 @@
 #pragma once
-// The magic pair card game's start layer. For now its state: the clock, which the tile puzzle asks
-// before it puts magic-pair tickets on tiles, the tickets, which the ticket packs add to, the level
-// path's cost, the auto-popup gate and the reset of a new window.
+// The magic pair card game's start layer and its rules: the clock, which the tile puzzle asks before it
+// puts magic-pair tickets on tiles, the tickets, which the ticket packs add to, the level path's cost,
+// the paid play, the won level, the auto-popup gate and the reset of a new window.
 #include <cstdint>
 
 #include "engine/node.h"
@@ -16,6 +16,8 @@ public:
     static constexpr int kShowIntervalSeconds = 900;
     static constexpr const char* kLevelKey = "magicpair_level";
     static constexpr const char* kLevelFinishKey = "magicpair_level_finish";
+    // The level whose tickets were taken and whose board has not been won or quit yet (0: none).
+    static constexpr const char* kPaidLevelKey = "magicpair_paid_level";
     static constexpr int kLevelCount = 8;
     // Tickets a play of level 1..8 costs; every level above 8 costs the last.
     static constexpr int levelCosts[kLevelCount] = {30, 32, 34, 36, 36, 38, 38, 38};
@@ -27,16 +29,34 @@ public:
     static int ticketCount() { return tickets(); }
     // Adds n to the tickets held (a negative stored count counting as 0), never below 0.
     static void addTickets(int n);
-    // The stored level, at least 1.
+    // The stored level, 1..8.
     static int level();
     // The cost of a level (the run game shares the table); below 1 counts as level 1.
     static int costOfLevel(int level);
     static int ticketsForLevel() { return costOfLevel(level()); }
     static bool hasTicketsForLevel() { return tickets() >= ticketsForLevel(); }
     // The plays that tickets pay for from level on, walking the cost table round from level 8 to 1
-    // (a level above 8 walks from level 1).
-    static int playsAffordable(int tickets, int level);
-    static int playsAffordable() { return playsAffordable(tickets(), level()); }
+    // (a level above 8 walks from level 1), what is left and the cost of the first level it does not pay.
+    struct Plays {
+        int plays = 0;
+        int remainder = 0;
+        int nextCost = 0;
+    };
+    static Plays playsAffordable(int tickets, int level);
+    static Plays playsAffordable() { return playsAffordable(tickets(), level()); }
+
+    // Play: takes the stored level's tickets and stores that level as paid, in one frame. A level that
+    // is paid already plays free (a board lost to a kill); false, taking nothing, when tickets are short.
+    static bool payForPlay();
+    // The paid level, 0 when none.
+    static int paidLevel();
+    // A board quit: its level must be paid again.
+    static void clearPaidLevel();
+    // The last pair of a board matched: stores the outcome in this frame (the finish waiting, the next
+    // level, 1 after the last, the paid play used up). The start layer's finish sequence only shows it.
+    static void storeLevelWon();
+    // The level whose finish sequence waits, 0 when none.
+    static int wonLevel();
     // The auto-popup gate: just opened, or open with the tickets for the level, and last shown over
     // 900 s ago.
     static bool shouldAutoShow();

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <climits>
 
+#include "engine/log.h"
 #include "engine/settings_store.h"
-#include "game/minigames/layer_magic_pair_start.h"
+#include "game/minigames/magic_pair_screens.h"
 #include "game/services/event_clock.h"
 
 int32_t LayerMonkeyRunStart::endTime = -1;
@@ -23,11 +24,11 @@ void LayerMonkeyRunStart::addTickets(int n) {
     store().setInt(kTicketKey, static_cast<int>(next));
 }
 
-int LayerMonkeyRunStart::level() { return store().getIntInRange(kLevelKey, 1, 1, INT_MAX); }
+int LayerMonkeyRunStart::level() { return store().getIntInRange(kLevelKey, 1, 1, LayerMagicPairStart::kLevelCount); }
 
 int LayerMonkeyRunStart::ticketsForLevel() { return LayerMagicPairStart::costOfLevel(level()); }
 
-int LayerMonkeyRunStart::playsAffordable() { return LayerMagicPairStart::playsAffordable(tickets(), level()); }
+LayerMagicPairStart::Plays LayerMonkeyRunStart::playsAffordable() { return LayerMagicPairStart::playsAffordable(tickets(), level()); }
 
 bool LayerMonkeyRunStart::shouldAutoShow() {
     return eventAutoShowGate(cachedEndTime(endTime, kEndTimeKey), kWindowSeconds, kFreshSeconds,
@@ -42,4 +43,10 @@ void LayerMonkeyRunStart::resetProgress() {
     openEventWindow(endTime, kEndTimeKey, kWindowSeconds);
     store().setInt(kRestartTimesKey, 0);
     store().setInt(kLevelFinishKey, 0);
+}
+
+// Placeholder until the screen lands.
+engine::Node* openMonkeyRunStart(engine::Node*) {
+    TC_WARN("run game: the start layer is not built yet");
+    return nullptr;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/node.h"
+#include "game/minigames/layer_magic_pair_start.h"
 
 class LayerMonkeyRunStart : public engine::Layer {
 public:
@@ -18,6 +19,10 @@ public:
     static constexpr const char* kLevelFinishKey = "monkey_level_finish";
     static constexpr const char* kRestartTimesKey = "monkey_restart_times";
 
+    // Set when the run game asks to be restarted from the map: the map's chain then opens this layer
+    // before every other popup. The layer's setup clears it.
+    static inline bool isRestart = false;
+
     // Seconds until the stored end, or -1 when it has passed or lies more than one window ahead.
     static int secondsLeft();
     // The tickets held; a negative stored count reads 0.
@@ -25,12 +30,12 @@ public:
     static int ticketCount() { return tickets(); }
     // Adds n to the tickets held (a negative stored count counting as 0), never below 0.
     static void addTickets(int n);
-    // The stored level, at least 1.
+    // The stored level, 1..8.
     static int level();
     static int ticketsForLevel();
     static bool hasTicketsForLevel() { return tickets() >= ticketsForLevel(); }
     // The plays the tickets pay for (the magic pair's walk of the cost table).
-    static int playsAffordable();
+    static LayerMagicPairStart::Plays playsAffordable();
     // The auto-popup gate: just opened, or open with the tickets for the level, and last shown over
     // 480 s ago. The start layer marks its own showing.
     static bool shouldAutoShow();

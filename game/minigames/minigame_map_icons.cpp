@@ -15,7 +15,7 @@ const MapEventIconStyle kMonkeyRunIcon{
     .nodeName = "MonkeyRunIcon",
     .secondsLeft = &LayerMonkeyRunStart::secondsLeft,
     .timelineLayoutId = kMonkeyRunIconLayoutId,
-    .badgeCount = [] { return LayerMonkeyRunStart::hasTicketsForLevel() ? LayerMonkeyRunStart::playsAffordable() : 0; },
+    .badgeCount = [] { return LayerMonkeyRunStart::hasTicketsForLevel() ? LayerMonkeyRunStart::playsAffordable().plays : 0; },
 };
 
 const MapEventIconStyle kMagicPairIcon{
@@ -23,7 +23,7 @@ const MapEventIconStyle kMagicPairIcon{
     .nodeName = "MagicPairIcon",
     .secondsLeft = &LayerMagicPairStart::secondsLeft,
     .timelineLayoutId = kMagicPairIconLayoutId,
-    .badgeCount = [] { return LayerMagicPairStart::hasTicketsForLevel() ? LayerMagicPairStart::playsAffordable() : 0; },
+    .badgeCount = [] { return LayerMagicPairStart::hasTicketsForLevel() ? LayerMagicPairStart::playsAffordable().plays : 0; },
 };
 
 // The badge counts the spins to hand; a tap opens the wheel on the map (never a second one).

@@ -484,7 +484,7 @@ TEST_F(MapEventIconTest, TheRunGameAndMagicPairBadgesCountThePlaysTheTicketsPay)
         {282, 1, 8}, {281, 1, 7}, {30, 1, 1}, {29, 1, 0}, {70, 8, 2}, {38, 9, 1}, {-5, 1, 0}, {564, 3, 16},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(LayerMagicPairStart::playsAffordable(c.tickets, c.level), c.plays) << c.tickets << " at " << c.level;
+        EXPECT_EQ(LayerMagicPairStart::playsAffordable(c.tickets, c.level).plays, c.plays) << c.tickets << " at " << c.level;
 
     store().setDouble(LayerMagicPairStart::kEndTimeKey, static_cast<double>(secondsNow()) + 1000);
     store().setInt(LayerMagicPairStart::kTicketKey, 29);
