@@ -95,3 +95,5 @@ engine::Node* openMagicPairStart(engine::Node*) {
     TC_WARN("magic pair: the start layer is not built yet");
     return nullptr;
 }
+
+void refreshMagicPairStart(engine::Node*) {}

@@ -21,6 +21,8 @@ inline constexpr const char* kMagicPairShopName = "LayerMagicPairShop";
 // the board's win and the quit popup. A start layer made while a won level waits runs its finish.
 engine::Node* openMagicPairStart(engine::Node* parent);
 engine::Node* openMonkeyRunStart(engine::Node* parent);
+// Redraws the magic pair's start layer on parent, if one is open there (the restart popup's buttons).
+void refreshMagicPairStart(engine::Node* parent);
 
 // The card board of the stored level (layer_magic_pair_board.cpp), from the start layer's play.
 engine::Node* openMagicPairBoard(engine::Node* parent);
