@@ -27,7 +27,9 @@
 #include "game/map/main_map_scene.h"
 #include "game/map/quest_icon.h"
 #include "game/minigames/layer_jigsaw_board.h"
+#include "game/minigames/layer_magic_pair_popups.h"
 #include "game/minigames/layer_magic_pair_start.h"
+#include "game/minigames/layer_monkey_run_buy_complete.h"
 #include "game/minigames/layer_monkey_run_start.h"
 #include "game/minigames/layer_shell_event.h"
 #include "game/minigames/layer_tournament.h"
@@ -75,6 +77,8 @@ void resetGameStatics() {
     LayerMagicPairStart::endTime = -1;
     LayerMonkeyRunStart::endTime = -1;
     LayerMonkeyRunStart::isRestart = false;
+    LayerMonkeyRunBuyComplete::type = LayerMonkeyRunBuyComplete::kMagicPair;
+    TicketPackShop::instance = nullptr;
     LayerWishWheel::endTime = -1;
     LayerTournament::resetStatics();
     LayerLevelWin::resetStatics();

@@ -104,8 +104,9 @@ void EventPopup::buyTicketPackByTag(engine::Widget* sender, engine::TouchEventTy
     if (buyLocked_) return;
     buyLocked_ = true;
     playSoundEffect("aad_far_if");
+    LayerMonkeyRunBuyComplete::type = ticketPackGame_;
     // The pack's game is stored with the purchase, so its delivery goes to the game that sold it.
-    LayerMonkeyRunBuyComplete::buyTicketPack(kTicketPackSlotBase + tag, LayerMonkeyRunBuyComplete::kMagicPair);
+    LayerMonkeyRunBuyComplete::buyTicketPack(kTicketPackSlotBase + tag, ticketPackGame_);
 }
 
 void EventPopup::closePopupAlways(engine::Widget* sender, engine::TouchEventType type) {

@@ -21,8 +21,8 @@ public:
     // Tag 0 closes with "aad_abs_ghost"; any other tag only shows the press.
     void closePopupOnTagZero(engine::Widget* sender, engine::TouchEventType type);
     // Tag 0 closes (timeline frames 163 to 183); tag t sends the purchase of store slot 25 + t for the
-    // magic pair ("aad_far_if", message 75 + t), once: the buy buttons stay locked until the popup is
-    // made again, so a second press never pays twice.
+    // game of ticketPackGame_ ("aad_far_if", message 75 + t), once: the buy buttons stay locked until
+    // the pack is delivered or the popup is made again, so a second press never pays twice.
     void buyTicketPackByTag(engine::Widget* sender, engine::TouchEventType type);
     // Every tag closes, then "aad_abs_ghost".
     void closePopupAlways(engine::Widget* sender, engine::TouchEventType type);
@@ -89,6 +89,8 @@ protected:
     bool buyLocked_ = false;
     int buySlot_ = 0;
     const char* buyCue_ = nullptr;
+    // The game whose tickets buyTicketPackByTag sells (LayerMonkeyRunBuyComplete's kMagicPair or kRunGame).
+    int ticketPackGame_ = 0;
     // Off for a popup on top of another screen, or one that hands over to the next as it closes.
     bool postsCheckOnClose_ = true;
     std::string what_ = "event popup";
