@@ -18,6 +18,9 @@ public:
     static constexpr int kCloseButtonId = 5;
     static constexpr float kTallLift = 80.0f;
 
+    // Opening or closing: a press now may not act (the scripted player waits).
+    bool isAnimating() const { return closing_ || (timeline_ && timeline_->isPlaying()); }
+
 protected:
     bool openTicketGameLayout(int layoutId, int openTo, const char* cue, const char* what);
     // The text child "Text" of a button, set to the text id.

@@ -61,6 +61,7 @@ public:
 
     engine::Button* closeButton() const { return closeButton_; }
     engine::Button* confirmButton() const { return confirmButton_; }
+    bool isAnimating() const { return closing_ || (timeline_ && timeline_->isPlaying()); }
     // The item and count of band 0..2 as set, and its node (null when none was made).
     GameItem item(int band) const { return items_[at(band)]; }
     int count(int band) const { return counts_[at(band)]; }
