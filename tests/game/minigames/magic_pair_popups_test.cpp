@@ -197,7 +197,10 @@ TEST_F(MagicPairPopupsTest, EachShopSendsAPackOnceAndStoresItsGame) {
     PurchaseAwareScene* map = runScene();
     for (const Case& c : cases) {
         for (int pack = 1; pack <= 3; ++pack) {
-            SCOPED_TRACE(std::string(c.name) + " pack " + std::to_string(pack));
+            std::string trace = c.name;
+            trace += " pack ";
+            trace += std::to_string(pack);
+            SCOPED_TRACE(trace);
             platform::Device::instance().clearRecords();
             LayerMonkeyRunBuyComplete::type = 1 - c.game;
             store().setInt(LayerMonkeyRunBuyComplete::soldByKey(25 + pack), 1 - c.game);
