@@ -214,6 +214,15 @@ void LayerMagicPairBoard::removeLive(const ItemMagicPairCard* card) {
                  cards_.end());
 }
 
+bool LayerMagicPairBoard::isAnimating() const {
+    if (hinting_ || won_ || (locked_ && !moveOutShown_)) return true;
+    // A card still waiting for its entrance stands before its last entrance frame.
+    return std::any_of(cards_.begin(), cards_.end(), [](const auto& c) {
+        const engine::Timeline* t = c->timeline();
+        return t && (t->isPlaying() || t->getCurrentFrame() < ItemMagicPairCard::kEnterTo);
+    });
+}
+
 void LayerMagicPairBoard::onCardTapped(ItemMagicPairCard* card) {
     if (locked_) return;
     // A matched card still flying off is not on the board any more.

@@ -110,8 +110,9 @@ public:
     bool isHinting() const { return hinting_; }
     // The last pair matched: the level is stored as won and the board is on its way out.
     bool isWon() const { return won_; }
-    // Something is being shown that the player waits for (a check, a fly-off, a hint, the win).
-    bool isAnimating() const { return hinting_ || won_ || (locked_ && !moveOutShown_); }
+    // Something is being shown that the player waits for: a card turning, a check, a fly-off, a hint,
+    // the win.
+    bool isAnimating() const;
     engine::Node* root() const { return root_; }
     engine::Node* levelNode() const { return levelNode_; }
     engine::Node* decoration() const { return decoration_; }

@@ -13,6 +13,7 @@
 #include "game/minigames/item_magic_pair_card.h"
 #include "game/minigames/layer_magic_pair_start.h"
 #include "game/minigames/magic_pair_screens.h"
+#include "game/services/display_helpers.h"
 #include "game/services/text_service.h"
 #include "tests/support/fixture.h"
 #include "tests/support/screen_test_support.h"
@@ -260,6 +261,26 @@ TEST_F(MagicPairBoardTest, AMismatchTurnsBackAndUnlocksAfterItsWait) {
     EXPECT_EQ(board->cards().size(), dealt);
 }
 
+TEST_F(MagicPairBoardTest, TheBoardTellsWhileItShowsSomething) {
+    store().setInt(LayerMagicPairStart::kLevelKey, 2);
+    auto* board = dynamic_cast<B*>(openMagicPairBoard(scene()));
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(openMagicPairBoard(scene()), board) << "one board on its parent";
+    EXPECT_TRUE(board->isAnimating()) << "the cards are still to enter";
+    advance(1.1);
+    EXPECT_FALSE(board->isAnimating());
+    auto [a, b] = twoCards(*board, false);
+    press(a->button());
+    EXPECT_TRUE(board->isAnimating()) << "a card turns up";
+    advance(0.8);
+    EXPECT_FALSE(board->isAnimating());
+    press(b->button());
+    advance(B::kCheckSeconds + B::kMismatchSeconds - 0.05);
+    EXPECT_TRUE(board->isAnimating()) << "the pair is checked and turns back";
+    advance(0.1);
+    EXPECT_FALSE(board->isAnimating());
+}
+
 // --- out of moves
 
 TEST_F(MagicPairBoardTest, AMismatchOnTheLastMoveLocksTheBoardAndShowsTheMoveOutPanel) {
@@ -287,6 +308,27 @@ TEST_F(MagicPairBoardTest, AMismatchOnTheLastMoveLocksTheBoardAndShowsTheMoveOut
     press(a->button());
     EXPECT_FALSE(a->isRevealed()) << "an out-of-moves board takes no taps";
     EXPECT_EQ(board->movesLabel()->getString(), "0");
+    const int cues = sounds("aad_far_if");
+    press(board->giveUpButton());
+    EXPECT_EQ(sounds("aad_far_if"), cues + 1) << "give up asks as the close does";
+}
+
+TEST_F(MagicPairBoardTest, ATallScreenLiftsTheBoardAndLowersThePanelsRest) {
+    setTallScreen(1);
+    setCoins(5000);
+    B* board = open(1);
+    ASSERT_NE(board, nullptr);
+    EXPECT_FLOAT_EQ(board->root()->getPositionY(), B::kTallLift);
+    EXPECT_FLOAT_EQ(board->levelNode()->getPositionY(), B::kTallLift);
+    for (int i = 0; i < 5; ++i) playMove(*board, false);
+    advance(0.35);
+    EXPECT_NEAR(board->giveUpButton()->getPositionY(), B::kGiveUpShownY, 0.01);
+    press(board->moreMovesButton());
+    advance(0.35);
+    EXPECT_NEAR(board->giveUpButton()->getPositionY(), B::kTallPanelAwayY, 0.01);
+    EXPECT_NEAR(board->giveUpButton()->getPositionX(), B::kGiveUpAwayX, 0.01);
+    EXPECT_NEAR(board->moreMovesButton()->getPositionY(), B::kTallPanelAwayY, 0.01);
+    setTallScreen(0);
 }
 
 TEST_F(MagicPairBoardTest, ALastMoveMatchThatClearsTheBoardWinsTheLevel) {
