@@ -91,7 +91,7 @@ void ItemMagicPairCard::flyOff(int direction) {
 }
 
 void ItemMagicPairCard::onTouch(engine::Widget* sender, engine::TouchEventType type) {
-    // A locked board takes no part of a touch, not even its press look.
+    // A locked board ignores the whole touch, even its press look.
     if (!board_ || board_->isLocked()) return;
     if (buttonReleased(sender, type)) board_->onCardTapped(this);
 }

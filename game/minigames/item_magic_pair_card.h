@@ -2,6 +2,9 @@
 // One card of the magic pair board. The card is a plain node on the board; what the player sees is its
 // slot in the level's layout: the slot's button, the back and, two levels down in the button, the face.
 // The card layout's timeline runs on the slot and turns the card.
+#include <cstdint>
+#include <string>
+
 #include "engine/node.h"
 #include "engine/object.h"
 #include "engine/sprites.h"

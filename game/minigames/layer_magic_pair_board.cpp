@@ -100,7 +100,7 @@ bool LayerMagicPairBoard::setup() {
     engine::Node* top = root ? engine::Layout::child(root, name(kTopBarId)) : nullptr;
     engine::Node* panel = root ? engine::Layout::child(root, name(kMoveOutPanelId)) : nullptr;
     if (!root || !timeline || !dim || !top || !panel) {
-        TC_ERROR("%s: layout \"%s\" cannot be used or lacks a part it needs", kWhat, engine::printable(file).c_str());
+        TC_ERROR("%s: layout \"%s\" cannot be used or lacks a node it needs", kWhat, engine::printable(file).c_str());
         return false;
     }
     root_ = root;

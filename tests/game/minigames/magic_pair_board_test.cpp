@@ -13,9 +13,12 @@
 #include "game/minigames/item_magic_pair_card.h"
 #include "game/minigames/layer_magic_pair_start.h"
 #include "game/minigames/magic_pair_screens.h"
+#include "game/map/main_map_scene.h"
+#include "game/puzzle/level_store.h"
 #include "game/services/display_helpers.h"
 #include "game/services/text_service.h"
 #include "tests/support/fixture.h"
+#include "tests/support/map_test_support.h"
 #include "tests/support/screen_test_support.h"
 
 namespace {
@@ -507,6 +510,29 @@ TEST_F(MagicPairBoardTest, AHintOnTheLastPairWinsTheLevelWithoutAMove) {
     EXPECT_EQ(board->moves(), 4);
     EXPECT_EQ(LayerMagicPairStart::level(), 2);
     EXPECT_EQ(B::boosterCount(), 0);
+}
+
+// --- on the map
+
+TEST_F(MagicPairBoardTest, ALevelIsPlayedByTapsOnTheMap) {
+    tilecore::testing::keepOnlyChainSteps({});
+    LevelStore::setCurrentLevel(40);
+    std::vector<engine::Ref<MainMapScene>> kept;
+    MainMapScene* map = tilecore::testing::runMap(kEnterFromMiniGame, &kept);
+    ASSERT_NE(map, nullptr);
+    advance(0.6);
+    auto* board = dynamic_cast<B*>(openMagicPairBoard(map));
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(map->getChildByName(getNameTableString(kMagicPairBoardNameId)), board);
+    const engine::Ref<B> keep = board;
+    advance(1.1);
+    while (!board->cards().empty() && board->moves() > 0) playMove(*board, true);
+    EXPECT_TRUE(board->isWon());
+    EXPECT_EQ(board->moves(), 3);
+    EXPECT_EQ(LayerMagicPairStart::level(), 2);
+    advance(B::kWinWaitSeconds + B::kCloseSeconds + 0.1);
+    EXPECT_EQ(board->getParent(), nullptr);
+    EXPECT_EQ(engine::Layout::strictFailures(), 0);
 }
 
 }  // namespace
