@@ -10,6 +10,7 @@
 #include "game/inventory/coin_wallet.h"
 #include "game/inventory/item_inventory.h"
 #include "game/minigames/event_popup.h"
+#include "game/minigames/layer_magic_pair_board.h"
 #include "game/minigames/layer_magic_pair_popups.h"
 #include "game/minigames/layer_magic_pair_start.h"
 #include "game/minigames/layer_monkey_run_buy_complete.h"
@@ -49,13 +50,11 @@ protected:
         return popup;
     }
     static engine::Node* board(engine::Node* map) { return map->getChildByName(popupName(kMagicPairBoardNameId)); }
-    static void standInBoard(engine::Node* map) {
-        if (!board(map)) map->addChild(engine::Layer::create(), 0, popupName(kMagicPairBoardNameId));
-    }
 };
 
-// Close and cancel go back to the board; quit takes the board away at once, lets the level be paid
-// again without giving the tickets back, and reopens the start layer a third of a second later.
+// The board's close asks first. Close and cancel go back to the board; quit takes the
+// board away at once, lets the level be paid again without giving the tickets back, and reopens the
+// start layer a third of a second later.
 TEST_F(MagicPairPopupsTest, QuitGoesBackToTheBoardOrLeavesItWithTheTicketsSpent) {
     struct Case {
         const char* name;
@@ -73,13 +72,17 @@ TEST_F(MagicPairPopupsTest, QuitGoesBackToTheBoardOrLeavesItWithTheTicketsSpent)
         store().setInt(LayerMagicPairStart::kLevelKey, 3);
         LayerMagicPairStart::clearPaidLevel();
         ASSERT_TRUE(LayerMagicPairStart::payForPlay());
-        standInBoard(map);
+        auto* shown = dynamic_cast<LayerMagicPairBoard*>(openMagicPairBoard(map));
+        ASSERT_NE(shown, nullptr);
+        advance(1.1);
         PostCounter checks("check_show_layer");
         const int reopened = linesAbout(kBackToStart);
 
-        auto* quit = open<LayerMagicPairQuit>(openMagicPairQuit, map);
+        ASSERT_TRUE(press(shown->closeButton()));
+        auto* quit = dynamic_cast<LayerMagicPairQuit*>(map->getChildByName(kMagicPairQuitName));
         ASSERT_NE(quit, nullptr);
         EXPECT_EQ(openMagicPairQuit(map), quit) << "one quit popup only";
+        advance(1.0);
         const int ghosts = sounds("aad_abs_ghost");
         ASSERT_TRUE(press((quit->*c.button)()));
         // One press: neither button acts again while it closes.
@@ -99,6 +102,11 @@ TEST_F(MagicPairPopupsTest, QuitGoesBackToTheBoardOrLeavesItWithTheTicketsSpent)
         EXPECT_EQ(map->getChildByName(kMagicPairQuitName), nullptr);
         EXPECT_EQ(linesAbout(kBackToStart), reopened + (c.quits ? 1 : 0));
         EXPECT_EQ(checks.count, 0) << "the board's or start layer's close goes on with the chain";
+        if (!c.quits) {
+            EXPECT_EQ(board(map), shown) << "the board plays on";
+            EXPECT_FALSE(shown->isLocked());
+            shown->removeFromParent();
+        }
     }
 }
 
