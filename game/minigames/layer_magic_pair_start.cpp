@@ -175,6 +175,11 @@ void LayerMagicPairStart::runFinish(int won) {
     finishing_ = true;
     finished_ = won;
     rewards_ = storedRewards();
+    for (const StoredReward& r : rewards_) {
+        PendingRewardNode* claim = PendingRewardNode::adopt(r.entry);
+        if (claim) addChild(claim);
+        claims_.emplace_back(claim);
+    }
     // The outcome was stored with the last match; from here on the finish is only shown, once.
     store().setInt(kLevelFinishKey, 0);
     for (int k = 0; k < kMaxStoredRewards; ++k) store().setInt(TextFormatter::numbered(kRewardCountPrefix, k), 0);
@@ -247,22 +252,23 @@ void LayerMagicPairStart::endFinish() {
 void LayerMagicPairStart::openRewards(int won) {
     engine::Node* parent = getParent();
     if (!parent || rewards_.empty()) return;
-    // Each reward takes over its journal entry: its flight credits what the entry still holds.
+    // Each reward's journal entry goes to the popup: its flight credits what the entry still holds.
     if (won == kLevelCount) {
         PositionedRewardPopup* popup = PositionedRewardPopup::create();
         if (!popup) return;
         const engine::Vec2 home(PositionedRewardPopup::kDefaultTarget, PositionedRewardPopup::kDefaultTarget);
-        for (const StoredReward& r : rewards_)
-            popup->addClaimedMessage(r.reward.item, r.reward.count, home, PendingRewardNode::adopt(r.entry));
+        for (std::size_t k = 0; k < rewards_.size(); ++k)
+            popup->addClaimedMessage(rewards_[k].reward.item, rewards_[k].reward.count, home, claims_[k].get());
         parent->addChild(popup);
     } else {
         ChestRewardPopup* popup = ChestRewardPopup::create();
         if (!popup) return;
-        for (const StoredReward& r : rewards_)
-            popup->addClaimedMessage(r.reward.item, r.reward.count, PendingRewardNode::adopt(r.entry));
+        for (std::size_t k = 0; k < rewards_.size(); ++k)
+            popup->addClaimedMessage(rewards_[k].reward.item, rewards_[k].reward.count, claims_[k].get());
         parent->addChild(popup);
     }
     rewards_.clear();
+    claims_.clear();
 }
 
 void LayerMagicPairStart::openShop() { openMagicPairShop(getParent()); }

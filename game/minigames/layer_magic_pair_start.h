@@ -9,6 +9,7 @@
 
 #include "game/minigames/ticket_game_start_layer.h"
 #include "game/services/game_item.h"
+#include "game/services/reward_journal.h"
 
 class LayerMagicPairStart : public TicketGameStartLayer {
 public:
@@ -131,6 +132,9 @@ private:
     bool finishing_ = false;
     int finished_ = 0;
     std::vector<StoredReward> rewards_;
+    // The rewards' journal entries, held by the layer until its popup takes them (credited if the
+    // layer goes first).
+    std::vector<engine::Ref<PendingRewardNode>> claims_;
 };
 
 // Chain step 19: the start layer, marked shown first.

@@ -325,6 +325,20 @@ TEST_F(TicketGameStartTest, AKillBeforeTheFinishCreditsTheRewardsOnce) {
     EXPECT_EQ(M::level(), 3);
 }
 
+TEST_F(TicketGameStartTest, ALayerGoneBeforeItsRewardPopupCreditsTheRewards) {
+    winLevel(4);
+    const int boosters = itemCount(kItemPreLevel5);
+    M* layer = openMagicPair();
+    ASSERT_NE(layer, nullptr);
+    advance(0.5);
+    EXPECT_EQ(CoinWallet::balance(), 0);
+    layer->removeFromParent();
+    frame();
+    EXPECT_EQ(CoinWallet::balance(), 5000);
+    EXPECT_EQ(itemCount(kItemPreLevel5), boosters + 2);
+    EXPECT_EQ(RewardJournal::pendingEntries(), 0);
+}
+
 // --- the run game
 
 TEST_F(TicketGameStartTest, TheRunGameNeverOpensBelowLevelThreeThousand) {
