@@ -206,6 +206,7 @@ TEST_F(TicketGameStartTest, EachFinishedLevelMovesTheBarAndPaysItsRewardOnce) {
         SCOPED_TRACE(c.won);
         CoinWallet::add(-CoinWallet::balance());
         winLevel(c.won);
+        EXPECT_EQ(RewardJournal::pendingEntries(), c.coins ? 2 : 0) << "claimed with the last match";
         const std::vector<M::StoredReward> rewards = M::storedRewards();
         ASSERT_EQ(rewards.size(), c.coins ? 2u : 0u);
         const int itemBefore = c.coins ? itemCount(rewards[1].reward.item) : 0;
@@ -382,16 +383,23 @@ TEST_F(TicketGameStartTest, TheRunGamesPlaySpendsTheLevelsTicketsAndCloses) {
 }
 
 TEST_F(TicketGameStartTest, ARestartRequestOpensTheRunGameFirstAndItsSetupClearsIt) {
-    tilecore::testing::keepOnlyChainSteps({R::kRestartChainStep});
+    tilecore::testing::keepOnlyChainSteps({R::kRestartChainStep, M::kChainStep});
+    openEventWindow<M>(M::kWindowSeconds);
     R::isRestart = true;
-    MainMapScene::fromType = 0;
+    MainMapScene::fromType = 1;
     engine::Ref<MainMapScene> map(MainMapScene::create());
     ASSERT_TRUE(map);
     engine::Director::instance().runWithScene(map.get());
     advance(1.0);
-    EXPECT_NE(map->getChildByName<R>(nameOf(kMonkeyRunStartNameId)), nullptr);
+    auto* run = map->getChildByName<R>(nameOf(kMonkeyRunStartNameId));
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(map->getChildByName(nameOf(kMagicPairStartNameId)), nullptr) << "the run game comes first";
     EXPECT_FALSE(R::isRestart);
     EXPECT_NE(store().getInt(R::kShownKey, 0), 0) << "the layer marks its own showing";
+    ASSERT_TRUE(press(run->closeButton()));
+    advance(1.0);
+    EXPECT_EQ(map->getChildByName(nameOf(kMonkeyRunStartNameId)), nullptr);
+    EXPECT_NE(map->getChildByName(nameOf(kMagicPairStartNameId)), nullptr) << "its close lets the chain go on";
 }
 
 }  // namespace
