@@ -39,7 +39,9 @@
 #include "game/minigames/minigame_items.h"
 #include "game/minigames/minigame_map_icons.h"
 #include "game/minigames/node_magic_pair_ticket.h"
+#include "game/minigames/node_magic_pair_win_row.h"
 #include "game/minigames/node_monkey_run_ticket.h"
+#include "game/minigames/node_monkey_run_win_row.h"
 #include "game/minigames/node_wish_wheel_ticket.h"
 #include "game/minigames/node_wish_wheel_win_panel.h"
 #include "game/minigames/tournament_icon.h"
@@ -131,6 +133,8 @@ void registerEventHooks() {
     registerMagicalSaleWinStars();
     registerJourneyWinPanel();
     registerShellWinMeter();
+    registerMagicPairWinRow();
+    registerMonkeyRunWinRow();
 
     // The main map's icons, layers and auto-popups.
     clearMapIcons();

@@ -23,7 +23,7 @@ void DiceBoardWinLayer::showOn(LayerLevelWin& screen, int stars) {
                                      .bank = &DiceBoardLayer::addPieces};
     startCount = stars;
     bankAndShow(screen, kPieces, kNodeNameId, kZOrder,
-                [](int oldPieces, int newPieces) -> CountBarWinPanel* { return create(oldPieces, newPieces); });
+                [](int oldPieces, int newPieces) -> engine::Node* { return create(oldPieces, newPieces); });
 }
 
 void registerDiceBoardWinPanel() { addLevelWinPanel({DiceBoardWinLayer::kNodeNameId, &DiceBoardWinLayer::showOn}); }

@@ -22,7 +22,7 @@ void DreamDashWinLayer::showOn(LayerLevelWin& screen, int stars) {
                                      .bank = &DreamDashBoard::addPieces};
     startCount = stars;
     bankAndShow(screen, kPieces, kNodeNameId, kZOrder,
-                [](int oldPieces, int newPieces) -> CountBarWinPanel* { return create(oldPieces, newPieces); });
+                [](int oldPieces, int newPieces) -> engine::Node* { return create(oldPieces, newPieces); });
 }
 
 void registerDreamDashWinPanel() {

@@ -20,7 +20,7 @@ void NodeWishWheelWinPanel::showOn(LayerLevelWin& screen, int) {
                                       .setPending = &NodeWishWheelTicket::setPendingCount,
                                       .bank = &LayerWishWheel::addTickets};
     bankAndShow(screen, kTickets, kNodeNameId, kZOrder,
-                [](int oldTickets, int newTickets) -> CountBarWinPanel* { return create(oldTickets, newTickets); });
+                [](int oldTickets, int newTickets) -> engine::Node* { return create(oldTickets, newTickets); });
 }
 
 void registerWishWheelWinPanel() { addLevelWinPanel({NodeWishWheelWinPanel::kNodeNameId, &NodeWishWheelWinPanel::showOn}); }

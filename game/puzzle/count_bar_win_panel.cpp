@@ -36,7 +36,7 @@ CountBarPanelStyle CountBarPanelStyle::ticketPanel(const char* eventName, int la
 }
 
 void CountBarWinPanel::bankAndShow(LayerLevelWin& screen, const BankedCount& count, int nameId, int z,
-                                   CountBarWinPanel* (*make)(int oldCount, int newCount)) {
+                                   engine::Node* (*make)(int oldCount, int newCount)) {
     if (count.secondsLeft() <= 0) return;
     // Banked first and in this frame, so the count holds whatever becomes of the panel.
     const int before = count.held();
@@ -46,7 +46,7 @@ void CountBarWinPanel::bankAndShow(LayerLevelWin& screen, const BankedCount& cou
         count.setPending(0);
         TC_INFO("%s: %d banked, %d now", count.eventName, pending, count.held());
     }
-    CountBarWinPanel* panel = make(before, count.held());
+    engine::Node* panel = make(before, count.held());
     if (!panel) TC_WARN("%s panel could not be made; what the level collected is banked", count.eventName);
     placeLevelWinPanel(screen, panel, nameId, z);
 }

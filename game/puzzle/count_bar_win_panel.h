@@ -82,9 +82,9 @@ public:
     // The level-complete screen's part of a count panel: while the event runs, banks the level's pending
     // count into the held count and clears it in the same frame (so once per win), then puts the panel
     // that make builds from the two counts under the screen. The count is banked even when the panel
-    // cannot be made.
+    // cannot be made. Any panel that shows a banked count can use it, a count bar or not.
     static void bankAndShow(LayerLevelWin& screen, const BankedCount& count, int nameId, int z,
-                            CountBarWinPanel* (*make)(int oldCount, int newCount));
+                            engine::Node* (*make)(int oldCount, int newCount));
 
     // "c/u": the count towards the next full bar, out of the units per bar.
     static std::string partOfBar(int count, int unitsPerBar);

@@ -19,7 +19,7 @@ void TreasureExpressWinPanel::showOn(LayerLevelWin& screen, int) {
                                       .setPending = &TreasureExpressLevelNode::setPendingCount,
                                       .bank = &TreasureExpressLayer::changeTickets};
     bankAndShow(screen, kTickets, kNodeNameId, kZOrder,
-                [](int oldTickets, int newTickets) -> CountBarWinPanel* { return create(oldTickets, newTickets); });
+                [](int oldTickets, int newTickets) -> engine::Node* { return create(oldTickets, newTickets); });
 }
 
 void registerTreasureExpressWinPanel() {

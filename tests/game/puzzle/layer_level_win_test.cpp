@@ -570,7 +570,8 @@ TEST_F(LevelWinTest, WithNoPanelBuiltAnEventKeepsItsPendingCount) {
 }
 
 // Tickets of events whose level-complete panel is not built yet wait in their stored counts: the next
-// level's counters start from them, and the next start of the game finds them.
+// level's counters start from them, and the next start of the game finds them. The ticket games' rows
+// bank theirs, and the next start finds them banked.
 TEST_F(LevelWinTest, TicketsThatNoPanelBankedWaitAcrossTheNextLevelAndARestart) {
     const std::string path = (assetFolder() / "tickets.db").string();
     ASSERT_TRUE(store().openDatabase(path));
@@ -598,7 +599,10 @@ TEST_F(LevelWinTest, TicketsThatNoPanelBankedWaitAcrossTheNextLevelAndARestart) 
     LayerLevelWin* screen = playToTheScreen(play);
     ASSERT_NE(screen, nullptr);
     advance(1.0);
-    EXPECT_EQ(NodeMagicPairTicket::pendingCount(), 2);
+    EXPECT_EQ(NodeMagicPairTicket::pendingCount(), 0);
+    EXPECT_EQ(NodeMonkeyRunTicket::pendingCount(), 0);
+    EXPECT_EQ(LayerMagicPairStart::ticketCount(), LayerMagicPairStart::kStartTickets + 2);
+    EXPECT_EQ(LayerMonkeyRunStart::ticketCount(), LayerMonkeyRunStart::kStartTickets + 4);
     EXPECT_EQ(NodeMergeTicket::pendingCount(), 3);
 
     // On to the map, and from there into the next level.
@@ -610,30 +614,32 @@ TEST_F(LevelWinTest, TicketsThatNoPanelBankedWaitAcrossTheNextLevelAndARestart) 
     ASSERT_NE(next, nullptr);
     frame();
     ASSERT_NE(next->game(), nullptr);
-    for (auto [ticket, count] : {std::pair{TileTicket::MagicPair, 2}, {TileTicket::Merge, 3}}) {
+    for (auto [ticket, count] : {std::pair{TileTicket::MagicPair, 0}, {TileTicket::Merge, 3}}) {
         engine::Node* counter = next->game()->levelBar()->counterForTicket(static_cast<int>(ticket));
         ASSERT_NE(counter, nullptr);
         ASSERT_NE(TicketCounterNode::of(counter), nullptr);
         ASSERT_NE(TicketCounterNode::of(counter)->label(), nullptr);
         EXPECT_EQ(TicketCounterNode::of(counter)->label()->getString(), "x" + std::to_string(count));
     }
-    EXPECT_EQ(NodeMagicPairTicket::pendingCount(), 2);
+    EXPECT_EQ(NodeMagicPairTicket::pendingCount(), 0);
     EXPECT_EQ(NodeMergeTicket::pendingCount(), 3);
-    EXPECT_EQ(NodeMonkeyRunTicket::pendingCount(), 4);
+    EXPECT_EQ(NodeMonkeyRunTicket::pendingCount(), 0);
     frame();
     engine::Director::instance().reset();
 
     // The next start reads what the database holds, and its first level keeps it too.
     store().useBackend(std::make_unique<DiskCopy>(tilecore::testing::readDisk(path)));
-    EXPECT_EQ(NodeMagicPairTicket::pendingCount(), 2);
+    EXPECT_EQ(LayerMagicPairStart::ticketCount(), LayerMagicPairStart::kStartTickets + 2);
+    EXPECT_EQ(LayerMonkeyRunStart::ticketCount(), LayerMonkeyRunStart::kStartTickets + 4);
+    EXPECT_EQ(NodeMagicPairTicket::pendingCount(), 0);
     EXPECT_EQ(NodeMergeTicket::pendingCount(), 3);
-    EXPECT_EQ(NodeMonkeyRunTicket::pendingCount(), 4);
+    EXPECT_EQ(NodeMonkeyRunTicket::pendingCount(), 0);
     store().remove(kSavedBoardKey);  // a fresh level, not a resumed board
     ASSERT_NE(runPlayScene(41), nullptr);
     frame();
-    EXPECT_EQ(NodeMagicPairTicket::pendingCount(), 2);
+    EXPECT_EQ(NodeMagicPairTicket::pendingCount(), 0);
     EXPECT_EQ(NodeMergeTicket::pendingCount(), 3);
-    EXPECT_EQ(NodeMonkeyRunTicket::pendingCount(), 4);
+    EXPECT_EQ(NodeMonkeyRunTicket::pendingCount(), 0);
     engine::Director::instance().reset();
     store().useMemory();
 }
