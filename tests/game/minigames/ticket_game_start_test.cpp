@@ -14,6 +14,8 @@
 #include "game/inventory/positioned_reward_popup.h"
 #include "game/map/main_map_scene.h"
 #include "game/map/map_event_icon.h"
+#include "game/minigames/item_magic_pair_card.h"
+#include "game/minigames/layer_magic_pair_board.h"
 #include "game/minigames/layer_magic_pair_start.h"
 #include "game/minigames/layer_monkey_run_start.h"
 #include "game/minigames/magic_pair_screens.h"
@@ -131,9 +133,51 @@ TEST_F(TicketGameStartTest, PlayTakesTheTicketsAtThePressAndHandsOverThreeSecond
     EXPECT_NE(scene()->getChildByName(nameOf(kMagicPairStartNameId)), nullptr);
     advance(0.5);
     EXPECT_EQ(scene()->getChildByName(nameOf(kMagicPairStartNameId)), nullptr);
-    // Once the board is built it takes over and the layer posts nothing; until then the chain goes on.
-    const bool board = scene()->getChildByName(nameOf(kMagicPairBoardNameId)) != nullptr;
-    EXPECT_EQ(checks.count, board ? 0 : 1);
+    EXPECT_NE(scene()->getChildByName(nameOf(kMagicPairBoardNameId)), nullptr);
+    EXPECT_EQ(checks.count, 0) << "the board takes over";
+}
+
+// From the chain's start layer through a board won by taps back to a start layer that lights level 1.
+TEST_F(TicketGameStartTest, AWonBoardComesBackToTheStartLayersFinish) {
+    tilecore::testing::keepOnlyChainSteps({M::kChainStep});
+    LevelStore::setCurrentLevel(31);
+    openEventWindow<M>(M::kWindowSeconds);
+    MainMapScene::fromType = 1;
+    engine::Ref<MainMapScene> map(MainMapScene::create());
+    ASSERT_TRUE(map);
+    engine::Director::instance().runWithScene(map.get());
+    advance(1.0);
+    auto* start = map->getChildByName<M>(nameOf(kMagicPairStartNameId));
+    ASSERT_NE(start, nullptr);
+    ASSERT_TRUE(press(start->playButton()));
+    advance(3.5);
+    auto* board = map->getChildByName<LayerMagicPairBoard>(nameOf(kMagicPairBoardNameId));
+    ASSERT_NE(board, nullptr);
+    const engine::Ref<LayerMagicPairBoard> keep(board);
+    advance(1.1);
+    // Every pair matched at the first try, by the faces the cards carry.
+    for (int guard = 0; guard < 20 && !board->cards().empty(); ++guard) {
+        const auto& cards = board->cards();
+        ItemMagicPairCard* a = cards[0].get();
+        ItemMagicPairCard* b = nullptr;
+        for (std::size_t j = 1; j < cards.size() && !b; ++j)
+            if (cards[j]->face() == a->face()) b = cards[j].get();
+        ASSERT_NE(b, nullptr);
+        press(a->button());
+        press(b->button());
+        advance(LayerMagicPairBoard::kCheckSeconds + LayerMagicPairBoard::kMatchSeconds + 0.05);
+    }
+    ASSERT_TRUE(board->isWon());
+    advance(LayerMagicPairBoard::kWinWaitSeconds + LayerMagicPairBoard::kCloseSeconds + 0.1);
+    auto* again = map->getChildByName<M>(nameOf(kMagicPairStartNameId));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->finishedLevel(), 1);
+    EXPECT_FLOAT_EQ(again->bar()->getPercent(), 5);
+    advance(1.6);
+    EXPECT_FLOAT_EQ(again->bar()->getPercent(), 13);
+    EXPECT_EQ(frameOf(again->levelTimeline(0)), 40);
+    EXPECT_EQ(M::level(), 2);
+    EXPECT_EQ(text(again->costLabel()), "Cost: 32");
 }
 
 TEST_F(TicketGameStartTest, AHandOverPostsNothingAndAClosePostsOnce) {
