@@ -34,7 +34,6 @@ int TicketGameStartLayer::rewardFrame(int j, int c) {
 int TicketGameStartLayer::levelFrame(int k, int c) { return k < c - 1 ? kLitFrame : 0; }
 
 bool TicketGameStartLayer::initStartLayer(const TicketGameLook& look) {
-    look_ = look;
     if (!openEventLayout(look.layoutId, look.what)) return false;
     engine::Node* p = panel_;
     auto handler = static_cast<Handler>(&TicketGameStartLayer::onButton);

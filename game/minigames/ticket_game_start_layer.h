@@ -120,7 +120,6 @@ protected:
     void leave();
     void close();
 
-    TicketGameLook look_{};
     engine::Button* closeButton_ = nullptr;
     engine::Button* playButton_ = nullptr;
     engine::Button* helpButton_ = nullptr;

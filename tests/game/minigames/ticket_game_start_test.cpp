@@ -196,17 +196,29 @@ TEST_F(TicketGameStartTest, AHandOverPostsNothingAndAClosePostsOnce) {
     EXPECT_EQ(checks.count, 0);
 }
 
-TEST_F(TicketGameStartTest, ShortTicketsTakeNothingAndStartNoPlay) {
-    store().setInt(M::kTicketKey, 29);
-    M* layer = openMagicPair();
-    ASSERT_NE(layer, nullptr);
-    EXPECT_TRUE(layer->shortLabel()->isVisible());
-    ASSERT_TRUE(press(layer->playButton()));
-    EXPECT_FALSE(layer->isOpening());
-    EXPECT_EQ(M::tickets(), 29);
-    EXPECT_EQ(M::paidLevel(), 0);
-    advance(4.0);
-    EXPECT_NE(scene()->getChildByName(nameOf(kMagicPairStartNameId)), nullptr);
+// Short tickets take nothing and start no play (the shop opens); a level paid before a kill plays free.
+TEST_F(TicketGameStartTest, ShortTicketsStartNoPlayUnlessTheLevelIsPaid) {
+    struct Case {
+        int tickets;
+        int paidLevel;
+        bool plays;
+    } cases[] = {{29, 0, false}, {0, 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.paidLevel);
+        store().setInt(M::kTicketKey, c.tickets);
+        store().setInt(M::kPaidLevelKey, c.paidLevel);
+        M* layer = openMagicPair();
+        ASSERT_NE(layer, nullptr);
+        ASSERT_TRUE(press(layer->playButton()));
+        EXPECT_EQ(layer->isOpening(), c.plays);
+        EXPECT_EQ(M::tickets(), c.tickets);
+        EXPECT_EQ(M::paidLevel(), c.paidLevel);
+        advance(4.0);
+        EXPECT_EQ(scene()->getChildByName(nameOf(kMagicPairStartNameId)) != nullptr, !c.plays);
+        EXPECT_EQ(scene()->getChildByName(nameOf(kMagicPairBoardNameId)) != nullptr, c.plays);
+        if (auto* board = scene()->getChildByName(nameOf(kMagicPairBoardNameId))) board->removeFromParent();
+        if (auto* open = scene()->getChildByName(nameOf(kMagicPairStartNameId))) open->removeFromParent();
+    }
 }
 
 TEST_F(TicketGameStartTest, TheCountdownKeepsItsDaysAndAStoredLevelReadsClamped) {
