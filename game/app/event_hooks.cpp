@@ -59,6 +59,8 @@
 #include "game/shop/monthly_collection_icon.h"
 #include "game/shop/monthly_collection_layer.h"
 #include "game/shop/piggy_bank_layer.h"
+#include "game/minigames/layer_magic_pair_start.h"
+#include "game/minigames/layer_monkey_run_start.h"
 #include "game/shop/sales_icon.h"
 #include "game/shop/sale_offer_layers.h"
 #include "game/shop/shop_activities.h"
@@ -162,6 +164,8 @@ void registerEventHooks() {
     registerTreasureWheelMapIcon();
     registerTreasureWheelMapEntries();
     registerGuideChainSteps();
+    registerMagicPairChainStep();
+    registerMonkeyRunChainSteps();
     registerDailyRewardChainStep();
     registerPiggyBankChainStep();
     registerShellEventChainStep();

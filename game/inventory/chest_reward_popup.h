@@ -9,6 +9,8 @@ public:
     bool init() override;
     const char* typeName() const override { return "ChestRewardPopup"; }
     void addMessage(GameItem item, int count) { storeReward(item, count); }
+    // A reward already claimed in the journal by its creator; the popup flies and settles that claim.
+    void addClaimedMessage(GameItem item, int count, PendingRewardNode* claim) { storeClaimedReward(item, count, claim); }
 
 protected:
     engine::Vec2 flyTarget(int index) override;

@@ -5,6 +5,8 @@
 
 #include "engine/log.h"
 #include "engine/settings_store.h"
+#include "game/map/main_map_scene.h"
+#include "game/map/map_popups.h"
 #include "game/minigames/magic_pair_screens.h"
 #include "game/services/event_clock.h"
 
@@ -45,8 +47,47 @@ void LayerMonkeyRunStart::resetProgress() {
     store().setInt(kLevelFinishKey, 0);
 }
 
-// Placeholder until the screen lands.
-engine::Node* openMonkeyRunStart(engine::Node*) {
-    TC_WARN("run game: the start layer is not built yet");
-    return nullptr;
+bool LayerMonkeyRunStart::payForPlay() {
+    const int cost = ticketsForLevel();
+    if (tickets() < cost) return false;
+    store().setInt(kTicketKey, tickets() - cost);
+    return true;
+}
+
+// --- the screen
+
+namespace {
+constexpr const char* kWhat = "run game";
+constexpr const char* kSkeleton = "los_land/los_green/curtain_red.skel";
+constexpr const char* kAtlas = "los_land/los_green/curtain_red.atlas";
+}  // namespace
+
+bool LayerMonkeyRunStart::init() {
+    if (!Layer::init()) return false;
+    if (!initStartLayer({.what = kWhat, .layoutId = kLayoutId, .skeleton = kSkeleton, .atlas = kAtlas, .hasBar = false}))
+        return false;
+    markShown();
+    isRestart = false;
+    refresh();
+    return true;
+}
+
+void LayerMonkeyRunStart::openShop() { openMonkeyRunShop(getParent()); }
+
+void LayerMonkeyRunStart::openHelp() { openMonkeyRunHelp(getParent()); }
+
+engine::Node* openMonkeyRunStart(engine::Node* parent) {
+    return openStartLayer<LayerMonkeyRunStart>(parent, kMonkeyRunStartNameId, kWhat);
+}
+
+void registerMonkeyRunChainSteps() {
+    const auto show = [](MainMapScene& map) {
+        return showChainLayer(map, [] { return LayerMonkeyRunStart::create(); }, popupName(kMonkeyRunStartNameId), kWhat);
+    };
+    addPopupChainStep({.order = LayerMonkeyRunStart::kRestartChainStep,
+                       .due = [] { return LayerMonkeyRunStart::isRestart; },
+                       .show = show});
+    addPopupChainStep({.order = LayerMonkeyRunStart::kChainStep,
+                       .due = [] { return LayerMonkeyRunStart::shouldAutoShow(); },
+                       .show = show});
 }

@@ -1,13 +1,14 @@
 #pragma once
-// The ticket run game's start layer. For now its state: the clock, which the level bar's run-game
+// The ticket run game's start layer, the magic pair's twin: the clock, which the level bar's run-game
 // counter asks, the tickets, which the ticket packs add to, the level's cost (the magic pair's table),
-// the auto-popup gate and the reset of a new window.
+// the auto-popup gate and the reset of a new window. Play takes the level's tickets and the layer goes
+// after its opening; no board follows.
 #include <cstdint>
 
-#include "engine/node.h"
 #include "game/minigames/layer_magic_pair_start.h"
+#include "game/minigames/ticket_game_start_layer.h"
 
-class LayerMonkeyRunStart : public engine::Layer {
+class LayerMonkeyRunStart : public TicketGameStartLayer {
 public:
     static constexpr const char* kEndTimeKey = "monkey_run_endtime";
     static constexpr int kWindowSeconds = 172800;
@@ -45,4 +46,28 @@ public:
     // The end time as last read or set; -1 until first needed. The activity schedule sets it when it
     // opens a window.
     static int32_t endTime;
+
+    // Play: takes the stored level's tickets in this frame; false, taking nothing, when they are short.
+    static bool payForPlay();
+
+    // ===== the screen =====
+    static constexpr int kLayoutId = 2515;
+    static constexpr int kRestartChainStep = 1;
+    static constexpr int kChainStep = 20;
+
+    static LayerMonkeyRunStart* create() { return engine::makeObject<LayerMonkeyRunStart>(); }
+    // Marks its own showing and clears isRestart.
+    bool init() override;
+    const char* typeName() const override { return "LayerMonkeyRunStart"; }
+
+protected:
+    int heldTickets() const override { return tickets(); }
+    int currentLevel() const override { return level(); }
+    int secondsLeftNow() const override { return secondsLeft(); }
+    bool payPlay() override { return payForPlay(); }
+    void openShop() override;
+    void openHelp() override;
 };
+
+// Chain steps 1 (the run game asked to restart) and 20.
+void registerMonkeyRunChainSteps();

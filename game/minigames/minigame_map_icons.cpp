@@ -6,16 +6,19 @@
 #include "game/minigames/layer_magic_pair_start.h"
 #include "game/minigames/layer_monkey_run_start.h"
 #include "game/minigames/layer_wish_wheel.h"
+#include "game/minigames/magic_pair_screens.h"
 
 namespace {
 
-// The start layers are not built yet, so these icons open nothing.
+// A tap opens the game's start layer on the map, never a second one.
 const MapEventIconStyle kMonkeyRunIcon{
     .eventName = "run game",
     .nodeName = "MonkeyRunIcon",
     .secondsLeft = &LayerMonkeyRunStart::secondsLeft,
     .timelineLayoutId = kMonkeyRunIconLayoutId,
     .badgeCount = [] { return LayerMonkeyRunStart::hasTicketsForLevel() ? LayerMonkeyRunStart::playsAffordable().plays : 0; },
+    .open = [](engine::Node* map) { openMonkeyRunStart(map); },
+    .opensNameId = kMonkeyRunStartNameId,
 };
 
 const MapEventIconStyle kMagicPairIcon{
@@ -24,6 +27,8 @@ const MapEventIconStyle kMagicPairIcon{
     .secondsLeft = &LayerMagicPairStart::secondsLeft,
     .timelineLayoutId = kMagicPairIconLayoutId,
     .badgeCount = [] { return LayerMagicPairStart::hasTicketsForLevel() ? LayerMagicPairStart::playsAffordable().plays : 0; },
+    .open = [](engine::Node* map) { openMagicPairStart(map); },
+    .opensNameId = kMagicPairStartNameId,
 };
 
 // The badge counts the spins to hand; a tap opens the wheel on the map (never a second one).

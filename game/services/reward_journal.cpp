@@ -229,4 +229,10 @@ bool PendingRewardNode::init(GameItem item, int count) {
     return true;
 }
 
+bool PendingRewardNode::init(int entry) {
+    if (!Node::init()) return false;
+    entry_ = entry;
+    return true;
+}
+
 PendingRewardNode::~PendingRewardNode() { RewardJournal::settle(entry_); }

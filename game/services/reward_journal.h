@@ -59,7 +59,10 @@ public:
     static PendingRewardNode* create(GameItem item, int count) {
         return engine::makeObject<PendingRewardNode>(item, count);
     }
+    // A node that takes over an entry claimed earlier; a settled entry (or 0) holds nothing to credit.
+    static PendingRewardNode* adopt(int entry) { return engine::makeObject<PendingRewardNode>(entry); }
     bool init(GameItem item, int count);
+    bool init(int entry);
     ~PendingRewardNode() override;
     int entry() const { return entry_; }
     void credit(int count) { RewardJournal::credit(entry_, count); }

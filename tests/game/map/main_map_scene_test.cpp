@@ -23,6 +23,7 @@
 #include "game/map/quest_icon.h"
 #include "game/merge/scene_merge.h"
 #include "game/minigames/layer_magic_pair_start.h"
+#include "game/minigames/magic_pair_screens.h"
 #include "game/minigames/layer_shell_event.h"
 #include "game/minigames/layer_tournament.h"
 #include "game/minigames/layer_wish_wheel.h"
@@ -263,16 +264,17 @@ TEST_F(MainMapTest, TheMergeIconShowsFromLevel23WhileItsWindowRuns) {
     EXPECT_FALSE(merge->isVisible()) << "the rest after the window";
 }
 
-TEST_F(MainMapTest, AnEventIconWithoutAScreenOnlySaysSo) {
+TEST_F(MainMapTest, TheMagicPairIconOpensItsStartLayerOnce) {
     LevelStore::setCurrentLevel(31);
     store().setDouble(LayerMagicPairStart::kEndTimeKey, static_cast<double>(secondsNow()) + 3600);
     MainMapScene* map = readyMap();
-    const std::size_t children = map->getChildrenCount();
     engine::Node* icon = leftIcon(map, 2944);
     ASSERT_TRUE(icon->isVisible());
     engine::Director::instance().tap(icon->worldPosition());
-    EXPECT_TRUE(engine::Log::contains("the magic pair screen is not built yet"));
-    EXPECT_EQ(map->getChildrenCount(), children);
+    ASSERT_NE(map->getChildByName<LayerMagicPairStart>(nameOf(kMagicPairStartNameId)), nullptr);
+    const std::size_t children = map->getChildrenCount();
+    engine::Director::instance().tap(icon->worldPosition());
+    EXPECT_EQ(map->getChildrenCount(), children) << "never a second start layer";
     EXPECT_EQ(nextScene(), "");
 }
 
