@@ -32,14 +32,6 @@ using tilecore::testing::sounds;
 
 engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
 
-int linesAbout(const std::string& fragment) {
-    int n = 0;
-    for (const engine::LogLine& line : engine::Log::history()) n += line.text.find(fragment) != std::string::npos;
-    return n;
-}
-
-constexpr const char* kBackToStart = "back to the start layer";
-
 class MagicPairPopupsTest : public PurchaseTest {
 protected:
     // The popup of type T that opener put on parent, past its opening.
@@ -50,6 +42,7 @@ protected:
         return popup;
     }
     static engine::Node* board(engine::Node* map) { return map->getChildByName(popupName(kMagicPairBoardNameId)); }
+    static engine::Node* startLayer(engine::Node* map) { return map->getChildByName(popupName(kMagicPairStartNameId)); }
 };
 
 // The board's close asks first. Close and cancel go back to the board; quit takes the
@@ -76,7 +69,6 @@ TEST_F(MagicPairPopupsTest, QuitGoesBackToTheBoardOrLeavesItWithTheTicketsSpent)
         ASSERT_NE(shown, nullptr);
         advance(1.1);
         PostCounter checks("check_show_layer");
-        const int reopened = linesAbout(kBackToStart);
 
         ASSERT_TRUE(press(shown->closeButton()));
         auto* quit = dynamic_cast<LayerMagicPairQuit*>(map->getChildByName(kMagicPairQuitName));
@@ -97,10 +89,17 @@ TEST_F(MagicPairPopupsTest, QuitGoesBackToTheBoardOrLeavesItWithTheTicketsSpent)
 
         advance(0.3);
         EXPECT_NE(map->getChildByName(kMagicPairQuitName), nullptr);
-        EXPECT_EQ(linesAbout(kBackToStart), reopened);
+        EXPECT_EQ(startLayer(map), nullptr);
         advance(0.05);
         EXPECT_EQ(map->getChildByName(kMagicPairQuitName), nullptr);
-        EXPECT_EQ(linesAbout(kBackToStart), reopened + (c.quits ? 1 : 0));
+        auto* start = dynamic_cast<LayerMagicPairStart*>(startLayer(map));
+        EXPECT_EQ(start != nullptr, c.quits) << "the start layer comes back a third of a second later";
+        if (start) {
+            EXPECT_FALSE(start->isFinishing());
+            EXPECT_EQ(start->costLabel()->getString().substr(start->costLabel()->getString().size() - 2), "34")
+                << "the same level, paid again";
+            start->removeFromParent();
+        }
         EXPECT_EQ(checks.count, 0) << "the board's or start layer's close goes on with the chain";
         if (!c.quits) {
             EXPECT_EQ(board(map), shown) << "the board plays on";

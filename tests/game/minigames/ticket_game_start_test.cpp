@@ -342,9 +342,7 @@ TEST_F(TicketGameStartTest, TheLastLevelFillsTheBarOpensTheRestartAndLightsLevel
     for (int k = 0; k < 3; ++k) EXPECT_EQ(popup->getReward(k).item, rewards[static_cast<std::size_t>(k)].reward.item);
     EXPECT_TRUE(layer->isFinishing());
     advance(5.4);
-    // The restart popup, or its opener's note while it is not built.
-    EXPECT_TRUE(scene()->getChildByName(kMagicPairRestartName) != nullptr ||
-                engine::Log::contains("restart popup is not built yet"));
+    EXPECT_NE(scene()->getChildByName(kMagicPairRestartName), nullptr);
     EXPECT_FALSE(layer->isFinishing());
     EXPECT_TRUE(layer->playButton()->isEnabled());
     EXPECT_EQ(M::level(), 1);
