@@ -157,6 +157,7 @@ void GamePlayer::step() {
             journeySeen_ = false;
             shellSeen_ = false;
             shellStartTried_ = false;
+            pairSeen_ = false;
             journeyClaims_ = 0;
         }
         startDecided_ = false;

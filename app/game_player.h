@@ -6,6 +6,7 @@
 // the map's play button, and now and then, as a level starts, opens the coin store from the level
 // bar's coin counter and buys a pack.
 #include <cstdint>
+#include <map>
 #include <random>
 
 #include "app/scripted_player.h"
@@ -16,6 +17,9 @@ class Node;
 class Scene;
 struct Vec2;
 }  // namespace engine
+
+class ItemMagicPairCard;
+class LayerMagicPairBoard;
 
 class GamePlayer {
 public:
@@ -105,6 +109,9 @@ private:
     bool onJourney(engine::Scene& map);
     bool onTournament(engine::Scene& map);
     bool onShellEvent(engine::Scene& map);
+    // The magic pair and the run game (game_player_ticket_games.cpp).
+    bool onTicketGames(engine::Scene& map);
+    bool playMagicPair(LayerMagicPairBoard& board);
     bool onJourneyPopups(engine::Scene& map);
     // Whether a tap on a map icon reaches it: the map takes touches and no level start lies over it.
     bool iconsReachable(engine::Scene& map) const;
@@ -162,6 +169,15 @@ private:
     bool shellSeen_ = false;
     bool shellStartTried_ = false;
     engine::Ref<engine::Node> shellScreen_;
+    // The magic pair is opened from its icon once a visit; the start layers and the board seen last,
+    // the faces seen on that board, and whether the player gives its level up.
+    bool pairSeen_ = false;
+    engine::Ref<engine::Node> pairStart_;
+    engine::Ref<engine::Node> runStart_;
+    engine::Ref<engine::Node> pairBoard_;
+    std::map<const ItemMagicPairCard*, int> pairFaces_;
+    bool pairWon_ = false;
+    bool pairGivesUp_ = false;
     bool wantsVip_ = false;
     bool vipAsked_ = false;
     // The track screen seen last (held, so that a new one never takes its address) and the claims

@@ -112,6 +112,8 @@ public:
     bool isFinishing() const { return finishing_; }
     // The level whose finish this layer shows, 0 when none.
     int finishedLevel() const { return finished_; }
+    // The rewards that finish shows (claimed with the last match).
+    const std::vector<StoredReward>& finishRewards() const { return rewards_; }
 
 protected:
     int heldTickets() const override { return tickets(); }
