@@ -120,6 +120,7 @@ protected:
     int currentLevel() const override { return finishing_ ? finished_ : level(); }
     int secondsLeftNow() const override { return secondsLeft(); }
     bool payPlay() override { return payForPlay(); }
+    bool levelPaid() const override { return !finishing_ && paidLevel() == level(); }
     void openShop() override;
     void openHelp() override;
     bool handOver(engine::Node* parent) override;

@@ -104,7 +104,8 @@ void TicketGameStartLayer::onTick() {
     const int tickets = heldTickets();
     const int cost = LayerMagicPairStart::costOfLevel(currentLevel());
     if (ticketLabel_) setLabelText(ticketLabel_, std::to_string(tickets));
-    showNode(shortLabel_, tickets < cost);
+    // A paid level plays free, so its tickets are not short.
+    showNode(shortLabel_, tickets < cost && !levelPaid());
     if (costLabel_) {
         std::string text = getStringById(kCostText);
         text += " ";

@@ -109,6 +109,8 @@ protected:
     virtual int secondsLeftNow() const = 0;
     // Takes the play's tickets in this frame; false, taking nothing, when they are short.
     virtual bool payPlay() = 0;
+    // The current level's tickets were taken by a play whose board was lost.
+    virtual bool levelPaid() const { return false; }
     virtual void openShop() = 0;
     virtual void openHelp() = 0;
     // What comes on the parent once the layer has gone after a play (none for the run game).

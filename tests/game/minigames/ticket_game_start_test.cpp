@@ -209,6 +209,7 @@ TEST_F(TicketGameStartTest, ShortTicketsStartNoPlayUnlessTheLevelIsPaid) {
         store().setInt(M::kPaidLevelKey, c.paidLevel);
         M* layer = openMagicPair();
         ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(layer->shortLabel()->isVisible(), !c.plays) << "a paid level's tickets are not short";
         ASSERT_TRUE(press(layer->playButton()));
         EXPECT_EQ(layer->isOpening(), c.plays);
         EXPECT_EQ(M::tickets(), c.tickets);
