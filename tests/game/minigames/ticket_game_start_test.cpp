@@ -1,6 +1,7 @@
 // The two ticket games' start layers as a player meets them: shown by the map's chain, played and closed
 // by taps, the magic pair's finish of a won level with its rewards, and what a kill between the last
 // match and the finish leaves.
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "game/services/reward_journal.h"
 #include "game/services/text_service.h"
 #include "tests/support/fixture.h"
+#include "tests/support/map_test_support.h"
 #include "tests/support/screen_test_support.h"
 #include "tests/support/test_doubles.h"
 
@@ -85,19 +87,23 @@ protected:
         M::storeLevelWon();
     }
     static int itemCount(GameItem item) { return ItemInventory::count(item); }
+    // The main map entered after a win at level, running only the chain's steps given.
+    MainMapScene* enterMap(int level, std::initializer_list<int> steps) {
+        tilecore::testing::keepOnlyChainSteps(steps);
+        LevelStore::setCurrentLevel(level);
+        MainMapScene* map = tilecore::testing::runMap(1, &kept_);
+        advance(1.0);
+        return map;
+    }
+    std::vector<engine::Ref<MainMapScene>> kept_;
 };
 
 // --- the magic pair
 
 TEST_F(TicketGameStartTest, TheChainAtLevelThirtyOneShowsTheStartLayerOnce) {
-    tilecore::testing::keepOnlyChainSteps({M::kChainStep});
-    LevelStore::setCurrentLevel(31);
     openEventWindow<M>(M::kWindowSeconds);
-    MainMapScene::fromType = 1;
-    engine::Ref<MainMapScene> map(MainMapScene::create());
-    ASSERT_TRUE(map);
-    engine::Director::instance().runWithScene(map.get());
-    advance(1.0);
+    MainMapScene* map = enterMap(31, {M::kChainStep});
+    ASSERT_NE(map, nullptr);
     auto* layer = map->getChildByName<M>(nameOf(kMagicPairStartNameId));
     ASSERT_NE(layer, nullptr);
     EXPECT_NE(store().getInt(M::kShownKey, 0), 0) << "marked shown";
@@ -106,7 +112,7 @@ TEST_F(TicketGameStartTest, TheChainAtLevelThirtyOneShowsTheStartLayerOnce) {
     EXPECT_FALSE(layer->shortLabel()->isVisible());
     EXPECT_FLOAT_EQ(layer->bar()->getPercent(), 5);
     expectPath(layer, 0, 0);
-    EXPECT_EQ(openMagicPairStart(map.get()), layer) << "the icon finds the open one";
+    EXPECT_EQ(openMagicPairStart(map), layer) << "the icon finds the open one";
 
     PostCounter checks("check_show_layer");
     ASSERT_TRUE(press(layer->closeButton()));
@@ -139,14 +145,9 @@ TEST_F(TicketGameStartTest, PlayTakesTheTicketsAtThePressAndHandsOverThreeSecond
 
 // From the chain's start layer through a board won by taps back to a start layer that lights level 1.
 TEST_F(TicketGameStartTest, AWonBoardComesBackToTheStartLayersFinish) {
-    tilecore::testing::keepOnlyChainSteps({M::kChainStep});
-    LevelStore::setCurrentLevel(31);
     openEventWindow<M>(M::kWindowSeconds);
-    MainMapScene::fromType = 1;
-    engine::Ref<MainMapScene> map(MainMapScene::create());
-    ASSERT_TRUE(map);
-    engine::Director::instance().runWithScene(map.get());
-    advance(1.0);
+    MainMapScene* map = enterMap(31, {M::kChainStep});
+    ASSERT_NE(map, nullptr);
     auto* start = map->getChildByName<M>(nameOf(kMagicPairStartNameId));
     ASSERT_NE(start, nullptr);
     ASSERT_TRUE(press(start->playButton()));
@@ -398,13 +399,8 @@ TEST_F(TicketGameStartTest, ALayerGoneBeforeItsRewardPopupCreditsTheRewards) {
 // --- the run game
 
 TEST_F(TicketGameStartTest, TheRunGameNeverOpensBelowLevelThreeThousand) {
-    tilecore::testing::keepOnlyChainSteps({R::kChainStep});
-    LevelStore::setCurrentLevel(1760);
-    MainMapScene::fromType = 1;
-    engine::Ref<MainMapScene> map(MainMapScene::create());
-    ASSERT_TRUE(map);
-    engine::Director::instance().runWithScene(map.get());
-    advance(1.0);
+    MainMapScene* map = enterMap(1760, {R::kChainStep});
+    ASSERT_NE(map, nullptr);
     EXPECT_LE(R::secondsLeft(), 0);
     EXPECT_EQ(map->getChildByName(nameOf(kMonkeyRunStartNameId)), nullptr);
     auto* icon = dynamic_cast<MapEventIcon*>(map->getChildByName("MonkeyRunIcon"));
@@ -438,14 +434,10 @@ TEST_F(TicketGameStartTest, TheRunGamesPlaySpendsTheLevelsTicketsAndCloses) {
 }
 
 TEST_F(TicketGameStartTest, ARestartRequestOpensTheRunGameFirstAndItsSetupClearsIt) {
-    tilecore::testing::keepOnlyChainSteps({R::kRestartChainStep, M::kChainStep});
     openEventWindow<M>(M::kWindowSeconds);
     R::isRestart = true;
-    MainMapScene::fromType = 1;
-    engine::Ref<MainMapScene> map(MainMapScene::create());
-    ASSERT_TRUE(map);
-    engine::Director::instance().runWithScene(map.get());
-    advance(1.0);
+    MainMapScene* map = enterMap(31, {R::kRestartChainStep, M::kChainStep});
+    ASSERT_NE(map, nullptr);
     auto* run = map->getChildByName<R>(nameOf(kMonkeyRunStartNameId));
     ASSERT_NE(run, nullptr);
     EXPECT_EQ(map->getChildByName(nameOf(kMagicPairStartNameId)), nullptr) << "the run game comes first";
