@@ -23,15 +23,18 @@
 #include "game/services/text_service.h"
 #include "game/shop/piggy_bank_layer.h"
 #include "tests/game/puzzle/puzzle_test_support.h"
+#include "tests/support/bar_trace.h"
 
 namespace {
 
+using tilecore::testing::BarTrace;
+using tilecore::testing::expectBarRun;
+using tilecore::testing::LabelChange;
 using tilecore::testing::PuzzleTest;
+using tilecore::testing::traceBar;
 
 engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
 std::string nameOf(int id) { return getNameTableString(id); }
-
-constexpr double kFrame = 1.0 / 60;
 
 void openMagicPair(int seconds) {
     store().setDouble(LayerMagicPairStart::kEndTimeKey, static_cast<double>(secondsNow()) + seconds);
@@ -47,30 +50,11 @@ Row* rowOn(engine::Node* screen) {
     return screen ? dynamic_cast<Row*>(screen->getChildByName(nameOf(Row::kNodeNameId))) : nullptr;
 }
 
-struct Sample {
-    double at;
-    float percent;
-    float markerX;
-    std::string label;
-    bool badge;
-    std::string badgeLabel;
-};
-
 class TicketWinRowTest : public PuzzleTest {
 protected:
     void SetUp() override {
         PuzzleTest::SetUp();
         store().setDouble(PiggyBankLayer::kEndTimeKey, static_cast<double>(secondsNow()) - 1);
-    }
-    // One sample a frame, from the row's first frame on.
-    std::vector<Sample> run(NodeMagicPairWinRow* row, double seconds) {
-        std::vector<Sample> out;
-        for (int f = 0; f * kFrame <= seconds; ++f) {
-            out.push_back({f * kFrame, row->bar()->getPercent(), row->marker()->getPositionX(), row->label()->getString(),
-                           row->badge()->isVisible(), row->badgeLabel()->getString()});
-            frame();
-        }
-        return out;
     }
     // A level of one free pair won by taps; null when the screen does not come.
     LayerLevelWin* win() {
@@ -85,20 +69,14 @@ protected:
     LayerMahjongGame* game_ = nullptr;
 };
 
-const Sample& at(const std::vector<Sample>& trace, double seconds) {
-    const auto i = static_cast<std::size_t>(std::lround(seconds / kFrame));
-    return trace[std::min(i, trace.size() - 1)];
-}
-
 TEST_F(TicketWinRowTest, TheRowRunsFromTheOldTicketsToTheNewStraightOrPastALevelsCost) {
-    using Change = std::pair<std::string, double>;
     struct Case {
         const char* what;
         bool runGame;
         int level;
         int oldTickets, newTickets;
         // Each text the label shows and the moment it first shows.
-        std::vector<Change> labels;
+        std::vector<LabelChange> labels;
         // The bar's percent at some moments.
         std::vector<std::pair<double, float>> bar;
         // The moment the bar drops back to its start, 0 for never.
@@ -140,31 +118,8 @@ TEST_F(TicketWinRowTest, TheRowRunsFromTheOldTicketsToTheNewStraightOrPastALevel
         scene()->addChild(row);
         const int titleText = c.runGame ? NodeMonkeyRunWinRow::kTitleTextId : NodeMagicPairWinRow::kTitleTextId;
         EXPECT_EQ(row->title()->getString(), getStringById(titleText));
-        const std::vector<Sample> trace = run(row, 2.5);
-
-        std::vector<Change> labels;
-        int drops = 0;
-        double dropAt = 0;
-        for (std::size_t i = 0; i < trace.size(); ++i) {
-            const Sample& s = trace[i];
-            if (labels.empty() || labels.back().first != s.label) labels.emplace_back(s.label, s.at);
-            if (i > 0 && s.percent < trace[i - 1].percent) {
-                ++drops;
-                dropAt = s.at;
-            }
-            // The marker rides the bar's end all along.
-            EXPECT_NEAR(s.markerX, s.percent / 100 * NodeMagicPairWinRow::kBarWidth, 0.5) << s.at;
-        }
-        ASSERT_EQ(labels.size(), c.labels.size());
-        for (std::size_t i = 0; i < labels.size(); ++i) {
-            EXPECT_EQ(labels[i].first, c.labels[i].first);
-            EXPECT_NEAR(labels[i].second, c.labels[i].second, kFrame + 0.002) << labels[i].first;
-        }
-        for (auto [seconds, percent] : c.bar) EXPECT_NEAR(at(trace, seconds).percent, percent, 1.0) << seconds;
-        EXPECT_EQ(drops, c.dropAt > 0 ? 1 : 0);
-        if (c.dropAt > 0) {
-            EXPECT_NEAR(dropAt, c.dropAt, kFrame + 0.002);
-        }
+        const BarTrace trace = traceBar({row->bar(), row->marker(), row->label(), row->badge(), row->badgeLabel()}, 2.5);
+        expectBarRun(trace, {c.labels, c.bar, c.dropAt > 0 ? 1 : 0, c.dropAt}, NodeMagicPairWinRow::kBarWidth);
         EXPECT_EQ(trace.front().badge, c.startBadge);
         EXPECT_EQ(trace.front().badgeLabel, c.startPlays);
         EXPECT_EQ(trace.back().badge, c.endBadge);

@@ -8,13 +8,18 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/bar_trace.h"
 #include "tests/support/fixture.h"
 
 namespace {
 
+using tilecore::testing::BarTrace;
 using tilecore::testing::EngineTest;
+using tilecore::testing::expectBarRun;
+using tilecore::testing::LabelChange;
+using tilecore::testing::traceBar;
 
-constexpr double kFrame = 1.0 / 60;
+constexpr double kFrame = tilecore::testing::kBarFrame;
 constexpr double kDelay = 0.78333;
 // The moment of the count label's tick k (1..20).
 constexpr double tick(int k) { return kDelay + k / 21.0; }
@@ -39,44 +44,21 @@ CountBarPanelStyle testStyle(int units, CountBarWrap wrap) {
     return s;
 }
 
-struct Sample {
-    double at;
-    float percent;
-    float knobX;
-    std::string label;
-    bool badge;
-    std::string badgeLabel;
-};
-
 class CountBarWinPanelTest : public EngineTest {
 protected:
-    // One sample a frame, from the panel's first frame on.
-    std::vector<Sample> run(CountBarWinPanel* panel, double seconds) {
-        std::vector<Sample> out;
-        for (int f = 0; f * kFrame <= seconds; ++f) {
-            out.push_back({f * kFrame, panel->bar()->getPercent(), panel->knob()->getPositionX(),
-                           panel->countLabel()->getString(), panel->badge()->isVisible(),
-                           panel->badgeLabel()->getString()});
-            frame();
-        }
-        return out;
+    static BarTrace run(CountBarWinPanel* panel, double seconds) {
+        return traceBar({panel->bar(), panel->knob(), panel->countLabel(), panel->badge(), panel->badgeLabel()}, seconds);
     }
 };
 
-const Sample& at(const std::vector<Sample>& trace, double seconds) {
-    const auto i = static_cast<std::size_t>(std::lround(seconds / kFrame));
-    return trace[std::min(i, trace.size() - 1)];
-}
-
 TEST_F(CountBarWinPanelTest, TheCountTicksUpAndTheBarRunsOrWrapsOnce) {
-    using Change = std::pair<std::string, double>;
     struct Case {
         const char* what;
         int units;
         CountBarWrap wrap;
         int oldCount, newCount;
         // Each text the count label shows and the moment it first shows.
-        std::vector<Change> labels;
+        std::vector<LabelChange> labels;
         // The bar's percent at some moments.
         std::vector<std::pair<double, float>> bar;
         int drops;
@@ -134,31 +116,8 @@ TEST_F(CountBarWinPanelTest, TheCountTicksUpAndTheBarRunsOrWrapsOnce) {
         ASSERT_NE(panel, nullptr);
         scene()->addChild(panel);
         EXPECT_EQ(panel->title()->getString(), "Counting");
-        const std::vector<Sample> trace = run(panel, 2.2);
-
-        std::vector<Change> labels;
-        int drops = 0;
-        double dropAt = 0;
-        for (std::size_t i = 0; i < trace.size(); ++i) {
-            const Sample& s = trace[i];
-            if (labels.empty() || labels.back().first != s.label) labels.emplace_back(s.label, s.at);
-            if (i > 0 && s.percent < trace[i - 1].percent) {
-                ++drops;
-                dropAt = s.at;
-            }
-            // The knob rides the bar's end all along.
-            EXPECT_NEAR(s.knobX, s.percent / 100 * CountBarWinPanel::kBarWidth, 0.5) << s.at;
-        }
-        ASSERT_EQ(labels.size(), c.labels.size());
-        for (std::size_t i = 0; i < labels.size(); ++i) {
-            EXPECT_EQ(labels[i].first, c.labels[i].first);
-            EXPECT_NEAR(labels[i].second, c.labels[i].second, kFrame + 0.002) << labels[i].first;
-        }
-        for (auto [seconds, percent] : c.bar) EXPECT_NEAR(at(trace, seconds).percent, percent, 1.0) << seconds;
-        EXPECT_EQ(drops, c.drops);
-        if (c.drops) {
-            EXPECT_NEAR(dropAt, c.dropAt, kFrame + 0.002);
-        }
+        const BarTrace trace = run(panel, 2.2);
+        expectBarRun(trace, {c.labels, c.bar, c.drops, c.dropAt}, CountBarWinPanel::kBarWidth);
         EXPECT_EQ(trace.front().badge, c.startBadge);
         EXPECT_EQ(trace.back().badge, c.endBadge);
         EXPECT_EQ(trace.back().badgeLabel, c.endBadgeLabel);
@@ -191,7 +150,7 @@ TEST_F(CountBarWinPanelTest, ABadgeOfItsOwnCountsWhatTheCountIsWorth) {
         CountBarWinPanel* panel = CountBarWinPanel::create(style, c.oldCount, c.newCount);
         ASSERT_NE(panel, nullptr);
         scene()->addChild(panel);
-        const std::vector<Sample> trace = run(panel, 2.2);
+        const BarTrace trace = run(panel, 2.2);
         EXPECT_EQ(trace.front().badge, c.startBadge);
         EXPECT_EQ(trace.front().badgeLabel, c.startLabel);
         EXPECT_EQ(trace.back().badge, c.endBadge);
