@@ -13,7 +13,6 @@
 #include "game/puzzle/layer_level_win.h"
 #include "game/services/game_clock.h"
 #include "game/services/text_service.h"
-#include "game/shop/piggy_bank_layer.h"
 #include "tests/game/puzzle/puzzle_test_support.h"
 #include "tests/support/map_test_support.h"
 #include "tests/support/screen_test_support.h"
@@ -21,14 +20,12 @@
 namespace tilecore::testing {
 
 template <class Board, class Win, int IconNameId>
-class DiceEventScreensTest : public PuzzleTest {
+class DiceEventScreensTest : public WinPanelTest {
 protected:
     void SetUp() override {
-        PuzzleTest::SetUp();
+        WinPanelTest::SetUp();
         keepOnlyChainSteps();
         openEventWindow<Board>(400000);
-        // No bank of its own on the level-complete screen.
-        engine::SettingsStore::instance().setDouble(PiggyBankLayer::kEndTimeKey, static_cast<double>(secondsNow()) - 1);
     }
     static void holding(int pieces, int dice) {
         engine::SettingsStore::instance().setInt(Board::kPiecesKey, pieces);
@@ -36,19 +33,10 @@ protected:
     }
 
     // --- the level-complete screen
-    LayerLevelWin* win() {
-        game_ = onePairLevel(14);
-        return winByTaps(game_);
-    }
-    LayerLevelWin* screen() const { return levelWinOf(game_); }
+    LayerLevelWin* win() { return winOnePair(); }
     Win* panel() const {
-        LayerLevelWin* s = screen();
+        LayerLevelWin* s = this->screen();
         return s ? dynamic_cast<Win*>(s->getChildByName(getNameTableString(Win::kNodeNameId))) : nullptr;
-    }
-    void leaveLevel() {
-        if (game_) game_->removeFromParent();
-        game_ = nullptr;
-        engine::Director::instance().reset();
     }
 
     // --- the map
@@ -65,7 +53,6 @@ protected:
         kept_.clear();
     }
 
-    LayerMahjongGame* game_ = nullptr;
     std::vector<engine::Ref<MainMapScene>> kept_;
 };
 

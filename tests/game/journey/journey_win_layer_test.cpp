@@ -14,15 +14,13 @@
 #include "game/puzzle/layer_level_win.h"
 #include "game/services/game_clock.h"
 #include "game/services/text_service.h"
-#include "game/shop/piggy_bank_layer.h"
 #include "tests/game/puzzle/puzzle_test_support.h"
 #include "tests/support/screen_test_support.h"
 
 namespace {
 
-using tilecore::testing::PuzzleTest;
+using tilecore::testing::WinPanelTest;
 
-engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
 std::string nameOf(int id) { return getNameTableString(id); }
 
 constexpr double kFrame = 1.0 / 60;
@@ -33,11 +31,10 @@ JourneyWinLayer* panelOf(LayerLevelWin* screen) {
                   : nullptr;
 }
 
-class JourneyWinLayerTest : public PuzzleTest {
+class JourneyWinLayerTest : public WinPanelTest {
 protected:
     void SetUp() override {
-        PuzzleTest::SetUp();
-        store().setDouble(PiggyBankLayer::kEndTimeKey, static_cast<double>(secondsNow()) - 1);
+        WinPanelTest::SetUp();
         tilecore::testing::openEventWindow<JourneyState>(5000);
         JourneyState::reset();
     }
@@ -45,19 +42,7 @@ protected:
         JourneyState::addPieces(pieces - JourneyState::pieces());
         JourneyState::addDice(dice - JourneyState::dice());
     }
-    // A level of one free pair won by taps; the level-complete screen of its first frame.
-    LayerLevelWin* win() {
-        leave();
-        game_ = onePairLevel(14);
-        if (!game_) return nullptr;
-        return winByTaps(game_);
-    }
-    void leave() {
-        if (game_) game_->removeFromParent();
-        game_ = nullptr;
-        engine::Director::instance().reset();
-    }
-    LayerMahjongGame* game_ = nullptr;
+    LayerLevelWin* win() { return winOnePair(); }
 };
 
 // 10 pieces and the 3 stars of a win: the bar runs from 83.3 % to full in 2/3 s, drops to empty and

@@ -8,14 +8,13 @@
 #include "game/puzzle/layer_level_win.h"
 #include "game/services/game_clock.h"
 #include "game/services/text_service.h"
-#include "game/shop/piggy_bank_layer.h"
 #include "tests/game/puzzle/puzzle_test_support.h"
 #include "tests/support/screen_test_support.h"
 
 namespace {
 
 using tilecore::testing::openEventWindow;
-using tilecore::testing::PuzzleTest;
+using tilecore::testing::WinPanelTest;
 
 engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
 
@@ -25,24 +24,11 @@ LayerShellWinMeter* meterOf(LayerLevelWin* screen) {
                   : nullptr;
 }
 
-class ShellWinMeterTest : public PuzzleTest {
+class ShellWinMeterTest : public WinPanelTest {
 protected:
-    void SetUp() override {
-        PuzzleTest::SetUp();
-        store().setDouble(PiggyBankLayer::kEndTimeKey, static_cast<double>(secondsNow()) - 1);
-    }
     LayerLevelWin* win(int tickets) {
-        game_ = onePairLevel(14);
-        if (!game_) return nullptr;
-        store().setInt(LayerShellEvent::kTicketKey, tickets);
-        return winByTaps(game_);
+        return winOnePair([tickets] { store().setInt(LayerShellEvent::kTicketKey, tickets); });
     }
-    void leave() {
-        if (game_) game_->removeFromParent();
-        game_ = nullptr;
-        engine::Director::instance().reset();
-    }
-    LayerMahjongGame* game_ = nullptr;
 };
 
 TEST_F(ShellWinMeterTest, AWonLevelEarnsOneTicketAndTheMeterFillsToItInTwoSeconds) {
@@ -87,7 +73,7 @@ TEST_F(ShellWinMeterTest, AWonLevelEarnsOneTicketAndTheMeterFillsToItInTwoSecond
         EXPECT_NEAR(meter->marker()->getPositionX(), c.endBar / 100 * LayerShellWinMeter::kBarLength, 0.01);
         EXPECT_EQ(meter->fullMark()->isVisible(), c.full);
         EXPECT_EQ(LayerShellEvent::ticketCount(), c.tickets + 1) << "nothing is earned twice";
-        leave();
+        leaveLevel();
     }
 }
 
@@ -103,7 +89,7 @@ TEST_F(ShellWinMeterTest, NoTicketAndNoMeterWithTenTicketsOrTheEventOver) {
         ASSERT_NE(screen, nullptr);
         EXPECT_EQ(meterOf(screen), nullptr);
         EXPECT_EQ(store().getInt(LayerShellEvent::kTicketKey, -1), c.tickets);
-        leave();
+        leaveLevel();
     }
 }
 

@@ -21,7 +21,6 @@
 #include "game/services/display_helpers.h"
 #include "game/services/game_clock.h"
 #include "game/services/text_service.h"
-#include "game/shop/piggy_bank_layer.h"
 #include "tests/game/puzzle/puzzle_test_support.h"
 #include "tests/support/bar_trace.h"
 
@@ -30,7 +29,7 @@ namespace {
 using tilecore::testing::BarTrace;
 using tilecore::testing::expectBarRun;
 using tilecore::testing::LabelChange;
-using tilecore::testing::PuzzleTest;
+using tilecore::testing::WinPanelTest;
 using tilecore::testing::traceBar;
 
 engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
@@ -50,23 +49,9 @@ Row* rowOn(engine::Node* screen) {
     return screen ? dynamic_cast<Row*>(screen->getChildByName(nameOf(Row::kNodeNameId))) : nullptr;
 }
 
-class TicketWinRowTest : public PuzzleTest {
+class TicketWinRowTest : public WinPanelTest {
 protected:
-    void SetUp() override {
-        PuzzleTest::SetUp();
-        store().setDouble(PiggyBankLayer::kEndTimeKey, static_cast<double>(secondsNow()) - 1);
-    }
-    // A level of one free pair won by taps; null when the screen does not come.
-    LayerLevelWin* win() {
-        game_ = onePairLevel(14);
-        return winByTaps(game_);
-    }
-    void leave() {
-        if (game_) game_->removeFromParent();
-        game_ = nullptr;
-        engine::Director::instance().reset();
-    }
-    LayerMahjongGame* game_ = nullptr;
+    LayerLevelWin* win() { return winOnePair(); }
 };
 
 TEST_F(TicketWinRowTest, TheRowRunsFromTheOldTicketsToTheNewStraightOrPastALevelsCost) {
@@ -204,12 +189,12 @@ TEST_F(TicketWinRowTest, AWinBanksThePendingTicketsOnceWhileTheGameRuns) {
             rows += child->getName() == nameOf(NodeMagicPairWinRow::kNodeNameId) ||
                     child->getName() == nameOf(NodeMonkeyRunWinRow::kNodeNameId);
         EXPECT_EQ(rows, (c.magicRow ? 1 : 0) + (c.runRow ? 1 : 0));
-        leave();
+        leaveLevel();
 
         // A second win with nothing new pending adds nothing.
         ASSERT_NE(win(), nullptr);
         check();
-        leave();
+        leaveLevel();
     }
 }
 

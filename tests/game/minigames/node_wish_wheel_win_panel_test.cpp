@@ -17,12 +17,11 @@
 #include "game/puzzle/mahjong_tile.h"
 #include "game/services/game_clock.h"
 #include "game/services/text_service.h"
-#include "game/shop/piggy_bank_layer.h"
 #include "tests/game/puzzle/puzzle_test_support.h"
 
 namespace {
 
-using tilecore::testing::PuzzleTest;
+using tilecore::testing::WinPanelTest;
 
 engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
 std::string nameOf(int id) { return getNameTableString(id); }
@@ -32,11 +31,10 @@ NodeWishWheelWinPanel* panelOf(LayerLevelWin* screen) {
                   : nullptr;
 }
 
-class WishWheelWinPanelTest : public PuzzleTest {
+class WishWheelWinPanelTest : public WinPanelTest {
 protected:
     void SetUp() override {
-        PuzzleTest::SetUp();
-        store().setDouble(PiggyBankLayer::kEndTimeKey, static_cast<double>(secondsNow()) - 1);
+        WinPanelTest::SetUp();
         openWheel();
     }
     static void openWheel() {
@@ -45,18 +43,11 @@ protected:
     }
     // A level of one free pair won by taps, with these tickets stored and pending when it ends.
     LayerLevelWin* win(int tickets, int pending) {
-        game_ = onePairLevel(14);
-        if (!game_) return nullptr;
-        store().setInt("wwt", tickets);
-        NodeWishWheelTicket::setPendingCount(pending);
-        return winByTaps(game_);
+        return winOnePair([tickets, pending] {
+            store().setInt("wwt", tickets);
+            NodeWishWheelTicket::setPendingCount(pending);
+        });
     }
-    void leave() {
-        if (game_) game_->removeFromParent();
-        game_ = nullptr;
-        engine::Director::instance().reset();
-    }
-    LayerMahjongGame* game_ = nullptr;
 };
 
 TEST_F(WishWheelWinPanelTest, ThePanelBanksOnceAndEndsOnTheNewTickets) {
@@ -107,7 +98,7 @@ TEST_F(WishWheelWinPanelTest, ThePanelBanksOnceAndEndsOnTheNewTickets) {
         EXPECT_EQ(panel->badgeLabel()->getString(), c.endBadgeNumber);
         EXPECT_FLOAT_EQ(panel->bar()->getPercent(), c.endBar);
         EXPECT_NEAR(panel->knob()->getPositionX(), c.endBar / 100 * NodeWishWheelWinPanel::kBarWidth, 0.01);
-        leave();
+        leaveLevel();
     }
 }
 

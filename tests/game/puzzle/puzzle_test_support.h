@@ -2,6 +2,7 @@
 // Shared by the board tests: small level files of our own in a temporary folder searched before the
 // shipped ones, and a play layer made on them in the running scene.
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -9,12 +10,15 @@
 #include "engine/director.h"
 #include "engine/files.h"
 #include "engine/log.h"
+#include "engine/settings_store.h"
 #include "game/puzzle/layer_level_win.h"
 #include "game/puzzle/layer_mahjong_game.h"
 #include "game/puzzle/level_key.h"
 #include "game/puzzle/level_store.h"
+#include "game/services/game_clock.h"
 #include "game/services/stored_settings.h"
 #include "game/services/text_service.h"
+#include "game/shop/piggy_bank_layer.h"
 #include "tests/support/fixture.h"
 
 namespace tilecore::testing {
@@ -127,7 +131,33 @@ protected:
             game->tiles()[i]->refresh();
         }
     }
+};
 
+// For the tests of the level-complete screen's event panels: a level of one free pair won by taps, with
+// the piggy bank closed so that its save screen does not come first.
+class WinPanelTest : public PuzzleTest {
+protected:
+    void SetUp() override {
+        PuzzleTest::SetUp();
+        engine::SettingsStore::instance().setDouble(PiggyBankLayer::kEndTimeKey, static_cast<double>(secondsNow()) - 1);
+    }
+    // The level-complete screen of its first frame, or null; dealt runs once the level is dealt (what
+    // the event holds when the level ends).
+    LayerLevelWin* winOnePair(const std::function<void()>& dealt = nullptr) {
+        if (game_) leaveLevel();
+        game_ = onePairLevel(14);
+        if (!game_) return nullptr;
+        if (dealt) dealt();
+        return winByTaps(game_);
+    }
+    LayerLevelWin* screen() const { return levelWinOf(game_); }
+    // Takes the level away with whatever it still runs.
+    void leaveLevel() {
+        if (game_) game_->removeFromParent();
+        game_ = nullptr;
+        engine::Director::instance().reset();
+    }
+    LayerMahjongGame* game_ = nullptr;
 };
 
 // Normal tiles on the spots, without a scene, with the kinds in order.

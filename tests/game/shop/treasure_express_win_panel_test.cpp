@@ -10,14 +10,13 @@
 #include "game/puzzle/layer_level_win.h"
 #include "game/services/game_clock.h"
 #include "game/services/text_service.h"
-#include "game/shop/piggy_bank_layer.h"
 #include "game/shop/treasure_express_layer.h"
 #include "game/shop/treasure_express_level_node.h"
 #include "tests/game/puzzle/puzzle_test_support.h"
 
 namespace {
 
-using tilecore::testing::PuzzleTest;
+using tilecore::testing::WinPanelTest;
 
 engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
 std::string nameOf(int id) { return getNameTableString(id); }
@@ -28,11 +27,10 @@ TreasureExpressWinPanel* panelOf(LayerLevelWin* screen) {
                   : nullptr;
 }
 
-class TreasureExpressWinPanelTest : public PuzzleTest {
+class TreasureExpressWinPanelTest : public WinPanelTest {
 protected:
     void SetUp() override {
-        PuzzleTest::SetUp();
-        store().setDouble(PiggyBankLayer::kEndTimeKey, static_cast<double>(secondsNow()) - 1);
+        WinPanelTest::SetUp();
         openSale(3600);
     }
     static void openSale(int seconds) {
@@ -41,20 +39,13 @@ protected:
     }
     // A level of one free pair won by taps, with these tickets held and pending when it ends.
     LayerLevelWin* win(int held, int pending) {
-        game_ = onePairLevel(14);
-        if (!game_) return nullptr;
-        store().setString(TreasureExpressLayer::kConfigKey, std::to_string(held) + "*1*8*0*0*0*0*0*1");
-        TreasureExpressLayer::configs.clear();
-        TreasureExpressLevelNode::setPendingCount(pending);
-        return winByTaps(game_);
+        return winOnePair([held, pending] {
+            store().setString(TreasureExpressLayer::kConfigKey, std::to_string(held) + "*1*8*0*0*0*0*0*1");
+            TreasureExpressLayer::configs.clear();
+            TreasureExpressLevelNode::setPendingCount(pending);
+        });
     }
     static std::string storedConfig() { return store().getString(TreasureExpressLayer::kConfigKey); }
-    void leave() {
-        if (game_) game_->removeFromParent();
-        game_ = nullptr;
-        engine::Director::instance().reset();
-    }
-    LayerMahjongGame* game_ = nullptr;
 };
 
 TEST_F(TreasureExpressWinPanelTest, ThePanelBanksOncePerWinAndEndsOnTheHeldTickets) {
@@ -100,7 +91,7 @@ TEST_F(TreasureExpressWinPanelTest, ThePanelBanksOncePerWinAndEndsOnTheHeldTicke
         EXPECT_EQ(panel->badgeLabel()->getString(), c.endBadgeNumber);
         EXPECT_FLOAT_EQ(panel->bar()->getPercent(), c.endBar);
         EXPECT_NEAR(panel->knob()->getPositionX(), c.endBar / 100 * TreasureExpressWinPanel::kBarWidth, 0.01);
-        leave();
+        leaveLevel();
     }
 }
 
