@@ -145,7 +145,7 @@ bool GamePlayer::playMagicPair(LayerMagicPairBoard& board) {
         if (card->isRevealed() && !pairFaces_.count(card.get()))
             pairFaces_[card.get()] = chance(kRememberPercent) ? card->face() : -1;
     if (board.isWon()) {
-        if (!pairWon_) TC_INFO("player: wins magic pair level %d with %d moves left", LayerMagicPairStart::wonLevel(), board.moves());
+        if (!pairWon_) TC_INFO("player: wins magic pair level %d (moves left: %d)", LayerMagicPairStart::wonLevel(), board.moves());
         pairWon_ = true;
         return true;
     }
