@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <climits>
 
+#include "engine/log.h"
 #include "engine/notification_center.h"
+#include "engine/seams.h"
+#include "game/services/reward_journal.h"
 #include "game/services/event_clock.h"
 #include "game/services/stored_int_list.h"
 
@@ -95,6 +98,68 @@ void LayerJigsawBoard::resetProgress() {
     saveConfig();
 }
 
+const LayerJigsawBoard::Milestone* LayerJigsawBoard::milestoneAt(int pieces) {
+    for (const Milestone& m : milestones)
+        if (m.pieces == pieces) return &m;
+    return nullptr;
+}
+
+int LayerJigsawBoard::firstMissingPiece(int start) {
+    // Taken mod 16 first, so no start can overflow or give a negative piece.
+    const int from = ((start % kPieceCount) + kPieceCount) % kPieceCount;
+    for (int i = 0; i < kPieceCount; ++i) {
+        const int p = (from + i) % kPieceCount;
+        if (!isPieceOwned(p)) return p;
+    }
+    return -1;
+}
+
+int LayerJigsawBoard::drawRandomPiece() {
+    const int piece = firstMissingPiece(engine::Random::cRand());
+    if (piece >= 0) setPieceOwned(piece, true);
+    return piece;
+}
+
+LayerJigsawBoard::RollOutcome LayerJigsawBoard::settleRoll() {
+    RollOutcome out;
+    if (diceCount() < 1) return out;
+    addDice(-1);
+    const int face = engine::Random::cRand() % kFaceCount;
+    rewardIndex = face;
+    setLastFace(face);
+    JigsawRoll& roll = out.roll;
+    roll.face = face;
+    const GameItem item = static_cast<GameItem>(rewardItems[face]);
+    if (item != kPieceItem) {
+        roll.item = item;
+        roll.amount = item == kItemCoins ? kCoinAmount : 1;
+        out.rewardEntry = RewardJournal::claim(roll.item, roll.amount);
+        return out;
+    }
+    roll.piece = drawRandomPiece();
+    if (roll.piece < 0) {
+        // A complete picture pays coins instead: through the convert popup the first time.
+        roll.item = kItemCoins;
+        roll.amount = kCoinAmount;
+        if (!convertShown()) {
+            roll.convert = true;
+            setConvertShown(true);
+        }
+        out.rewardEntry = RewardJournal::claim(roll.item, roll.amount);
+        return out;
+    }
+    roll.item = item;
+    roll.amount = 1;
+    if ((out.milestone = milestoneAt(ownedPieceCount()))) {
+        for (int k = 0; k < out.milestone->itemCount; ++k) {
+            const MilestoneItem& m = out.milestone->items[static_cast<std::size_t>(k)];
+            out.milestoneEntries[static_cast<std::size_t>(k)] = RewardJournal::claim(m.item, m.count);
+        }
+    }
+    TC_INFO("jigsaw: face %d, piece %d, %d pieces owned", face, roll.piece, ownedPieceCount());
+    return out;
+}
+
 void LayerJigsawBoard::showDice2d() { engine::NotificationCenter::instance().post("show_2d_dice"); }
 
 void LayerJigsawBoard::showDice3d() { engine::NotificationCenter::instance().post("show_3d_dice"); }
@@ -103,4 +168,5 @@ void LayerJigsawBoard::resetStatics() {
     configs.clear();
     rewardIndex = -1;
     endTime = -1;
+    keyRotation = kHolderStart;
 }
