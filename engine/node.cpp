@@ -6,6 +6,7 @@
 
 #include "engine/action.h"
 #include "engine/director.h"
+#include "engine/keyboard.h"
 #include "engine/log.h"
 #include "engine/scheduler.h"
 
@@ -21,6 +22,7 @@ unsigned long nextArrival() {
 Node::~Node() {
     if (hadTimers_) Scheduler::instance().unscheduleAll(this);
     if (hadActions_) ActionManager::instance().removeAllActionsFromTarget(this);
+    if (hadKeyListeners_) KeyboardDispatcher::instance().removeListenersForNode(this);
     for (Node* c : children_) {
         c->parent_ = nullptr;
         c->release();
