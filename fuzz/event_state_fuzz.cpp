@@ -1,13 +1,15 @@
 // Stores raw bytes as the activity schedule's start counts and as the jigsaw's state (split at the
 // first newline), then builds the schedule and reads the jigsaw: every count reads at least 0, the kept
 // counts are those a fresh parse gives, no more than four activities start besides a due tournament,
-// and the jigsaw holds its entries, each in its range.
+// and the jigsaw holds its entries, each in its range; a board built on that state rolls and redraws
+// with its entries still in range and nothing read past the list.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/settings_store.h"
+#include "engine/files.h"
 #include "fuzz/fuzz_support.h"
 #include "game/minigames/layer_jigsaw_board.h"
 #include "game/puzzle/level_store.h"
@@ -15,6 +17,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzing::start("event_state");
+    engine::Files::instance().addSearchPath(TILECORE_ASSET_DIR);
     return 0;
 }
 
@@ -47,6 +50,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_TRAP_IF(LayerJigsawBoard::ownedPieceCount() < 0 || LayerJigsawBoard::ownedPieceCount() > LayerJigsawBoard::kPieceCount);
     LayerJigsawBoard::convertTicketsToDice();
     FUZZ_TRAP_IF(LayerJigsawBoard::diceCount() < 0);
+
+    // A board on that state: it converts, rolls its dice (a few), shows a new piece and redraws.
+    LayerJigsawBoard* board = LayerJigsawBoard::create();
+    if (board) fuzzing::runningScene()->addChild(board);
+    for (int roll = 0; roll < 3; ++roll) {
+        const LayerJigsawBoard::RollOutcome out = LayerJigsawBoard::settleRoll();
+        FUZZ_TRAP_IF(out.roll.face < -1 || out.roll.face >= LayerJigsawBoard::kFaceCount);
+        FUZZ_TRAP_IF(out.roll.piece < -1 || out.roll.piece >= LayerJigsawBoard::kPieceCount);
+        FUZZ_TRAP_IF(LayerJigsawBoard::diceCount() < 0);
+    }
+    FUZZ_TRAP_IF(LayerJigsawBoard::configs.size() < static_cast<std::size_t>(LayerJigsawBoard::kEntryCount));
+    FUZZ_TRAP_IF(LayerJigsawBoard::ownedPieceCount() > LayerJigsawBoard::kPieceCount);
+    FUZZ_TRAP_IF(LayerJigsawBoard::lastFace() < 0 || LayerJigsawBoard::lastFace() >= LayerJigsawBoard::kFaceCount);
+    if (board) {
+        board->refresh();
+        board->showNewPiece();
+        board->onShowDice2d();
+        board->onShowDice3d();
+        fuzzing::stepFrames(3);
+    }
     fuzzing::resetState();
     return 0;
 }

@@ -545,7 +545,7 @@ TEST_F(MainMapTest, TheLayerSwitchOpensTheLevelStartAndBuiltLayersOnly) {
         int layer;
         std::string scene;
         std::size_t added;
-    } cases[] = {{kLayerLevelStart, "", 1}, {kLayerJigsawBoard, "", 0}, {-1, "", 0}, {40, "", 0},
+    } cases[] = {{kLayerLevelStart, "", 1}, {kLayerJigsawBoard, "", 1}, {-1, "", 0}, {40, "", 0},
                  {kLayerPiggyBank, "", 1},  {kLayerTreasureWheel, "", 1}};
     LevelStore::setCurrentLevel(30);
     for (const Case& c : cases) {

@@ -115,14 +115,14 @@ TEST_F(JigsawBoardTest, RollTurnsTheDieToItsFacesPoseWhileTheHolderJumpsThenShow
         expectAngles(board->die()->getRotation3D(), end * k, 40, what + " at 0.7 s");
         advance(0.5);
         EXPECT_NEAR(board->dieHolder()->getPositionY(), 70, 3) << what;
-        advance(0.21);
+        advance(0.2);
         expectAngles(board->die()->getRotation3D(), end, 0.01f, what + " at rest");
         EXPECT_NEAR(board->dieHolder()->getPositionY(), 0, 0.01) << what;
-        advance(0.42);
-        EXPECT_TRUE(board->isRolling()) << what << " at 1.83 s";
+        advance(0.4);
+        EXPECT_TRUE(board->isRolling()) << what << " at 1.8 s";
         EXPECT_EQ(flat, 0);
-        advance(0.05);
-        EXPECT_FALSE(board->isRolling()) << what << " at 1.88 s";
+        advance(0.1);
+        EXPECT_FALSE(board->isRolling()) << what << " at 1.9 s";
         EXPECT_TRUE(board->rollButton()->isEnabled());
         EXPECT_EQ(flat, 1) << what;
         // No reward popup is built on this map: the board goes on with its 3D die.
@@ -231,7 +231,9 @@ TEST_F(JigsawBoardTest, NewPieceComesInThenItsMilestonePopupShowsTheClaimedItems
         EXPECT_EQ(childrenOf<ChestRewardPopup>(scene()), c.two) << c.ownedBefore;
         EXPECT_EQ(childrenOf<PositionedRewardPopup>(scene()), c.three) << c.ownedBefore;
         EXPECT_EQ(board->mark(c.ownedBefore)->isVisible(), true);
-        if (c.ownedBefore == 15) EXPECT_EQ(board->boxTimeline(2)->getCurrentFrame(), 240);
+        if (c.ownedBefore == 15) {
+            EXPECT_EQ(board->boxTimeline(2)->getCurrentFrame(), 240);
+        }
         for (engine::Node* n : std::vector<engine::Node*>(scene()->getChildren())) n->removeFromParent();
         advance(0.1);
     }
@@ -323,7 +325,7 @@ TEST_F(JigsawBoardTest, CountdownShowsZeroOnceTheWindowIsOver) {
 }
 
 TEST_F(JigsawBoardTest, MapLayerSwitchOpensOneBoard) {
-    keepOnlyChainSteps();
+    tilecore::testing::keepOnlyChainSteps();
     MainMapScene* map = tilecore::testing::runMap(0);
     ASSERT_NE(map, nullptr);
     advance(0.5);
