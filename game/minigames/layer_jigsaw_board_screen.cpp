@@ -297,12 +297,19 @@ void LayerJigsawBoard::onButton(engine::Widget* sender, engine::TouchEventType t
         case kHelpTag:
             playSoundEffect("aad_far_if");
             showDice2d();
-            if (!openJigsawHelp(parent)) TC_WARN("%s: no help page", kWhat);
+            if (!openJigsawHelp(parent)) {
+                // Nothing came up over the board: its die comes back.
+                TC_WARN("%s: no help page", kWhat);
+                showDice3d();
+            }
             return;
         case kShopTag:
             playSoundEffect("aad_far_if");
             showDice2d();
-            if (!openJigsawShop(parent)) TC_WARN("%s: no shop", kWhat);
+            if (!openJigsawShop(parent)) {
+                TC_WARN("%s: no shop", kWhat);
+                showDice3d();
+            }
             return;
         case kDiceInfoTag:
             playSoundEffect("aad_far_if");

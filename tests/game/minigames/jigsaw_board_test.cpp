@@ -182,11 +182,18 @@ TEST_F(JigsawBoardTest, FlatDieStandsInForThe3dDie) {
     J::setLastFace(3);
     J* board = open();
     ASSERT_NE(board, nullptr);
+    auto* die = dynamic_cast<engine::Sprite3D*>(board->die());
+    ASSERT_NE(die, nullptr);
+    EXPECT_EQ(die->getModel(), "exam/aad_equ_exam.c3b");
+    EXPECT_EQ(die->getTexture(), "exam/aad_abo_fishing.png");
+    EXPECT_FLOAT_EQ(die->getScale(), 50);
+    EXPECT_FLOAT_EQ(die->getGlobalZOrder(), 1);
+    EXPECT_FLOAT_EQ(board->root()->getGlobalZOrder(), -1);
+    expectAngles(die->getRotation3D(), {0, 270, 0}, 0, "the last face's pose");
     const std::string layoutImage = board->flatDie()->getImageName();
     EXPECT_FALSE(board->flatDie()->isVisible());
     // Help right after opening: the last face of an earlier board is not this board's roll.
-    ASSERT_TRUE(press(board->helpButton()));
-    EXPECT_EQ(flat, 1);
+    J::showDice2d();
     EXPECT_TRUE(board->flatDie()->isVisible());
     EXPECT_FALSE(board->die()->isVisible());
     EXPECT_EQ(board->flatDie()->getImageName(), layoutImage);
@@ -237,6 +244,59 @@ TEST_F(JigsawBoardTest, NewPieceComesInThenItsMilestonePopupShowsTheClaimedItems
         for (engine::Node* n : std::vector<engine::Node*>(scene()->getChildren())) n->removeFromParent();
         advance(0.1);
     }
+}
+
+TEST_F(JigsawBoardTest, HelpShopAndPlayCoverTheDieAndTheBoxTipsShowAlone) {
+    J* board = open();
+    ASSERT_NE(board, nullptr);
+    // No help page or shop is built on this map: the die comes back at once.
+    for (engine::Button* b : {board->helpButton(), board->shopButton()}) {
+        flat = 0;
+        ASSERT_TRUE(press(b));
+        EXPECT_EQ(flat, 1);
+        EXPECT_TRUE(board->die()->isVisible());
+    }
+    flat = 0;
+    MainMapScene::layerToShow = -1;
+    ASSERT_TRUE(press(board->playButton()));
+    EXPECT_EQ(flat, 1);
+    EXPECT_EQ(MainMapScene::layerToShow, kLayerLevelStart);
+    EXPECT_EQ(boardOn(scene()), board);
+    for (int box = 0; box < 3; ++box) {
+        ASSERT_TRUE(press(board->boxButton(box)));
+        advance(1.0);
+        for (int other = 0; other < 3; ++other)
+            EXPECT_FLOAT_EQ(board->boxTip(other)->getScale(), other == box ? 1.0f : 0.0f) << box << " " << other;
+        EXPECT_FLOAT_EQ(board->diceTip()->getScale(), 0);
+        advance(1.45);
+        EXPECT_FLOAT_EQ(board->boxTip(box)->getScale(), 0) << box;
+    }
+}
+
+TEST_F(JigsawBoardTest, ARewardClaimGoesOnceToAPopupOrIsCreditedWhenTheBoardGoes) {
+    J* board = open();
+    ASSERT_NE(board, nullptr);
+    const int coins = CoinWallet::balance();
+    seedForFace(1);
+    ASSERT_TRUE(press(board->rollButton()));
+    EXPECT_EQ(board->lastRoll().amount, 2000);
+    advance(2.0);
+    engine::Ref<PendingRewardNode> taken = board->takeRewardClaim();
+    ASSERT_NE(taken.get(), nullptr);
+    EXPECT_EQ(board->takeRewardClaim(), nullptr);
+    EXPECT_EQ(RewardJournal::pendingCount(taken->entry()), 2000);
+    taken = nullptr;
+    advance(0.1);
+    EXPECT_EQ(CoinWallet::balance(), coins + 2000);
+
+    // Not taken: closing the board credits it.
+    seedForFace(1);
+    ASSERT_TRUE(press(board->rollButton()));
+    advance(2.0);
+    ASSERT_TRUE(press(board->closeButton()));
+    advance(1.0);
+    EXPECT_EQ(CoinWallet::balance(), coins + 4000);
+    EXPECT_EQ(RewardJournal::pendingEntries(), 0);
 }
 
 TEST_F(JigsawBoardTest, MilestoneItemsReachTheInventoryOnceThroughThePopup) {
