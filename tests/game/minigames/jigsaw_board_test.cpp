@@ -401,3 +401,29 @@ TEST_F(JigsawBoardTest, MapLayerSwitchOpensOneBoard) {
 }
 
 }  // namespace
+
+namespace {
+
+class JigsawBoardGuideTest : public JigsawBoardTest {};
+
+TEST_F(JigsawBoardGuideTest, RollGuidesComeHalfASecondInAndOnTheDiesReturnWithDiceOnly) {
+    for (int dice : {0, 2}) {
+        SCOPED_TRACE(dice);
+        J::setGuideStep(1);
+        J::addDice(dice - J::diceCount());
+        tilecore::testing::keepOnlyChainSteps();
+        MainMapScene* map = tilecore::testing::runMap(0);
+        ASSERT_NE(map, nullptr);
+        advance(0.5);
+        ASSERT_NE(openJigsawBoard(map), nullptr);
+        advance(0.4);
+        EXPECT_EQ(J::guideStep(), 1);
+        advance(0.2);
+        EXPECT_EQ(J::guideStep(), dice > 0 ? 2 : 1);
+        J::showDice3d();
+        EXPECT_EQ(J::guideStep(), dice > 0 ? 3 : 1);
+        engine::Director::instance().reset();
+    }
+}
+
+}  // namespace
