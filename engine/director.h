@@ -16,8 +16,8 @@
 #include <string>
 
 #include "engine/geometry.h"
-#include "engine/node.h"
 #include "engine/keyboard.h"
+#include "engine/node.h"
 #include "engine/touch.h"
 
 namespace engine {

@@ -1,5 +1,6 @@
 #pragma once
-// Small value types shared by the whole engine: points, 3D vectors, sizes, rectangles, colours, 2D transforms.
+// Small value types shared by the whole engine: points, 3D vectors, sizes, rectangles, colours, 2D
+// transforms.
 #include <cmath>
 #include <cstdint>
 

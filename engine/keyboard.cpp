@@ -53,7 +53,8 @@ int KeyboardDispatcher::dispatchRelease(KeyCode code) {
     const std::vector<EntryPtr> order = entries_;
     int heard = 0;
     for (const EntryPtr& e : order) {
-        if (!e->alive || !e->listener->enabled || !e->listener->onKeyReleased || !e->node->isRunning()) continue;
+        if (!e->alive || !e->listener->enabled || !e->listener->onKeyReleased) continue;
+        if (!e->node->isRunning()) continue;
         Ref<Node> hold(e->node);
         Ref<KeyboardListener> listener = e->listener;
         auto fn = listener->onKeyReleased;  // a callback may replace itself
@@ -68,7 +69,8 @@ void KeyboardDispatcher::compact() {
     // Letting a listener go may destroy what its callback captured, which may call back in here: take
     // the dead entries out first.
     std::vector<EntryPtr> dead;
-    auto keep = std::stable_partition(entries_.begin(), entries_.end(), [](const EntryPtr& e) { return e->alive; });
+    auto keep =
+        std::stable_partition(entries_.begin(), entries_.end(), [](const EntryPtr& e) { return e->alive; });
     dead.assign(keep, entries_.end());
     entries_.erase(keep, entries_.end());
 }

@@ -7,7 +7,6 @@
 // removeListener / removeListenersForNode, so a key listener never keeps a closed screen alive. The
 // node is held for the length of its callback. A listener added during a release hears the next one;
 // one removed during a release hears nothing more at once.
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>

@@ -46,6 +46,14 @@ void Node::describe(std::string& out) const {
         std::snprintf(buf, sizeof buf, " rot=%g", rotation_);
         out += buf;
     }
+    if (rotationX_ != 0 || rotationY_ != 0) {
+        std::snprintf(buf, sizeof buf, " rot3d=(%g,%g)", rotationX_, rotationY_);
+        out += buf;
+    }
+    if (globalZ_ != 0) {
+        std::snprintf(buf, sizeof buf, " globalZ=%g", globalZ_);
+        out += buf;
+    }
     if (!visible_) out += " hidden";
     if (opacity_ != 255) {
         std::snprintf(buf, sizeof buf, " opacity=%d", opacity_);

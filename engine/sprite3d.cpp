@@ -26,13 +26,6 @@ void Sprite3D::describe(std::string& out) const {
         out += " texture=";
         out += dumpQuoted(texture_);
     }
-    const Vec3 r = getRotation3D();
-    if (r.x != 0 || r.y != 0) {
-        char buf[96];
-        std::snprintf(buf, sizeof buf, " rot3d=(%g,%g,%g)", static_cast<double>(r.x), static_cast<double>(r.y),
-                      static_cast<double>(r.z));
-        out += buf;
-    }
 }
 
 void Sprite3D::recordDraw(Renderer& renderer) {

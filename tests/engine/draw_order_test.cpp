@@ -86,14 +86,14 @@ TEST_F(DrawOrderTest, AModelSpriteRecordsItsModelTextureScaleAndPose) {
     die->setName("die");
     die->setTexture("dice.png");
     die->setScale(1.5f);
-    die->setRotation3D({90, 180, 0});
+    die->setRotation3D({90, 180, 45});
     scene()->addChild(die);
     Renderer::instance().render();
     ASSERT_EQ(Renderer::instance().commands().size(), 1u);
     EXPECT_EQ(Renderer::instance().commands()[0].what, "sprite3d model=dice.c3b texture=dice.png scale=(1.5,1.5)");
     const std::string dump = dumpTree(die);
     EXPECT_NE(dump.find("Sprite3D"), std::string::npos) << dump;
-    EXPECT_NE(dump.find("model=\"dice.c3b\" texture=\"dice.png\" rot3d=(90,180,0)"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("rot=45 rot3d=(90,180) model=\"dice.c3b\" texture=\"dice.png\""), std::string::npos) << dump;
     EXPECT_EQ(Sprite3D::create(""), nullptr);
 }
 

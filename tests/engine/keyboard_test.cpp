@@ -61,21 +61,26 @@ TEST_F(KeyboardTest, ANodeClosedByItsOwnKeyIsNotCalledAgain) {
     Node* screen = Node::create();
     scene()->addChild(screen);
     int calls = 0;
-    KeyboardListener* l = KeyboardListener::create();
-    l->onKeyReleased = [&calls, screen](KeyCode) {
-        ++calls;
-        screen->removeFromParent();
-    };
-    KeyboardDispatcher::instance().addListener(l, screen);
-    std::vector<int> laterHeard;
+    std::vector<int> laterHeard, openedHeard;
     Node* later = Node::create();
     scene()->addChild(later);
+    // The screen closes on its key and opens another, which hears only the keys after.
+    KeyboardListener* l = KeyboardListener::create();
+    l->onKeyReleased = [&, screen](KeyCode) {
+        ++calls;
+        screen->removeFromParent();
+        Node* opened = Node::create();
+        scene()->addChild(opened);
+        listen(opened, openedHeard);
+    };
+    KeyboardDispatcher::instance().addListener(l, screen);
     listen(later, laterHeard);
     EXPECT_EQ(release(KeyCode::S), 2);
-    EXPECT_EQ(release(KeyCode::S), 1);
+    EXPECT_EQ(release(KeyCode::D), 2);
     frame();
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(laterHeard, (std::vector<int>{142, 142}));
+    EXPECT_EQ(laterHeard, (std::vector<int>{142, 127}));
+    EXPECT_EQ(openedHeard, (std::vector<int>{127}));
     EXPECT_FALSE(KeyboardDispatcher::instance().hasListener(l));
 }
 
