@@ -134,6 +134,7 @@ LayerJigsawBoard::RollOutcome LayerJigsawBoard::settleRoll() {
         roll.item = item;
         roll.amount = item == kItemCoins ? kCoinAmount : 1;
         out.rewardEntry = RewardJournal::claim(roll.item, roll.amount);
+        TC_INFO("jigsaw: face %d pays %d of item %d", face, roll.amount, static_cast<int>(roll.item));
         return out;
     }
     roll.piece = drawRandomPiece();
@@ -146,6 +147,8 @@ LayerJigsawBoard::RollOutcome LayerJigsawBoard::settleRoll() {
             setConvertShown(true);
         }
         out.rewardEntry = RewardJournal::claim(roll.item, roll.amount);
+        TC_INFO("jigsaw: face %d on a complete picture pays %d coins%s", face, roll.amount,
+                roll.convert ? " (convert)" : "");
         return out;
     }
     roll.item = item;
@@ -156,7 +159,8 @@ LayerJigsawBoard::RollOutcome LayerJigsawBoard::settleRoll() {
             out.milestoneEntries[static_cast<std::size_t>(k)] = RewardJournal::claim(m.item, m.count);
         }
     }
-    TC_INFO("jigsaw: face %d, piece %d, %d pieces owned", face, roll.piece, ownedPieceCount());
+    TC_INFO("jigsaw: face %d brings piece %d, %d pieces owned%s", face, roll.piece, ownedPieceCount(),
+            out.milestone ? " (milestone)" : "");
     return out;
 }
 

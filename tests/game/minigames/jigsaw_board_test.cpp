@@ -389,12 +389,23 @@ TEST_F(JigsawBoardTest, MapLayerSwitchOpensOneBoard) {
     MainMapScene* map = tilecore::testing::runMap(0);
     ASSERT_NE(map, nullptr);
     advance(0.5);
+    tilecore::testing::storeEventConfig<J>("12*1");
     MainMapScene::showLayer(kLayerJigsawBoard);
     advance(0.5);
-    engine::Node* board = boardOn(map);
-    ASSERT_NE(dynamic_cast<J*>(board), nullptr);
+    auto* jigsaw = dynamic_cast<J*>(boardOn(map));
+    ASSERT_NE(jigsaw, nullptr);
+    engine::Node* board = jigsaw;
+    // Made: 10 of the 12 tickets became 2 dice.
+    EXPECT_EQ(J::ticketCount(), 2);
+    EXPECT_EQ(J::diceCount(), 3);
+    EXPECT_EQ(jigsaw->ticketLabel()->getString(), "2/10");
+    EXPECT_FLOAT_EQ(jigsaw->ticketBar()->getPercent(), 20);
+    EXPECT_EQ(jigsaw->diceLabel()->getString(), "3");
+    // A second switch makes no second board, so nothing is converted again.
+    J::addTickets(10);
     MainMapScene::showLayer(kLayerJigsawBoard);
     advance(0.5);
+    EXPECT_EQ(J::ticketCount(), 12);
     EXPECT_EQ(openJigsawBoard(map), board);
     EXPECT_EQ(childrenOf<J>(map), 1);
     EXPECT_EQ(findJigsawBoard(map), dynamic_cast<JigsawBoardView*>(board));
