@@ -2,6 +2,7 @@
 // the new piece's entrance and the milestone popups. The roll's outcome is settled by settleRoll at
 // the press; everything here only shows it.
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/actions.h"
@@ -366,6 +367,9 @@ void LayerJigsawBoard::roll() {
     const Angles& rest = endRotations[outcome_.roll.face];
     if (die_) {
         die_->stopAllActions();
+        // The same pose within one turn, so that every roll, not only the first, turns six times.
+        const engine::Vec3 now = die_->getRotation3D();
+        die_->setRotation3D({std::fmod(now.x, 360.0f), std::fmod(now.y, 360.0f), std::fmod(now.z, 360.0f)});
         die_->runAction(engine::EaseSineOut::create(engine::RotateTo::create(
             kRollSeconds, engine::Vec3(kRollTurns.x + rest.x, kRollTurns.y + rest.y, kRollTurns.z + rest.z))));
     }

@@ -127,6 +127,13 @@ TEST_F(JigsawBoardTest, RollTurnsTheDieToItsFacesPoseWhileTheHolderJumpsThenShow
         EXPECT_EQ(flat, 1) << what;
         // No reward popup is built on this map: the board goes on with its 3D die.
         EXPECT_TRUE(board->die()->isVisible());
+        // The next roll starts from the same pose within one turn and turns as far again.
+        seedForFace(face);
+        ASSERT_TRUE(press(board->rollButton()));
+        advance(0.7);
+        expectAngles(board->die()->getRotation3D(), engine::Vec3(rest.x, rest.y, rest.z) + (end - engine::Vec3(rest.x, rest.y, rest.z)) * k, 40, what + " second roll");
+        advance(0.7);
+        expectAngles(board->die()->getRotation3D(), end, 0.01f, what + " second rest");
         board->removeFromParent();
         advance(0.1);
     }
