@@ -22,6 +22,7 @@
 #include "game/minigames/node_tournament_countdown.h"
 #include "game/services/game_clock.h"
 #include "game/services/reward_journal.h"
+#include "game/services/text_formatter.h"
 #include "game/services/text_service.h"
 #include "tests/support/fixture.h"
 #include "tests/support/map_test_support.h"
@@ -97,7 +98,7 @@ TEST_F(JigsawBoardTest, RollTurnsTheDieToItsFacesPoseWhileTheHolderJumpsThenShow
         J* board = open();
         ASSERT_NE(board, nullptr);
         ASSERT_NE(board->die(), nullptr);
-        const std::string what = "face " + std::to_string(face);
+        const std::string what = TextFormatter::numbered("face ", face);
         seedForFace(face);
         flat = 0;
         ASSERT_TRUE(press(board->rollButton()));
@@ -131,7 +132,8 @@ TEST_F(JigsawBoardTest, RollTurnsTheDieToItsFacesPoseWhileTheHolderJumpsThenShow
         seedForFace(face);
         ASSERT_TRUE(press(board->rollButton()));
         advance(0.7);
-        expectAngles(board->die()->getRotation3D(), engine::Vec3(rest.x, rest.y, rest.z) + (end - engine::Vec3(rest.x, rest.y, rest.z)) * k, 40, what + " second roll");
+        const engine::Vec3 from(rest.x, rest.y, rest.z);
+        expectAngles(board->die()->getRotation3D(), from + (end - from) * k, 40, what + " second roll");
         advance(0.7);
         expectAngles(board->die()->getRotation3D(), end, 0.01f, what + " second rest");
         board->removeFromParent();
@@ -370,7 +372,7 @@ TEST_F(JigsawBoardTest, LetterKeysTurnTheHolderAndKeepTheirAnglesAcrossBoards) {
                 {engine::KeyCode::D, {1, 0, 359}}, {engine::KeyCode::E, {1, 0, 0}}, {static_cast<engine::KeyCode>(7), {1, 0, 0}}};
     for (const auto& k : keys) {
         engine::Director::instance().releaseKey(k.key);
-        expectAngles(board->dieHolder()->getRotation3D(), k.after, 0, "key " + std::to_string(static_cast<int>(k.key)));
+        expectAngles(board->dieHolder()->getRotation3D(), k.after, 0, TextFormatter::numbered("key ", static_cast<int>(k.key)));
     }
     board->removeFromParent();
     advance(0.1);
