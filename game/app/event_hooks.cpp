@@ -29,6 +29,7 @@
 #include "game/merge/merge_map_icon.h"
 #include "game/merge/node_merge_chest.h"
 #include "game/merge/node_merge_ticket.h"
+#include "game/minigames/jigsaw_shop.h"
 #include "game/minigames/layer_monkey_run_buy_complete.h"
 #include "game/minigames/layer_shell_event.h"
 #include "game/minigames/layer_shell_icon.h"
@@ -118,6 +119,7 @@ void registerEventHooks() {
     registerTreasureWheelDelivery();
     registerMagicalSaleDelivery();
     registerFlowerSaleDelivery();
+    registerJigsawDelivery();
     registerDreamDashDelivery();
     registerWishWheelDelivery();
     registerWonderDealsDelivery();
