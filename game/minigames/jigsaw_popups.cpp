@@ -19,8 +19,6 @@ namespace {
 
 std::string name(int id) { return getNameTableString(id); }
 
-constexpr int kCloseFrom = 80;
-constexpr int kCloseTo = 100;
 constexpr int kCoinFace = 1;
 constexpr int kCoinAmount = 2000;
 // The convert's coins start at the middle of the screen.

@@ -19,8 +19,6 @@ namespace {
 
 std::string name(int id) { return getNameTableString(id); }
 
-constexpr int kCloseFrom = 80;
-constexpr int kCloseTo = 100;
 
 const JigsawPack kPacks[] = {
     {.slot = 37, .coins = 20000, .coinNode = 0, .items = {{{kItemRocket, 2, 1}, {}}}, .dice = 3},

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/layout.h"
 #include "engine/notification_center.h"
 #include "engine/widgets.h"
 #include "game/inventory/coin_wallet.h"
@@ -360,6 +361,37 @@ TEST_F(JigsawPopupsTest, TwoPacksInOnePassShowTwoPopupsTheLaterOnTop) {
     EXPECT_EQ(popups[1]->shownIndex(), 89);
     EXPECT_EQ(popups[1]->diceLabel()->getString(), "x10");
     EXPECT_EQ(LayerJigsawComplete::buyIndex, 89);
+}
+
+// The title picture is drawn for the first language; the other languages get the title text instead.
+TEST_F(JigsawPopupsTest, TitlePictureForTheFirstLanguageTitleTextForTheOthers) {
+    struct Case {
+        const char* name;
+        engine::Node* (*opener)(engine::Node*);
+        const char* holder;
+    } cases[] = {
+        {"convert", openJigsawConvert, ""},
+        {"help", openJigsawHelp, ""},
+        {"shop", openJigsawShop, "offerContent/"},
+    };
+    openMap();
+    for (int language : {0, 1}) {
+        selectLanguage(language);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " in language " + std::to_string(language));
+            auto* popup = dynamic_cast<JigsawPopup*>(c.opener(map_));
+            ASSERT_NE(popup, nullptr);
+            engine::Node* picture = engine::Layout::findByPath(popup->panel(), std::string(c.holder) + "title");
+            auto* title = dynamic_cast<engine::Text*>(engine::Layout::findByPath(popup->panel(), std::string(c.holder) + "titleText"));
+            ASSERT_NE(picture, nullptr);
+            ASSERT_NE(title, nullptr);
+            EXPECT_EQ(picture->isVisible(), language == 0);
+            EXPECT_EQ(title->isVisible(), language != 0);
+            EXPECT_FALSE(title->getString().empty());
+            popup->removeFromParent();
+        }
+    }
+    selectLanguage(0);
 }
 
 // The rules page plays its own opening and closing; its close brings the 3D die back.
