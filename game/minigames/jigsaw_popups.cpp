@@ -146,15 +146,17 @@ void LayerJigsawReward::onButton(engine::Widget* sender, engine::TouchEventType 
     if (item_ == JigsawPopup::kPieceItem) {
         // The press made the piece owned; the board only brings it in.
         if (JigsawBoardView* board = findJigsawBoard(parent)) board->showNewPiece();
-    } else if (claim_) {
-        engine::Node* from = itemNode_ ? itemNode_ : static_cast<engine::Node*>(this);
-        const engine::Vec2 start = parent ? parent->convertToNodeSpace(from->worldPosition()) : from->worldPosition();
-        const engine::Vec2 end = parent ? parent->convertToNodeSpace(CoinWallet::endPos) : CoinWallet::endPos;
-        playSoundEffect("aad_par_edge");
-        ItemInventory::flyClaimedToCounter(item_, parent, amount_, start, end, kFlightScale, claim_.get());
-        claim_ = nullptr;
     } else {
-        TC_INFO("jigsaw reward popup: no claim to fly (the board that claimed it credited it as it went)");
+        playSoundEffect("aad_par_edge");
+        if (claim_) {
+            engine::Node* from = itemNode_ ? itemNode_ : static_cast<engine::Node*>(this);
+            const engine::Vec2 start = parent ? parent->convertToNodeSpace(from->worldPosition()) : from->worldPosition();
+            const engine::Vec2 end = parent ? parent->convertToNodeSpace(CoinWallet::endPos) : CoinWallet::endPos;
+            ItemInventory::flyClaimedToCounter(item_, parent, amount_, start, end, kFlightScale, claim_.get());
+            claim_ = nullptr;
+        } else {
+            TC_INFO("jigsaw reward popup: no claim to fly (the board that claimed it credited it as it went)");
+        }
     }
     closeThen(kCloseFrom, kCloseTo, [this] { finishClose(); });
     playSoundEffect("aad_abs_ghost");

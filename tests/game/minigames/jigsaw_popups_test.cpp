@@ -151,9 +151,11 @@ TEST_F(JigsawPopupsTest, RewardShowsEachFaceAndItsCloseFliesTheClaimOrBringsInTh
         EXPECT_FALSE(reward->isAnimating());
 
         const int ghosts = sounds("aad_abs_ghost");
+        const int flights = sounds("aad_par_edge");
         ASSERT_TRUE(press(reward->button()));
         press(reward->button());
         EXPECT_EQ(sounds("aad_abs_ghost"), ghosts + 1) << "one press";
+        EXPECT_EQ(sounds("aad_par_edge"), flights + (c.item == kPiece ? 0 : 1));
         EXPECT_TRUE(reward->isAnimating());
         EXPECT_EQ(reward->timeline()->getStartFrame(), 80);
         EXPECT_EQ(board->piecesShown, c.item == kPiece ? 1 : 0);
