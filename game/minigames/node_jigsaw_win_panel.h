@@ -23,6 +23,8 @@ public:
     }
     bool init(int oldTickets, int newTickets) { return CountBarWinPanel::init(style(), oldTickets, newTickets); }
     const char* typeName() const override { return "NodeJigsawWinPanel"; }
+    // While the tickets count up (the panel's own actions settle the count at the end).
+    bool isCounting() const { return getNumberOfRunningActions() > 0; }
 
     // The level-complete screen's entry: while the jigsaw runs, adds the stars to the tickets and saves
     // them in this frame, then shows the panel; the tickets are kept even when the panel cannot be made.

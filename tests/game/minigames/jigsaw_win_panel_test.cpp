@@ -109,7 +109,10 @@ TEST_F(JigsawWinPanelTest, TheStarsBecomeTicketsAndTheBarRunsOnPastTen) {
             EXPECT_EQ(panel->badgeLabel()->getString(), c.badgeBefore);
         }
 
+        const bool moves = c.labels.size() > 1;
+        EXPECT_EQ(panel->isCounting(), moves);
         const Watched w = watch(panel, c.percentAfter);
+        EXPECT_FALSE(panel->isCounting());
         EXPECT_EQ(w.labels, c.labels);
         if (c.dropAt < 0) {
             EXPECT_LT(w.dropAt, 0);
