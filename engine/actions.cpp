@@ -151,19 +151,36 @@ ScaleTo* ScaleTo::clone() const { return create(duration_, x_, y_); }
 ScaleBy* ScaleBy::clone() const { return create(duration_, x_, y_); }
 
 bool RotateTo::init(float duration, float degrees) {
+    degrees_ = Vec3(0, 0, degrees);
+    return initWithDuration(duration);
+}
+
+bool RotateTo::init(float duration, const Vec3& degrees) {
+    threeD_ = true;
     degrees_ = degrees;
     return initWithDuration(duration);
 }
 
 void RotateTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    start_ = target->getRotation();
+    start_ = target->getRotation3D();
     plan();
 }
 
-void RotateTo::update(float t) { target_->setRotation(lerp(start_, end_, t)); }
-RotateTo* RotateTo::clone() const { return create(duration_, degrees_); }
-RotateBy* RotateBy::clone() const { return create(duration_, degrees_); }
+void RotateTo::update(float t) {
+    if (!threeD_) {
+        target_->setRotation(lerp(start_.z, end_.z, t));
+        return;
+    }
+    target_->setRotation3D(Vec3(lerp(start_.x, end_.x, t), lerp(start_.y, end_.y, t), lerp(start_.z, end_.z, t)));
+}
+
+RotateTo* RotateTo::clone() const {
+    return threeD_ ? create(duration_, degrees_) : create(duration_, degrees_.z);
+}
+RotateBy* RotateBy::clone() const {
+    return threeD_ ? create(duration_, degrees_) : create(duration_, degrees_.z);
+}
 
 bool FadeTo::init(float duration, uint8_t opacity) {
     end_ = opacity;

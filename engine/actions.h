@@ -142,22 +142,29 @@ protected:
 };
 
 // Degrees, clockwise; turns straight from the start angle to the given one (no wrapping to 0..360).
+// Given a Vec3, it turns the 3D rotation, each axis on its own line (a target of 2160 + x turns six
+// times more than x); given one angle, only the 2D rotation (the 3D z).
 class RotateTo : public ActionInterval {
 public:
     static RotateTo* create(float duration, float degrees) { return makeObject<RotateTo>(duration, degrees); }
+    static RotateTo* create(float duration, const Vec3& degrees) { return makeObject<RotateTo>(duration, degrees); }
     bool init(float duration, float degrees);
+    bool init(float duration, const Vec3& degrees);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     RotateTo* clone() const override;
 
 protected:
     virtual void plan() { end_ = degrees_; }
-    float degrees_ = 0, start_ = 0, end_ = 0;
+    bool threeD_ = false;
+    // In 2D only z is used.
+    Vec3 degrees_, start_, end_;
 };
 
 class RotateBy : public RotateTo {
 public:
     static RotateBy* create(float duration, float degrees) { return makeObject<RotateBy>(duration, degrees); }
+    static RotateBy* create(float duration, const Vec3& degrees) { return makeObject<RotateBy>(duration, degrees); }
     RotateBy* clone() const override;
 
 protected:

@@ -102,6 +102,8 @@ bool Director::step(float dt) {
     return true;
 }
 
+int Director::releaseKey(KeyCode code) { return KeyboardDispatcher::instance().dispatchRelease(code); }
+
 void Director::advance(double seconds) {
     double target = time_ + seconds - 1e-9;
     int guard = 0;

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "engine/geometry.h"
+#include "engine/keyboard.h"
 #include "engine/node.h"
 #include "engine/touch.h"
 
@@ -88,6 +89,8 @@ public:
     bool touchCancelled(Vec2 p, int id = 0) { return touch(TouchPhase::Cancelled, p, id); }
     // Began then ended at the same point.
     bool tap(Vec2 p);
+    // A key released on the device, delivered at once (keyboard.h); returns how many listeners heard it.
+    int releaseKey(KeyCode code);
     // The same in frame points, as the device hands them to the view.
     bool frameTouchBegan(Vec2 framePoint, int id = 0) { return touchBegan(frameToDesign(framePoint), id); }
     bool frameTouchEnded(Vec2 framePoint, int id = 0) { return touchEnded(frameToDesign(framePoint), id); }

@@ -12,6 +12,7 @@ void resetEngine() {
     Scheduler::instance().clear();
     NotificationCenter::instance().clear();
     TouchDispatcher::instance().clear();
+    KeyboardDispatcher::instance().clear();
     SpriteFrameCache::instance().reset();
     AnimationCache::instance().reset();
     Layout::reset();

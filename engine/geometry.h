@@ -1,5 +1,6 @@
 #pragma once
-// Small value types shared by the whole engine: points, sizes, rectangles, colours, 2D transforms.
+// Small value types shared by the whole engine: points, 3D vectors, sizes, rectangles, colours, 2D
+// transforms.
 #include <cmath>
 #include <cstdint>
 
@@ -18,6 +19,17 @@ struct Vec2 {
     constexpr bool operator==(const Vec2&) const = default;
     float length() const { return std::sqrt(x * x + y * y); }
     float distance(Vec2 o) const { return (*this - o).length(); }
+};
+
+// Three angles or coordinates; the node's 3D rotation holds degrees about x, y and z.
+struct Vec3 {
+    float x = 0, y = 0, z = 0;
+    constexpr Vec3() = default;
+    constexpr Vec3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
+    constexpr Vec3 operator+(Vec3 o) const { return {x + o.x, y + o.y, z + o.z}; }
+    constexpr Vec3 operator-(Vec3 o) const { return {x - o.x, y - o.y, z - o.z}; }
+    constexpr Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
+    constexpr bool operator==(const Vec3&) const = default;
 };
 
 struct Size {

@@ -6,6 +6,7 @@
 
 #include "engine/action.h"
 #include "engine/director.h"
+#include "engine/keyboard.h"
 #include "engine/log.h"
 #include "engine/scheduler.h"
 
@@ -21,6 +22,7 @@ unsigned long nextArrival() {
 Node::~Node() {
     if (hadTimers_) Scheduler::instance().unscheduleAll(this);
     if (hadActions_) ActionManager::instance().removeAllActionsFromTarget(this);
+    if (hadKeyListeners_) KeyboardDispatcher::instance().removeListenersForNode(this);
     for (Node* c : children_) {
         c->parent_ = nullptr;
         c->release();
@@ -42,6 +44,14 @@ void Node::describe(std::string& out) const {
     }
     if (rotation_ != 0) {
         std::snprintf(buf, sizeof buf, " rot=%g", rotation_);
+        out += buf;
+    }
+    if (rotationX_ != 0 || rotationY_ != 0) {
+        std::snprintf(buf, sizeof buf, " rot3d=(%g,%g)", rotationX_, rotationY_);
+        out += buf;
+    }
+    if (globalZ_ != 0) {
+        std::snprintf(buf, sizeof buf, " globalZ=%g", globalZ_);
         out += buf;
     }
     if (!visible_) out += " hidden";

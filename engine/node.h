@@ -60,6 +60,11 @@ public:
     T* getChildByName(std::string_view name) const { return dynamic_cast<T*>(getChildByName(name)); }
     int getLocalZOrder() const { return localZ_; }
     void setLocalZOrder(int z);
+    // Orders draw records and touches across the whole scene before the tree order: a higher value is
+    // drawn later and asked for touches first. Each node has its own (children do not inherit it);
+    // 0 for every node keeps the tree order.
+    float getGlobalZOrder() const { return globalZ_; }
+    void setGlobalZOrder(float z) { globalZ_ = std::isnan(z) ? 0.0f : z; }  // NaN would break the order
     void reorderChild(Node* child, int localZOrder);
     // Removes from the old parent without stopping actions or timers and adds to the new one.
     void moveToParent(Node* newParent, int localZOrder);
@@ -97,6 +102,15 @@ public:
     // Degrees, clockwise.
     float getRotation() const { return rotation_; }
     void setRotation(float deg) { rotation_ = deg; }
+    // Degrees about x, y and z. The z angle is the 2D rotation itself (one value, set by either call);
+    // x and y are only recorded: nothing is drawn in perspective, so they change neither the 2D
+    // transform nor hit tests.
+    Vec3 getRotation3D() const { return {rotationX_, rotationY_, rotation_}; }
+    void setRotation3D(const Vec3& deg) {
+        rotationX_ = deg.x;
+        rotationY_ = deg.y;
+        rotation_ = deg.z;
+    }
     // Rectangle in the parent's space (content box after the node's own transform).
     Rect getBoundingBox() const;
     AffineTransform nodeToParentTransform() const;
@@ -154,6 +168,7 @@ public:
     unsigned long orderOfArrival() const { return arrival_; }
 
 private:
+    friend class KeyboardDispatcher;
     void sortChildren() const;
     void insertChild(Node* child, int z);
     void detachChild(Node* child, bool cleanup);
@@ -168,6 +183,7 @@ private:
     // walk every running action or timer.
     bool hadActions_ = false;
     bool hadTimers_ = false;
+    bool hadKeyListeners_ = false;
     int localZ_ = 0;
     unsigned long arrival_ = 0;
     bool running_ = false;
@@ -177,6 +193,8 @@ private:
     Size size_;
     float scaleX_ = 1, scaleY_ = 1;
     float rotation_ = 0;
+    float rotationX_ = 0, rotationY_ = 0;
+    float globalZ_ = 0;
     bool visible_ = true;
     uint8_t opacity_ = 255;
     Color3B color_;

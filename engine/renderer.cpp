@@ -1,5 +1,7 @@
 #include "engine/renderer.h"
 
+#include <algorithm>
+
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/node.h"
@@ -13,13 +15,26 @@ Renderer& Renderer::instance() {
 }
 
 void Renderer::render() {
-    commands_.clear();
-    if (Scene* scene = Director::instance().getRunningScene()) visitNode(scene);
+    visit(Director::instance().getRunningScene());
 }
 
 void Renderer::visit(Node* root) {
     commands_.clear();
+    globalZ_.clear();
+    anyGlobalZ_ = false;
     if (root) visitNode(root);
+    if (anyGlobalZ_) {
+        // Global z first; the walk's order within one value (a stable sort keeps it).
+        std::vector<std::size_t> order(commands_.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return globalZ_[a] < globalZ_[b]; });
+        std::vector<DrawCommand> sorted;
+        sorted.reserve(order.size());
+        for (std::size_t i : order) sorted.push_back(std::move(commands_[i]));
+        commands_ = std::move(sorted);
+    }
+    globalZ_.clear();
 }
 
 void Renderer::visitNode(Node* node) {
@@ -34,6 +49,9 @@ void Renderer::visitNode(Node* node) {
 
 void Renderer::addCommand(const Node* node, const GLProgramState* state, std::string what) {
     commands_.push_back({node, state, std::move(what)});
+    const float z = node ? node->getGlobalZOrder() : 0.0f;
+    if (z != 0) anyGlobalZ_ = true;
+    globalZ_.push_back(z);
 }
 
 void Renderer::recreate() {
@@ -45,6 +63,8 @@ void Renderer::recreate() {
 
 void Renderer::reset() {
     commands_.clear();
+    globalZ_.clear();
+    anyGlobalZ_ = false;
     generation_ = 0;
 }
 

@@ -37,7 +37,8 @@ public:
     void render();
     // Clears the list and draws root's tree: a node's children with negative z first, then the node,
     // then its other children, each in the order of getChildren. A node that is not visible is skipped
-    // with its subtree.
+    // with its subtree. Then the commands are ordered by their node's global z (lower first), keeping
+    // the walk's order among equal values, so a tree without global z keeps the walk's order.
     void visit(Node* root);
     // Called by nodes from their draw.
     void addCommand(const Node* node, const GLProgramState* state, std::string what);
@@ -56,6 +57,9 @@ private:
     void visitNode(Node* node);
 
     std::vector<DrawCommand> commands_;
+    // The global z of each command's node during a pass.
+    std::vector<float> globalZ_;
+    bool anyGlobalZ_ = false;
     uint64_t generation_ = 0;
 };
 

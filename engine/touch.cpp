@@ -158,7 +158,10 @@ std::vector<TouchDispatcher::EntryPtr> TouchDispatcher::beganOrder() const {
     };
     std::sort(before.begin(), before.end(), byPriority);
     std::sort(after.begin(), after.end(), byPriority);
+    // Front-most first: the higher global z, then the later drawn, then the order added.
     std::sort(graph.begin(), graph.end(), [&](const EntryPtr& a, const EntryPtr& b) {
+        const float za = a->node->getGlobalZOrder(), zb = b->node->getGlobalZOrder();
+        if (za != zb) return za > zb;
         std::size_t oa = rankOf(a->node.get()), ob = rankOf(b->node.get());
         return oa != ob ? oa > ob : a->sequence < b->sequence;
     });

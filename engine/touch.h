@@ -4,10 +4,11 @@
 //
 // Order in which a touch that begins is offered:
 //   1. fixed-priority listeners with priority < 0, lower values first;
-//   2. scene-graph listeners, the front-most node first: the node drawn last in a depth-first walk of the
-//      running scene in drawing order (children by local z, then by insertion; children with negative z
-//      before their parent, the others after it). Only nodes of the running scene that are visible in the
-//      tree are asked. Several listeners on one node: in the order they were added;
+//   2. scene-graph listeners, the front-most node first: the higher global z (Node::setGlobalZOrder),
+//      then the node drawn last in a depth-first walk of the running scene in drawing order (children by
+//      local z, then by insertion; children with negative z before their parent, the others after it).
+//      Only nodes of the running scene that are visible in the tree are asked. Several listeners on one
+//      node: in the order they were added;
 //   3. fixed-priority listeners with priority >= 0, lower values first.
 //   Equal fixed priorities go in the order they were added.
 // onBegan returning true claims the touch: moved, ended and cancelled of that touch id then go only to
