@@ -29,6 +29,8 @@
 #include "game/merge/merge_map_icon.h"
 #include "game/merge/node_merge_chest.h"
 #include "game/merge/node_merge_ticket.h"
+#include "game/minigames/jigsaw_icon.h"
+#include "game/minigames/jigsaw_shop.h"
 #include "game/minigames/layer_jigsaw_board.h"
 #include "game/minigames/layer_monkey_run_buy_complete.h"
 #include "game/minigames/layer_shell_event.h"
@@ -39,6 +41,7 @@
 #include "game/minigames/minigame_activities.h"
 #include "game/minigames/minigame_items.h"
 #include "game/minigames/minigame_map_icons.h"
+#include "game/minigames/node_jigsaw_win_panel.h"
 #include "game/minigames/node_magic_pair_ticket.h"
 #include "game/minigames/node_magic_pair_win_row.h"
 #include "game/minigames/node_monkey_run_ticket.h"
@@ -119,6 +122,7 @@ void registerEventHooks() {
     registerTreasureWheelDelivery();
     registerMagicalSaleDelivery();
     registerFlowerSaleDelivery();
+    registerJigsawDelivery();
     registerDreamDashDelivery();
     registerWishWheelDelivery();
     registerWonderDealsDelivery();
@@ -133,6 +137,7 @@ void registerEventHooks() {
     registerTreasureExpressWinPanel();
     registerMagicalSaleWinStars();
     registerJourneyWinPanel();
+    registerJigsawWinPanel();
     registerShellWinMeter();
     registerMagicPairWinRow();
     registerMonkeyRunWinRow();
@@ -176,6 +181,7 @@ void registerEventHooks() {
     registerWonderDealsMapIcon();
     registerWonderDealsMapEntries();
     registerJourneyMapIcon();
+    registerJigsawMapIcon();
     registerJourneyBoardLayer();
     registerJigsawBoardLayer();
     registerTournamentScreens();

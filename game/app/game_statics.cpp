@@ -26,6 +26,7 @@
 #include "game/map/mail_inbox.h"
 #include "game/map/main_map_scene.h"
 #include "game/map/quest_icon.h"
+#include "game/minigames/jigsaw_shop.h"
 #include "game/minigames/layer_jigsaw_board.h"
 #include "game/minigames/layer_magic_pair_popups.h"
 #include "game/minigames/layer_magic_pair_start.h"
@@ -106,6 +107,7 @@ void resetGameStatics() {
     JourneyExtraCoinsShop::instance = nullptr;
     LayerShellEvent::endTime = -1;
     LayerJigsawBoard::resetStatics();
+    LayerJigsawComplete::buyIndex = 0;
     SceneJackpotDrop::endTime = -1;
     DiceBoardLayer::endTime = -1;
     DreamDashBoard::endTime = -1;

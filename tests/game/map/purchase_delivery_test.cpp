@@ -168,16 +168,17 @@ TEST_F(PurchaseDeliveryTest, OnePassVisitsTheSlotsInTheirFixedOrder) {
     for (int slot = 1; slot <= 46; ++slot) pay(slot);
     pass();
     EXPECT_EQ(deliveredSlots(), (std::vector<int>{1, 26, 23, 29, 19, 18, 17, 16, 15, 14, 13, 12, 32, 33, 31,
-                                                  30, 20, 21, 22, 34, 35, 36, 40, 41, 42, 43, 44, 45, 46}));
+                                                  30, 20, 21, 22, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45,
+                                                  46}));
     engine::Log::clearHistory();
     pass();
     EXPECT_EQ(deliveredSlots(), (std::vector<int>{2, 27, 24}));
 }
 
-// Slots whose events cannot take them yet, and those no shop sells, keep their purchase.
+// Slots that no shop sells keep their purchase.
 TEST_F(PurchaseDeliveryTest, ASlotThatNoEntryTakesStaysPending) {
     runScene();
-    const std::vector<int> kept = {7, 8, 9, 10, 11, 37, 38, 39};
+    const std::vector<int> kept = {7, 8, 9, 10, 11};
     for (int slot : kept) {
         EXPECT_FALSE(isDeliverable(slot)) << slot;
         pay(slot);
@@ -469,18 +470,19 @@ TEST_F(PurchaseDeliveryTest, EntriesThatCannotBeDeliveredAreRefused) {
     auto deliver = [](engine::Scene&, int) { return std::string("nothing"); };
     PurchaseDelivery taken;
     taken.place = DeliveryPlace::Jigsaw;
-    taken.slots = {37, 3};
+    taken.slots = {7, 3};
     taken.deliver = deliver;
     EXPECT_FALSE(addPurchaseDelivery(taken)) << "slot 3 belongs to the coin packs";
-    EXPECT_FALSE(isDeliverable(37));
+    EXPECT_FALSE(isDeliverable(7));
+    EXPECT_TRUE(isDeliverable(37)) << "the refused entry leaves the place's own entry";
     PurchaseDelivery outside = taken;
     outside.slots = {47};
     EXPECT_FALSE(addPurchaseDelivery(outside));
     PurchaseDelivery empty = taken;
-    empty.slots = {37};
+    empty.slots = {7};
     empty.deliver = nullptr;
     EXPECT_FALSE(addPurchaseDelivery(empty));
-    EXPECT_FALSE(isDeliverable(37));
+    EXPECT_FALSE(isDeliverable(7));
     EXPECT_TRUE(engine::Log::contains("store slot 3 is taken by place 0", engine::LogLevel::Error));
 
     // Registering the hooks again gives the same table.

@@ -126,8 +126,13 @@ TEST_F(JigsawBoardTest, RollTurnsTheDieToItsFacesPoseWhileTheHolderJumpsThenShow
         EXPECT_FALSE(board->isRolling()) << what << " at 1.9 s";
         EXPECT_TRUE(board->rollButton()->isEnabled());
         EXPECT_EQ(flat, 1) << what;
-        // No reward popup is built on this map: the board goes on with its 3D die.
-        EXPECT_TRUE(board->die()->isVisible());
+        // The reward popup covers the die with its flat face.
+        engine::Node* reward = scene()->getChildByName(kJigsawRewardName);
+        EXPECT_NE(reward, nullptr) << what;
+        EXPECT_FALSE(board->die()->isVisible());
+        EXPECT_TRUE(board->flatDie()->isVisible());
+        if (reward) reward->removeFromParent();
+        J::showDice3d();
         // The next roll starts from the same pose within one turn and turns as far again.
         seedForFace(face);
         ASSERT_TRUE(press(board->rollButton()));
@@ -258,12 +263,19 @@ TEST_F(JigsawBoardTest, NewPieceComesInThenItsMilestonePopupShowsTheClaimedItems
 TEST_F(JigsawBoardTest, HelpShopAndPlayCoverTheDieAndTheBoxTipsShowAlone) {
     J* board = open();
     ASSERT_NE(board, nullptr);
-    // No help page or shop is built on this map: the die comes back at once.
-    for (engine::Button* b : {board->helpButton(), board->shopButton()}) {
+    const struct {
+        engine::Button* button;
+        std::string popup;
+    } covers[] = {{board->helpButton(), kJigsawHelpName}, {board->shopButton(), getNameTableString(kJigsawShopNameId)}};
+    for (const auto& c : covers) {
         flat = 0;
-        ASSERT_TRUE(press(b));
+        ASSERT_TRUE(press(c.button));
         EXPECT_EQ(flat, 1);
-        EXPECT_TRUE(board->die()->isVisible());
+        EXPECT_FALSE(board->die()->isVisible());
+        engine::Node* popup = scene()->getChildByName(c.popup);
+        ASSERT_NE(popup, nullptr) << c.popup;
+        popup->removeFromParent();
+        J::showDice3d();
     }
     flat = 0;
     MainMapScene::layerToShow = -1;
@@ -289,7 +301,7 @@ TEST_F(JigsawBoardTest, ARewardClaimGoesOnceToAPopupOrIsCreditedWhenTheBoardGoes
     seedForFace(1);
     ASSERT_TRUE(press(board->rollButton()));
     EXPECT_EQ(board->lastRoll().amount, 2000);
-    advance(2.0);
+    advance(0.5);
     engine::Ref<PendingRewardNode> taken = board->takeRewardClaim();
     ASSERT_NE(taken.get(), nullptr);
     EXPECT_EQ(board->takeRewardClaim(), nullptr);
@@ -298,11 +310,14 @@ TEST_F(JigsawBoardTest, ARewardClaimGoesOnceToAPopupOrIsCreditedWhenTheBoardGoes
     advance(0.1);
     EXPECT_EQ(CoinWallet::balance(), coins + 2000);
 
-    // Not taken: closing the board credits it.
+    // Not taken: a board that goes (its scene torn down) before its reward shows credits it.
+    advance(2.0);
+    for (const char* popup : {kJigsawRewardName, kJigsawConvertName})
+        if (engine::Node* p = scene()->getChildByName(popup)) p->removeFromParent();
     seedForFace(1);
     ASSERT_TRUE(press(board->rollButton()));
-    advance(2.0);
-    ASSERT_TRUE(press(board->closeButton()));
+    advance(0.5);
+    board->removeFromParent();
     advance(1.0);
     EXPECT_EQ(CoinWallet::balance(), coins + 4000);
     EXPECT_EQ(RewardJournal::pendingEntries(), 0);
