@@ -17,6 +17,7 @@
 #include "game/inventory/item_inventory.h"
 #include "game/inventory/positioned_reward_popup.h"
 #include "game/map/main_map_scene.h"
+#include "game/minigames/jigsaw_popups.h"
 #include "game/minigames/jigsaw_screens.h"
 #include "game/minigames/layer_jigsaw_board.h"
 #include "game/minigames/node_tournament_countdown.h"
@@ -459,6 +460,36 @@ TEST_F(JigsawBoardGuideTest, RollGuidesComeHalfASecondInAndOnTheDiesReturnWithDi
         EXPECT_EQ(J::guideStep(), dice > 0 ? 3 : 1);
         engine::Director::instance().reset();
     }
+}
+
+}  // namespace
+
+namespace {
+
+class JigsawBoardPlayTest : public JigsawBoardTest {};
+
+TEST_F(JigsawBoardPlayTest, TheFifthPieceComesInWhenItsRewardClosesAndPaysItsItemsOnce) {
+    ownFirst(4);
+    J* board = open();
+    ASSERT_NE(board, nullptr);
+    const int hints = ItemInventory::count(kItemHint);
+    const int rockets = ItemInventory::count(kItemRocket);
+    seedForFace(4);
+    ASSERT_TRUE(press(board->rollButton()));
+    const int piece = board->lastRoll().piece;
+    advance(2.0);
+    auto* reward = dynamic_cast<LayerJigsawReward*>(scene()->getChildByName(kJigsawRewardName));
+    ASSERT_NE(reward, nullptr);
+    advance(1.0);
+    ASSERT_TRUE(press(reward->button()));
+    advance(1.5);
+    EXPECT_TRUE(board->piece(piece)->isVisible());
+    EXPECT_EQ(childrenOf<ChestRewardPopup>(scene()), 1);
+    advance(10.0);
+    EXPECT_EQ(ItemInventory::count(kItemHint), hints + 2);
+    EXPECT_EQ(ItemInventory::count(kItemRocket), rockets + 1);
+    EXPECT_EQ(RewardJournal::pendingEntries(), 0);
+    EXPECT_TRUE(board->die()->isVisible());
 }
 
 }  // namespace
