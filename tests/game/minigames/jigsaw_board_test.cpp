@@ -159,7 +159,8 @@ TEST_F(JigsawBoardTest, RollWithNoDieAndCloseDuringARollDoNothing) {
     EXPECT_EQ(sounds("aad_app_ear"), cues);
     EXPECT_EQ(board->dicePanelTimeline()->getCurrentFrame(), 370);
 
-    J::addDice(1);
+    // Two dice, so that the reward's close does not bring the shop.
+    J::addDice(2);
     board->refresh();
     ASSERT_TRUE(press(board->rollButton()));
     advance(0.3);
@@ -169,6 +170,14 @@ TEST_F(JigsawBoardTest, RollWithNoDieAndCloseDuringARollDoNothing) {
     EXPECT_EQ(checks, 0);
     advance(1.0);
     ASSERT_FALSE(board->isRolling());
+    // The roll's reward covers the board: its close first.
+    auto* reward = dynamic_cast<LayerJigsawReward*>(scene()->getChildByName(kJigsawRewardName));
+    ASSERT_NE(reward, nullptr);
+    press(board->closeButton());
+    advance(0.6);
+    EXPECT_EQ(boardOn(scene()), board) << "the popup takes the touch";
+    ASSERT_TRUE(press(reward->button()));
+    advance(1.5);
     ASSERT_TRUE(press(board->closeButton()));
     advance(0.5);
     EXPECT_EQ(boardOn(scene()), nullptr);

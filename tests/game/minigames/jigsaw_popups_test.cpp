@@ -289,6 +289,12 @@ TEST_F(JigsawPopupsTest, ShopSendsEachPurchaseOnceUntilItIsDelivered) {
     pass();
     EXPECT_FALSE(shown->isBuyLocked());
     EXPECT_EQ(shop(), shown) << "the shop stays open";
+    // The pack's popup lies over the shop and takes the touches until it is closed.
+    ASSERT_EQ(packPopups().size(), 1u);
+    press(shown->buyButton(1));
+    EXPECT_EQ(messages(87), 0) << "the pack's popup takes the touch";
+    ASSERT_TRUE(press(packPopups().back()->button()));
+    advance(1.0);
     ASSERT_TRUE(press(shown->buyButton(1)));
     ASSERT_TRUE(press(shown->buyButton(3)));
     EXPECT_EQ(messages(87), 1);

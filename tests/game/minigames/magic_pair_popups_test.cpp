@@ -75,6 +75,8 @@ TEST_F(MagicPairPopupsTest, QuitGoesBackToTheBoardOrLeavesItWithTheTicketsSpent)
         ASSERT_NE(quit, nullptr);
         EXPECT_EQ(openMagicPairQuit(map), quit) << "one quit popup only";
         advance(1.0);
+        press(shown->cards().front()->button());
+        EXPECT_FALSE(shown->cards().front()->isRevealed()) << "the popup takes the touches";
         const int ghosts = sounds("aad_abs_ghost");
         ASSERT_TRUE(press((quit->*c.button)()));
         // One press: neither button acts again while it closes.
