@@ -158,6 +158,7 @@ void GamePlayer::step() {
             shellSeen_ = false;
             shellStartTried_ = false;
             pairSeen_ = false;
+            jigsawSeen_ = false;
             journeyClaims_ = 0;
         }
         startDecided_ = false;

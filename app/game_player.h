@@ -112,6 +112,8 @@ private:
     // The magic pair and the run game (game_player_ticket_games.cpp).
     bool onTicketGames(engine::Scene& map);
     bool playMagicPair(LayerMagicPairBoard& board);
+    // The jigsaw (game_player_jigsaw.cpp).
+    bool onJigsaw(engine::Scene& map);
     bool onJourneyPopups(engine::Scene& map);
     // Whether a tap on a map icon reaches it: the map takes touches and no level start lies over it.
     bool iconsReachable(engine::Scene& map) const;
@@ -178,6 +180,11 @@ private:
     std::map<const ItemMagicPairCard*, int> pairFaces_;
     bool pairWon_ = false;
     bool pairGivesUp_ = false;
+    // The jigsaw is opened from its icon once a visit; the board seen last and the face of the roll
+    // whose reward was logged (-1 none since the last roll).
+    bool jigsawSeen_ = false;
+    engine::Ref<engine::Node> jigsawBoard_;
+    int jigsawRollSeen_ = -1;
     bool wantsVip_ = false;
     bool vipAsked_ = false;
     // The track screen seen last (held, so that a new one never takes its address) and the claims
