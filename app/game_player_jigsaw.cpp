@@ -66,8 +66,8 @@ bool GamePlayer::onJigsaw(engine::Scene& map) {
         return true;
     }
     if (auto* shop = map.getChildByName<LayerJigsawShop>(getNameTableString(kJigsawShopNameId))) {
-        if (closeWith(*this, shop, shop->closeButton()) && !shop->isAnimating())
-            TC_INFO("player: closes the jigsaw's dice shop with %d dice", J::diceCount());
+        if (!shop->isAnimating()) TC_INFO("player: closes the jigsaw's dice shop with %d dice", J::diceCount());
+        closeWith(*this, shop, shop->closeButton());
         wait(40);
         return true;
     }
