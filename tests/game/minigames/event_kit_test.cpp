@@ -28,6 +28,7 @@
 #include "game/map/map_event_icon.h"
 #include "game/merge/merge_map_icon.h"
 #include "game/minigames/event_popup.h"
+#include "game/minigames/jigsaw_icon.h"
 #include "game/minigames/layer_magic_pair_start.h"
 #include "game/minigames/layer_monkey_run_start.h"
 #include "game/minigames/layer_shell_event.h"
@@ -457,6 +458,7 @@ TEST_F(MapEventIconTest, EveryLandedIconShowsOnlyWhileItsEventIsOpen) {
         {magicPairIconStyle(), LayerMagicPairStart::kEndTimeKey, &LayerMagicPairStart::endTime, 172800},
         {monkeyRunIconStyle(), LayerMonkeyRunStart::kEndTimeKey, &LayerMonkeyRunStart::endTime, 172800},
         {treasureExpressIconStyle(), "treasure_express_endtime", &TreasureExpressLayer::endTime, 86400},
+        {JigsawIcon::style(), LayerJigsawBoard::kEndTimeKey, &LayerJigsawBoard::endTime, 86400},
     };
     for (const Case& c : cases) {
         for (int d : {c.window, c.window + 1, 0, 1}) {

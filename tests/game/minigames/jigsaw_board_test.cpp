@@ -25,6 +25,7 @@
 #include "game/services/reward_journal.h"
 #include "game/services/text_formatter.h"
 #include "game/services/text_service.h"
+#include "tests/game/minigames/jigsaw_test_support.h"
 #include "tests/support/fixture.h"
 #include "tests/support/map_test_support.h"
 #include "tests/support/screen_test_support.h"
@@ -33,24 +34,11 @@ namespace {
 
 using J = LayerJigsawBoard;
 using tilecore::testing::EngineTest;
+using tilecore::testing::ownFirst;
+using tilecore::testing::seedForFace;
 using tilecore::testing::openEventWindow;
 using tilecore::testing::press;
 using tilecore::testing::sounds;
-
-void seedForFace(int face) {
-    for (uint32_t s = 1; s < 10000; ++s) {
-        engine::Random::cSeed(s);
-        if (engine::Random::cRand() % J::kFaceCount == face) {
-            engine::Random::cSeed(s);
-            return;
-        }
-    }
-    FAIL() << "no seed for face " << face;
-}
-
-void ownFirst(int n) {
-    for (int p = 0; p < J::kPieceCount; ++p) J::setPieceOwned(p, p < n);
-}
 
 void expectAngles(engine::Vec3 got, engine::Vec3 want, float tolerance, const std::string& what) {
     EXPECT_NEAR(got.x, want.x, tolerance) << what;

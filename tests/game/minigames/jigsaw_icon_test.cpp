@@ -43,36 +43,14 @@ protected:
     }
 };
 
-TEST_F(JigsawIconTest, TheIconShowsWhileTheDayRunsAndCountsItDown) {
-    struct Case {
-        int secondsLeft;
-        bool shown;
-        const char* countdown;
-    } cases[] = {
-        {1, true, "00:00:01"},
-        {3661, true, "01:01:01"},
-        {86400, true, "1d 00:00:00"},
-        {86401, false, ""},
-        {0, false, ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.secondsLeft);
-        openEventWindow<LayerJigsawBoard>(c.secondsLeft);
-        MapEventIcon* icon = bindOnIconLayout();
-        ASSERT_NE(icon, nullptr);
-        EXPECT_EQ(icon->getName(), getNameTableString(JigsawIcon::kNodeNameId));
-        EXPECT_EQ(icon->getParent(), scene());
-        EXPECT_EQ(icon->iconNode()->isVisible(), c.shown);
-        ASSERT_NE(icon->countdownLabel(), nullptr);
-        if (c.shown) {
-            EXPECT_EQ(icon->countdownLabel()->getString(), c.countdown);
-        }
-        unbind(icon);
-    }
-    // A shown icon that runs out hides at its next tick.
+// Shown while the day runs (the table of every icon has its window's ends); a shown icon that runs out
+// hides at its next tick.
+TEST_F(JigsawIconTest, TheIconHidesAtTheTickItsDayRunsOut) {
     openEventWindow<LayerJigsawBoard>(2);
     MapEventIcon* icon = bindOnIconLayout();
     ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->getName(), getNameTableString(JigsawIcon::kNodeNameId));
+    EXPECT_EQ(icon->getParent(), scene());
     advance(1.0);
     EXPECT_EQ(icon->countdownLabel()->getString(), "00:00:01");
     EXPECT_TRUE(icon->iconNode()->isVisible());

@@ -7,34 +7,19 @@
 #include "engine/settings_store.h"
 #include "game/minigames/layer_jigsaw_board.h"
 #include "game/services/reward_journal.h"
+#include "tests/game/minigames/jigsaw_test_support.h"
 #include "tests/support/fixture.h"
 
 namespace {
 
 using J = LayerJigsawBoard;
 using tilecore::testing::EngineTest;
-
-// Seeds the C generator so that the next draw mod 6 is face.
-void seedForFace(int face) {
-    for (uint32_t s = 1; s < 10000; ++s) {
-        engine::Random::cSeed(s);
-        if (engine::Random::cRand() % J::kFaceCount == face) {
-            engine::Random::cSeed(s);
-            return;
-        }
-    }
-    FAIL() << "no seed for face " << face;
-}
+using tilecore::testing::ownFirst;
+using tilecore::testing::seedForFace;
 
 void ownPieces(const std::vector<int>& pieces) {
     for (int p = 0; p < J::kPieceCount; ++p) J::setPieceOwned(p, false);
     for (int p : pieces) J::setPieceOwned(p, true);
-}
-
-void ownFirst(int n) {
-    std::vector<int> pieces;
-    for (int p = 0; p < n; ++p) pieces.push_back(p);
-    ownPieces(pieces);
 }
 
 class JigsawRulesTest : public EngineTest {
