@@ -31,6 +31,8 @@
 #include "game/merge/node_merge_ticket.h"
 #include "game/minigames/jigsaw_icon.h"
 #include "game/minigames/jigsaw_shop.h"
+#include "game/minigames/layer_jackpot_icon.h"
+#include "game/minigames/layer_jackpot_ticket_progress.h"
 #include "game/minigames/layer_jigsaw_board.h"
 #include "game/minigames/layer_monkey_run_buy_complete.h"
 #include "game/minigames/layer_shell_event.h"
@@ -139,6 +141,7 @@ void registerEventHooks() {
     registerJourneyWinPanel();
     registerJigsawWinPanel();
     registerShellWinMeter();
+    registerJackpotTicketProgress();
     registerMagicPairWinRow();
     registerMonkeyRunWinRow();
 
@@ -151,6 +154,7 @@ void registerEventHooks() {
     registerWishWheelMapIcon();
     registerTournamentMapIcon();
     registerShellMapIcon();
+    registerJackpotMapIcon();
     registerTreasureExpressMapIcon();
     registerDreamDashMapIcon();
     registerDiceBoardMapIcon();

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "engine/log.h"
 #include "engine/settings_store.h"
 #include "game/services/event_clock.h"
 
@@ -15,6 +16,25 @@ void SceneJackpotDrop::addFreeDrops(int n) {
 }
 
 int SceneJackpotDrop::freeDrops() { return engine::SettingsStore::instance().getIntInRange(kFreeDropsKey, 0, 0, INT_MAX); }
+
+int SceneJackpotDrop::ticketCount() {
+    // More than five is a count the rules cap, not a broken value: capped without a warning.
+    return std::min(engine::SettingsStore::instance().getIntInRange(kTicketKey, 0, 0, INT_MAX), kTicketsForDrop);
+}
+
+void SceneJackpotDrop::addTickets(int n) {
+    int64_t next = std::clamp<int64_t>(static_cast<int64_t>(ticketCount()) + n, 0, INT_MAX);
+    engine::SettingsStore::instance().setInt(kTicketKey, static_cast<int>(next));
+}
+
+bool SceneJackpotDrop::convertTickets() {
+    const int tickets = ticketCount();
+    if (tickets < kTicketsForDrop) return false;
+    addFreeDrops(1);
+    addTickets(-tickets);
+    TC_INFO("jackpot: five tickets made a free drop, %d held", freeDrops());
+    return true;
+}
 
 int SceneJackpotDrop::secondsLeft() { return windowSecondsLeft(endTime, kEndTimeKey, kWindowSeconds); }
 

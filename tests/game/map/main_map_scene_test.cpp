@@ -190,22 +190,25 @@ TEST_F(MainMapTest, LeftIconsFillColumnsOfEightWithoutGaps) {
 
 TEST_F(MainMapTest, TheEventsPlaceTheirIconsByTheirClocks) {
     LevelStore::setCurrentLevel(30);
-    // The wish wheel runs, and the dice board, which the schedule starts from level 29, above it; the
-    // magic pair, the run game and the treasure express do not.
+    // The wish wheel runs, and above it the jackpot and the dice board, which the schedule starts from
+    // levels 26 and 29; the magic pair, the run game and the treasure express do not.
     store().setDouble(LayerWishWheel::kEndTimeKey, static_cast<double>(secondsNow()) + 3600);
     MainMapScene* map = enterMap();
+    engine::Node* jackpot = leftIcon(map, 2947);
+    EXPECT_TRUE(jackpot->isVisible());
+    EXPECT_EQ(jackpot->getPosition(), engine::Vec2(70, 1039));
     engine::Node* dice = leftIcon(map, 2946);
     EXPECT_TRUE(dice->isVisible());
-    EXPECT_EQ(dice->getPosition(), engine::Vec2(70, 1039));
+    EXPECT_EQ(dice->getPosition(), engine::Vec2(70, 931));
     engine::Node* wish = leftIcon(map, 2949);
     EXPECT_TRUE(wish->isVisible());
-    EXPECT_EQ(wish->getPosition(), engine::Vec2(70, 931));
+    EXPECT_EQ(wish->getPosition(), engine::Vec2(70, 823));
     for (int hidden : {2943, 2944}) {
         EXPECT_FALSE(leftIcon(map, hidden)->isVisible()) << nameOf(hidden);
-        EXPECT_EQ(leftIcon(map, hidden)->getPosition(), engine::Vec2(70, 931)) << nameOf(hidden);
+        EXPECT_EQ(leftIcon(map, hidden)->getPosition(), engine::Vec2(70, 823)) << nameOf(hidden);
     }
     EXPECT_FALSE(leftIcon(map, 2950)->isVisible());
-    EXPECT_EQ(leftIcon(map, 2950)->getPosition(), engine::Vec2(70, 823));
+    EXPECT_EQ(leftIcon(map, 2950)->getPosition(), engine::Vec2(70, 715));
 
     // The right column: the two chests, then the piggy bank, whose period starts at level 25.
     EXPECT_EQ(rightIcon(map, MainMapScene::kStarChestId)->getPosition(), engine::Vec2(650, 1039));
@@ -214,7 +217,8 @@ TEST_F(MainMapTest, TheEventsPlaceTheirIconsByTheirClocks) {
     EXPECT_EQ(rightIcon(map, 2966)->getPosition(), engine::Vec2(650, 823));
 }
 
-// The tournament heads the left column and the shell sits above the dice board; both tick.
+// The tournament heads the left column, the jackpot follows, and the shell sits above the dice board;
+// they tick.
 TEST_F(MainMapTest, TheTournamentAndShellIconsTakeTheirPlacesInTheLeftColumn) {
     LevelStore::setCurrentLevel(30);
     store().setDouble(LayerTournament::kEndTimeKey, static_cast<double>(secondsNow()) + 43200);
@@ -223,10 +227,12 @@ TEST_F(MainMapTest, TheTournamentAndShellIconsTakeTheirPlacesInTheLeftColumn) {
     engine::Node* tournament = leftIcon(map, 2941);
     EXPECT_TRUE(tournament->isVisible());
     EXPECT_EQ(tournament->getPosition(), engine::Vec2(70, 1039));
+    EXPECT_TRUE(leftIcon(map, 2947)->isVisible());
+    EXPECT_EQ(leftIcon(map, 2947)->getPosition(), engine::Vec2(70, 931));
     engine::Node* shell = leftIcon(map, 2945);
     EXPECT_TRUE(shell->isVisible());
-    EXPECT_EQ(shell->getPosition(), engine::Vec2(70, 931));
-    EXPECT_EQ(leftIcon(map, 2946)->getPosition(), engine::Vec2(70, 823));
+    EXPECT_EQ(shell->getPosition(), engine::Vec2(70, 823));
+    EXPECT_EQ(leftIcon(map, 2946)->getPosition(), engine::Vec2(70, 715));
     advance(1.0);
     auto* shellIcon = dynamic_cast<MapEventIcon*>(map->controllerOf(2945));
     ASSERT_NE(shellIcon, nullptr);
