@@ -5,17 +5,22 @@
 
 #include <string>
 
+#include "engine/director.h"
 #include "engine/layout.h"
 #include "engine/settings_store.h"
+#include "game/map/main_map_scene.h"
 #include "game/map/map_event_icon.h"
 #include "game/minigames/layer_jackpot_icon.h"
 #include "game/minigames/layer_jackpot_ticket_progress.h"
 #include "game/minigames/scene_jackpot_drop.h"
 #include "game/puzzle/layer_level_win.h"
+#include "game/puzzle/level_store.h"
 #include "game/services/game_clock.h"
 #include "game/services/text_service.h"
+#include "tests/game/map/purchase_test_support.h"
 #include "tests/game/puzzle/puzzle_test_support.h"
 #include "tests/support/fixture.h"
+#include "tests/support/map_test_support.h"
 #include "tests/support/screen_test_support.h"
 
 namespace {
@@ -236,6 +241,36 @@ TEST_F(JackpotIconTest, TheBindTurnsFiveTicketsIntoADropAndTheBadgeCountsTheDrop
     EXPECT_TRUE(press(icon->button()));
     EXPECT_EQ(sounds(LayerJackpotIcon::kTapSound), 1);
     EXPECT_EQ(scene()->getChildrenCount(), children);
+}
+
+class JackpotMapIconTest : public tilecore::testing::PurchaseTest {
+protected:
+    void SetUp() override {
+        PurchaseTest::SetUp();
+        tilecore::testing::keepOnlyChainSteps({});
+    }
+};
+
+TEST_F(JackpotMapIconTest, TheMapsIconTurnsFiveTicketsIntoADropAndATapOpensNothingYet) {
+    LevelStore::setCurrentLevel(30);
+    openEventWindow<SceneJackpotDrop>(7200);
+    store().setInt(SceneJackpotDrop::kTicketKey, 5);
+    store().setInt(SceneJackpotDrop::kFreeDropsKey, 0);
+    MainMapScene* map = tilecore::testing::runMap(kEnterAfterStartUp);
+    ASSERT_NE(map, nullptr);
+    advance(1.5);
+    auto* icon = dynamic_cast<MapEventIcon*>(map->controllerOf(LayerJackpotIcon::kNodeId));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(map->getChildByName(LayerJackpotIcon::kNodeName), icon);
+    EXPECT_TRUE(icon->iconNode()->isVisible());
+    EXPECT_EQ(SceneJackpotDrop::freeDrops(), 1);
+    EXPECT_EQ(storedTickets(), 0);
+    EXPECT_EQ(icon->badgeLabel()->getString(), "1");
+    const std::size_t children = map->getChildrenCount();
+    EXPECT_TRUE(press(icon->button()));
+    advance(1.0);
+    EXPECT_EQ(engine::Director::instance().getRunningScene(), map) << "the drop scene is not built yet";
+    EXPECT_EQ(map->getChildrenCount(), children);
 }
 
 }  // namespace
