@@ -8,6 +8,7 @@
 #include "engine/director.h"
 #include "engine/keyboard.h"
 #include "engine/log.h"
+#include "engine/physics.h"
 #include "engine/scheduler.h"
 
 namespace engine {
@@ -20,6 +21,11 @@ unsigned long nextArrival() {
 }  // namespace
 
 Node::~Node() {
+    if (body_) {
+        body_->leaveWorld();
+        body_->attach(nullptr);
+        body_->release();
+    }
     if (hadTimers_) Scheduler::instance().unscheduleAll(this);
     if (hadActions_) ActionManager::instance().removeAllActionsFromTarget(this);
     if (hadKeyListeners_) KeyboardDispatcher::instance().removeListenersForNode(this);
@@ -246,8 +252,24 @@ void forEachOfCopy(const std::vector<Node*>& children, Fn fn) {
 }
 }  // namespace
 
+void Node::setPhysicsBody(PhysicsBody* body) {
+    if (body == body_) return;
+    if (body_) {
+        body_->leaveWorld();
+        body_->attach(nullptr);
+        body_->release();
+    }
+    body_ = body;
+    if (!body_) return;
+    body_->retain();
+    if (body_->node_ && body_->node_ != this) body_->node_->setPhysicsBody(nullptr);
+    body_->attach(this);
+    if (running_) body_->enterWorld();
+}
+
 void Node::onEnter() {
     running_ = true;
+    if (body_) body_->enterWorld();
     forEachOfCopy(getChildren(), [this](Node* c) {
         if (c->parent_ == this && !c->running_) c->onEnter();
     });
@@ -255,6 +277,7 @@ void Node::onEnter() {
 
 void Node::onExit() {
     running_ = false;
+    if (body_) body_->leaveWorld();
     forEachOfCopy(getChildren(), [this](Node* c) {
         if (c->parent_ == this && c->running_) c->onExit();
     });
@@ -378,6 +401,15 @@ void Node::unscheduleUpdate() {
 }
 
 // --- scene, layer
+
+Scene* Scene::createWithPhysics() {
+    Scene* s = create();
+    if (s) s->physics_ = std::make_unique<PhysicsWorld>();
+    return s;
+}
+
+Scene::Scene() = default;
+Scene::~Scene() = default;
 
 bool Scene::init() {
     setContentSize(Director::instance().getVisibleSize());

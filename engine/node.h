@@ -2,6 +2,7 @@
 // The scene-graph node: a tree of reference-counted nodes with a 2D transform, visibility, opacity and
 // colour (cascading to the children), timers and actions.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,8 @@ namespace engine {
 
 class Action;
 class Renderer;
+class PhysicsBody;
+class PhysicsWorld;
 
 class Node : public Object {
 public:
@@ -164,6 +167,10 @@ public:
     void unscheduleUpdate();
     virtual void update(float /*dt*/) {}
 
+    // --- physics (physics.h): the body joins its scene's world when the node enters the scene.
+    void setPhysicsBody(PhysicsBody* body);
+    PhysicsBody* getPhysicsBody() const { return body_; }
+
     // Order in which the last dump or hit test saw nodes drawn (larger is nearer the front).
     unsigned long orderOfArrival() const { return arrival_; }
 
@@ -195,6 +202,7 @@ private:
     float rotation_ = 0;
     float rotationX_ = 0, rotationY_ = 0;
     float globalZ_ = 0;
+    PhysicsBody* body_ = nullptr;  // held
     bool visible_ = true;
     uint8_t opacity_ = 255;
     Color3B color_;
@@ -206,8 +214,16 @@ private:
 class Scene : public Node {
 public:
     static Scene* create() { return makeObject<Scene>(); }
+    // A scene with a physics world, stepped after each frame's actions.
+    static Scene* createWithPhysics();
+    Scene();
+    ~Scene() override;
     bool init() override;
+    PhysicsWorld* getPhysicsWorld() const { return physics_.get(); }
     const char* typeName() const override { return "Scene"; }
+
+private:
+    std::unique_ptr<PhysicsWorld> physics_;
 };
 
 // A plain full-screen container, the base of pop-up layers.
