@@ -52,6 +52,10 @@ void Node::describe(std::string& out) const {
         std::snprintf(buf, sizeof buf, " rot=%g", rotation_);
         out += buf;
     }
+    if (positionZ_ != 0) {
+        std::snprintf(buf, sizeof buf, " z=%g", positionZ_);
+        out += buf;
+    }
     if (rotationX_ != 0 || rotationY_ != 0) {
         std::snprintf(buf, sizeof buf, " rot3d=(%g,%g)", rotationX_, rotationY_);
         out += buf;
@@ -412,8 +416,30 @@ Scene::Scene() = default;
 Scene::~Scene() = default;
 
 bool Scene::init() {
-    setContentSize(Director::instance().getVisibleSize());
+    Size visible = Director::instance().getVisibleSize();
+    setContentSize(visible);
+    camera_ = Node::create();
+    if (!camera_) return false;
+    camera_->setName("default_camera");
+    // tan(30°) = (height / 2) / z
+    camera_->setPosition3D({visible.width / 2, visible.height / 2,
+                            static_cast<float>(visible.height / 2 / std::tan(std::numbers::pi / 6))});
     return true;
+}
+
+void Scene::onEnter() {
+    Node::onEnter();
+    camera_->onEnter();
+}
+
+void Scene::onExit() {
+    camera_->onExit();
+    Node::onExit();
+}
+
+void Scene::cleanup() {
+    camera_->cleanup();
+    Node::cleanup();
 }
 
 bool Layer::init() {

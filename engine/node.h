@@ -86,6 +86,15 @@ public:
     const Vec2& getPosition() const { return position_; }
     virtual void setPosition(const Vec2& p) { position_ = p; }
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
+    // A depth along the view axis, only recorded (nothing is drawn in perspective): the scene's camera
+    // uses it. getPosition3D is (x, y, z).
+    float getPositionZ() const { return positionZ_; }
+    void setPositionZ(float z) { positionZ_ = z; }
+    Vec3 getPosition3D() const { return {position_.x, position_.y, positionZ_}; }
+    void setPosition3D(const Vec3& p) {
+        setPosition(Vec2(p.x, p.y));
+        positionZ_ = p.z;
+    }
     float getPositionX() const { return position_.x; }
     float getPositionY() const { return position_.y; }
     void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
@@ -201,6 +210,7 @@ private:
     float scaleX_ = 1, scaleY_ = 1;
     float rotation_ = 0;
     float rotationX_ = 0, rotationY_ = 0;
+    float positionZ_ = 0;
     float globalZ_ = 0;
     PhysicsBody* body_ = nullptr;  // held
     bool visible_ = true;
@@ -220,10 +230,18 @@ public:
     ~Scene() override;
     bool init() override;
     PhysicsWorld* getPhysicsWorld() const { return physics_.get(); }
+    // The camera the scene is seen through: a node outside the tree that runs with the scene, so its
+    // actions (a 3D MoveTo, say) advance. It sits on the middle of the visible area at the depth a
+    // 60-degree view needs to show it whole.
+    Node* getDefaultCamera() const { return camera_.get(); }
+    void onEnter() override;
+    void onExit() override;
+    void cleanup() override;
     const char* typeName() const override { return "Scene"; }
 
 private:
     std::unique_ptr<PhysicsWorld> physics_;
+    Ref<Node> camera_;
 };
 
 // A plain full-screen container, the base of pop-up layers.

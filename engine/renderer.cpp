@@ -15,7 +15,9 @@ Renderer& Renderer::instance() {
 }
 
 void Renderer::render() {
-    visit(Director::instance().getRunningScene());
+    Scene* scene = Director::instance().getRunningScene();
+    camera_ = scene ? scene->getDefaultCamera()->getPosition3D() : Vec3();
+    visit(scene);
 }
 
 void Renderer::visit(Node* root) {
