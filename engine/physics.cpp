@@ -147,6 +147,14 @@ Vec2 PhysicsBody::getPosition() const {
     return node_ ? node_->worldPosition() : Vec2();
 }
 
+void PhysicsBody::setPosition(Vec2 world) {
+    if (b2_) b2_->SetTransform(toMeters(world), b2_->GetAngle());
+    if (node_) {
+        Node* parent = node_->getParent();
+        node_->setPosition(parent ? parent->convertToNodeSpace(world) : world);
+    }
+}
+
 // Pushes the settings that live on the Box2D body onto it.
 void PhysicsBody::apply() {
     if (!b2_) return;

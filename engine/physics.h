@@ -79,6 +79,9 @@ public:
     float getAngularVelocity() const;
     // The body's world position in points (the node's anchor in world space once it steps).
     Vec2 getPosition() const;
+    // Puts the body and its node at a world point at once (a reset, not a move: it passes through
+    // nothing on the way).
+    void setPosition(Vec2 world);
 
     // Which bodies collide: Box2D's filter (a pair collides when each one's category meets the other's
     // mask; 16 bits).

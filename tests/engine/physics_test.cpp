@@ -255,6 +255,17 @@ TEST_F(PhysicsTest, BodiesTakeTheirSettings) {
     EXPECT_LT(ball->getPositionY(), 450);
 }
 
+TEST_F(PhysicsTest, APlacedBallStartsOverFromItsNewPlace) {
+    Node* ball = addBall({100, 500});
+    advance(0.5);
+    ball->getPhysicsBody()->setVelocity({});
+    ball->getPhysicsBody()->setPosition({65, 121});
+    EXPECT_EQ(ball->getPosition(), Vec2(65, 121));
+    frame();
+    EXPECT_NEAR(ball->getPositionY(), 121 - 500.0 / 3600, 1e-3);  // one step of fall from rest
+    EXPECT_NEAR(ball->getPositionX(), 65, 1e-4);
+}
+
 TEST_F(PhysicsTest, ABodyLeavesTheWorldWithItsNode) {
     Node* ball = addBall({100, 500});
     EXPECT_EQ(world().bodyCount(), 1u);
