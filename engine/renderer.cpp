@@ -67,6 +67,7 @@ void Renderer::reset() {
     commands_.clear();
     globalZ_.clear();
     anyGlobalZ_ = false;
+    camera_ = Vec3();
     generation_ = 0;
 }
 
