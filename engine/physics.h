@@ -172,9 +172,9 @@ private:
     void driveKinematic(PhysicsBody* b, int steps);
     void writeBack(PhysicsBody* b);
 
+    Vec2 gravity_{0, -98};  // before world_, which is made from it
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;
-    Vec2 gravity_{0, -98};
     double accumulator_ = 0;
     long steps_ = 0;
     std::vector<PhysicsBody*> bodies_;  // in the order they joined
