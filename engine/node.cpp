@@ -408,7 +408,7 @@ void Node::unscheduleUpdate() {
 
 Scene* Scene::createWithPhysics() {
     Scene* s = create();
-    if (s) s->physics_ = std::make_unique<PhysicsWorld>();
+    if (s) s->physics_ = std::make_unique<PhysicsWorld>(s);
     return s;
 }
 

@@ -197,7 +197,7 @@ PhysicsBody* PhysicsContact::bodyB() const { return nodeB ? nodeB->getPhysicsBod
 
 // --- world
 
-PhysicsWorld::PhysicsWorld() : world_(std::make_unique<b2World>(toMeters(gravity_))) {
+PhysicsWorld::PhysicsWorld(Node* scene) : scene_(scene), world_(std::make_unique<b2World>(toMeters(gravity_))) {
     listener_ = std::make_unique<Listener>(*this);
     world_->SetContactListener(listener_.get());
 }
@@ -216,12 +216,16 @@ void PhysicsWorld::setGravity(Vec2 g) {
 }
 
 void PhysicsWorld::addContactHandler(Node* owner, ContactHandler fn) {
-    handlers_.push_back({Ref<Node>(owner), std::move(fn)});
+    // Holding the scene itself would keep it alive for ever.
+    handlers_.push_back({owner, owner == scene_ ? Ref<Node>() : Ref<Node>(owner), std::move(fn)});
 }
 
 void PhysicsWorld::removeContactHandlers(Node* owner) {
     for (auto& h : handlers_)
-        if (h.owner == owner) h.fn = nullptr;
+        if (h.owner == owner) {
+            h.fn = nullptr;
+            h.hold.reset();
+        }
 }
 
 void PhysicsWorld::add(PhysicsBody* body) {

@@ -140,7 +140,8 @@ struct PhysicsContact {
 
 class PhysicsWorld {
 public:
-    PhysicsWorld();
+    // scene: the scene that owns the world, if any.
+    explicit PhysicsWorld(Node* scene = nullptr);
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -150,7 +151,8 @@ public:
     Vec2 getGravity() const { return gravity_; }
 
     // Handlers of begin-contacts, called in the order added while their owner is running; the world
-    // holds the owner until its handlers are removed or the world goes.
+    // holds the owner until its handlers are removed or the world goes (all but its own scene, which
+    // outlives it).
     using ContactHandler = std::function<void(const PhysicsContact&)>;
     void addContactHandler(Node* owner, ContactHandler fn);
     void removeContactHandlers(Node* owner);
@@ -172,6 +174,7 @@ private:
     void driveKinematic(PhysicsBody* b, int steps);
     void writeBack(PhysicsBody* b);
 
+    Node* scene_;
     Vec2 gravity_{0, -98};  // before world_, which is made from it
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;
@@ -180,7 +183,8 @@ private:
     std::vector<PhysicsBody*> bodies_;  // in the order they joined
     std::vector<PhysicsContact> queued_;
     struct Handler {
-        Ref<Node> owner;
+        Node* owner;
+        Ref<Node> hold;
         ContactHandler fn;
     };
     std::vector<Handler> handlers_;
