@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-PACKAGES=(cmake make g++ pkg-config libcjson-dev libsqlite3-dev libgtest-dev libgmock-dev)
+PACKAGES=(cmake make g++ pkg-config libcjson-dev libsqlite3-dev libgtest-dev libgmock-dev libbox2d-dev)
 BUILD=${TILECORE_BUILD_DIR:-build}
 
 missing=()

@@ -49,6 +49,7 @@ std::vector<FiniteTimeAction*> cloneAll(const std::vector<Ref<T>>& steps) {
 void MovementAction::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     start_ = last_ = target->getPosition();
+    startZ_ = lastZ_ = target->getPositionZ();
     plan();
 }
 
@@ -57,6 +58,13 @@ void MovementAction::update(float t) {
     if (moved.x != 0 || moved.y != 0) shift(moved);
     target_->setPosition(pointAt(t));
     last_ = target_->getPosition();
+    if (depth_) {
+        float movedZ = target_->getPositionZ() - lastZ_;
+        startZ_ += movedZ;
+        endZ_ += movedZ;
+        target_->setPositionZ(lerp(startZ_, endZ_, t));
+        lastZ_ = target_->getPositionZ();
+    }
 }
 
 Vec2 MovementAction::pointAt(float t) const { return {lerp(start_.x, end_.x, t), lerp(start_.y, end_.y, t)}; }
@@ -70,10 +78,21 @@ bool MoveBy::init(float duration, const Vec2& delta) {
     delta_ = delta;
     return initWithDuration(duration);
 }
-MoveBy* MoveBy::clone() const { return create(duration_, delta_); }
+bool MoveBy::init(float duration, const Vec3& delta) {
+    delta_ = Vec2(delta.x, delta.y);
+    deltaZ_ = delta.z;
+    depth_ = true;
+    return initWithDuration(duration);
+}
+MoveBy* MoveBy::clone() const {
+    return depth_ ? create(duration_, Vec3(delta_.x, delta_.y, deltaZ_)) : create(duration_, delta_);
+}
 
 bool MoveTo::init(float duration, const Vec2& position) { return MoveBy::init(duration, position); }
-MoveTo* MoveTo::clone() const { return create(duration_, delta_); }
+bool MoveTo::init(float duration, const Vec3& position) { return MoveBy::init(duration, position); }
+MoveTo* MoveTo::clone() const {
+    return depth_ ? create(duration_, Vec3(delta_.x, delta_.y, deltaZ_)) : create(duration_, delta_);
+}
 
 bool JumpBy::init(float duration, const Vec2& delta, float height, int jumps) {
     delta_ = delta;

@@ -32,27 +32,40 @@ protected:
     virtual void shift(Vec2 d);
 
     Vec2 start_, end_, last_;
+    // Moves made with a 3D point also move the depth, in a straight line.
+    bool depth_ = false;
+    float deltaZ_ = 0, startZ_ = 0, endZ_ = 0, lastZ_ = 0;
 };
 
 class MoveBy : public MovementAction {
 public:
     static MoveBy* create(float duration, const Vec2& delta) { return makeObject<MoveBy>(duration, delta); }
+    static MoveBy* create(float duration, const Vec3& delta) { return makeObject<MoveBy>(duration, delta); }
     bool init(float duration, const Vec2& delta);
+    bool init(float duration, const Vec3& delta);
     MoveBy* clone() const override;
 
 protected:
-    void plan() override { end_ = start_ + delta_; }
+    void plan() override {
+        end_ = start_ + delta_;
+        endZ_ = startZ_ + deltaZ_;
+    }
     Vec2 delta_;
 };
 
 class MoveTo : public MoveBy {
 public:
     static MoveTo* create(float duration, const Vec2& position) { return makeObject<MoveTo>(duration, position); }
+    static MoveTo* create(float duration, const Vec3& position) { return makeObject<MoveTo>(duration, position); }
     bool init(float duration, const Vec2& position);
+    bool init(float duration, const Vec3& position);
     MoveTo* clone() const override;
 
 protected:
-    void plan() override { end_ = delta_; }  // delta_ holds the end point
+    void plan() override {  // delta_ and deltaZ_ hold the end point
+        end_ = delta_;
+        endZ_ = deltaZ_;
+    }
 };
 
 // Hops along the line to the end: jumps arcs of the given height.
@@ -65,7 +78,10 @@ public:
     JumpBy* clone() const override;
 
 protected:
-    void plan() override { end_ = start_ + delta_; }
+    void plan() override {
+        end_ = start_ + delta_;
+        endZ_ = startZ_ + deltaZ_;
+    }
     Vec2 pointAt(float t) const override;
     Vec2 delta_;
     float height_ = 0;
@@ -81,7 +97,10 @@ public:
     JumpTo* clone() const override;
 
 protected:
-    void plan() override { end_ = delta_; }  // delta_ holds the end point
+    void plan() override {  // delta_ and deltaZ_ hold the end point
+        end_ = delta_;
+        endZ_ = deltaZ_;
+    }
 };
 
 // Cubic curve through two control points to the end; here all three are relative to the start.

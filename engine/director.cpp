@@ -4,6 +4,7 @@
 
 #include "engine/action.h"
 #include "engine/log.h"
+#include "engine/physics.h"
 #include "engine/scheduler.h"
 #include "engine/seams.h"
 #include "engine/settings_store.h"
@@ -94,6 +95,11 @@ bool Director::step(float dt) {
 
     Scheduler::instance().update(dt, time_);
     ActionManager::instance().update(dt, time_);
+    // Physics follows the actions, so kinematic bodies see where their nodes were moved this frame.
+    if (running_ && running_->getPhysicsWorld()) {
+        Ref<Scene> scene = running_;
+        scene->getPhysicsWorld()->update(dt);
+    }
 
     SettingsStore::instance().commitFrame();
     ReleasePool::instance().drain();

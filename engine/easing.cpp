@@ -27,6 +27,13 @@ float easeCubicOut(float t) {
     return static_cast<float>(u * u * u + 1.0);
 }
 
+float easeCubicInOut(float t) {
+    double x = t;
+    if (x < 0.5) return static_cast<float>(4 * x * x * x);
+    double u = 2 * x - 2;
+    return static_cast<float>(0.5 * u * u * u + 1.0);
+}
+
 // t^2 ((s + 1) t - s), written so that t = 1 gives exactly 1.
 float easeBackIn(float t) {
     double x = t;

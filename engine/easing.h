@@ -10,6 +10,7 @@ float easeSineOut(float t);
 float easeSineInOut(float t);
 float easeCubicIn(float t);   // t^3
 float easeCubicOut(float t);
+float easeCubicInOut(float t);  // 4t^3 up to the middle, mirrored after it
 // The back curves overshoot: below 0 early (in) or above 1 late (out).
 inline constexpr double kBackOvershoot = 1.70158;
 float easeBackIn(float t);
@@ -44,6 +45,7 @@ using EaseSineOut = Ease<easeSineOut>;
 using EaseSineInOut = Ease<easeSineInOut>;
 using EaseCubicIn = Ease<easeCubicIn>;
 using EaseCubicOut = Ease<easeCubicOut>;
+using EaseCubicInOut = Ease<easeCubicInOut>;
 using EaseBackIn = Ease<easeBackIn>;
 using EaseBackOut = Ease<easeBackOut>;
 

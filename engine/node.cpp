@@ -8,6 +8,7 @@
 #include "engine/director.h"
 #include "engine/keyboard.h"
 #include "engine/log.h"
+#include "engine/physics.h"
 #include "engine/scheduler.h"
 
 namespace engine {
@@ -20,6 +21,11 @@ unsigned long nextArrival() {
 }  // namespace
 
 Node::~Node() {
+    if (body_) {
+        body_->leaveWorld();
+        body_->attach(nullptr);
+        body_->release();
+    }
     if (hadTimers_) Scheduler::instance().unscheduleAll(this);
     if (hadActions_) ActionManager::instance().removeAllActionsFromTarget(this);
     if (hadKeyListeners_) KeyboardDispatcher::instance().removeListenersForNode(this);
@@ -44,6 +50,10 @@ void Node::describe(std::string& out) const {
     }
     if (rotation_ != 0) {
         std::snprintf(buf, sizeof buf, " rot=%g", rotation_);
+        out += buf;
+    }
+    if (positionZ_ != 0) {
+        std::snprintf(buf, sizeof buf, " z=%g", positionZ_);
         out += buf;
     }
     if (rotationX_ != 0 || rotationY_ != 0) {
@@ -246,8 +256,24 @@ void forEachOfCopy(const std::vector<Node*>& children, Fn fn) {
 }
 }  // namespace
 
+void Node::setPhysicsBody(PhysicsBody* body) {
+    if (body == body_) return;
+    if (body_) {
+        body_->leaveWorld();
+        body_->attach(nullptr);
+        body_->release();
+    }
+    body_ = body;
+    if (!body_) return;
+    body_->retain();
+    if (body_->node_ && body_->node_ != this) body_->node_->setPhysicsBody(nullptr);
+    body_->attach(this);
+    if (running_) body_->enterWorld();
+}
+
 void Node::onEnter() {
     running_ = true;
+    if (body_) body_->enterWorld();
     forEachOfCopy(getChildren(), [this](Node* c) {
         if (c->parent_ == this && !c->running_) c->onEnter();
     });
@@ -255,6 +281,7 @@ void Node::onEnter() {
 
 void Node::onExit() {
     running_ = false;
+    if (body_) body_->leaveWorld();
     forEachOfCopy(getChildren(), [this](Node* c) {
         if (c->parent_ == this && c->running_) c->onExit();
     });
@@ -379,9 +406,40 @@ void Node::unscheduleUpdate() {
 
 // --- scene, layer
 
+Scene* Scene::createWithPhysics() {
+    Scene* s = create();
+    if (s) s->physics_ = std::make_unique<PhysicsWorld>(s);
+    return s;
+}
+
+Scene::Scene() = default;
+Scene::~Scene() = default;
+
 bool Scene::init() {
-    setContentSize(Director::instance().getVisibleSize());
+    Size visible = Director::instance().getVisibleSize();
+    setContentSize(visible);
+    camera_ = Node::create();
+    if (!camera_) return false;
+    camera_->setName("default_camera");
+    // tan(30°) = (height / 2) / z
+    camera_->setPosition3D({visible.width / 2, visible.height / 2,
+                            static_cast<float>(visible.height / 2 / std::tan(std::numbers::pi / 6))});
     return true;
+}
+
+void Scene::onEnter() {
+    Node::onEnter();
+    camera_->onEnter();
+}
+
+void Scene::onExit() {
+    camera_->onExit();
+    Node::onExit();
+}
+
+void Scene::cleanup() {
+    camera_->cleanup();
+    Node::cleanup();
 }
 
 bool Layer::init() {

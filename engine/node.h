@@ -2,6 +2,7 @@
 // The scene-graph node: a tree of reference-counted nodes with a 2D transform, visibility, opacity and
 // colour (cascading to the children), timers and actions.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,8 @@ namespace engine {
 
 class Action;
 class Renderer;
+class PhysicsBody;
+class PhysicsWorld;
 
 class Node : public Object {
 public:
@@ -83,6 +86,15 @@ public:
     const Vec2& getPosition() const { return position_; }
     virtual void setPosition(const Vec2& p) { position_ = p; }
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
+    // A depth along the view axis, only recorded (nothing is drawn in perspective): the scene's camera
+    // uses it. getPosition3D is (x, y, z).
+    float getPositionZ() const { return positionZ_; }
+    void setPositionZ(float z) { positionZ_ = z; }
+    Vec3 getPosition3D() const { return {position_.x, position_.y, positionZ_}; }
+    void setPosition3D(const Vec3& p) {
+        setPosition(Vec2(p.x, p.y));
+        positionZ_ = p.z;
+    }
     float getPositionX() const { return position_.x; }
     float getPositionY() const { return position_.y; }
     void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
@@ -164,6 +176,10 @@ public:
     void unscheduleUpdate();
     virtual void update(float /*dt*/) {}
 
+    // --- physics (physics.h): the body joins its scene's world when the node enters the scene.
+    void setPhysicsBody(PhysicsBody* body);
+    PhysicsBody* getPhysicsBody() const { return body_; }
+
     // Order in which the last dump or hit test saw nodes drawn (larger is nearer the front).
     unsigned long orderOfArrival() const { return arrival_; }
 
@@ -194,7 +210,9 @@ private:
     float scaleX_ = 1, scaleY_ = 1;
     float rotation_ = 0;
     float rotationX_ = 0, rotationY_ = 0;
+    float positionZ_ = 0;
     float globalZ_ = 0;
+    PhysicsBody* body_ = nullptr;  // held
     bool visible_ = true;
     uint8_t opacity_ = 255;
     Color3B color_;
@@ -206,8 +224,24 @@ private:
 class Scene : public Node {
 public:
     static Scene* create() { return makeObject<Scene>(); }
+    // A scene with a physics world, stepped after each frame's actions.
+    static Scene* createWithPhysics();
+    Scene();
+    ~Scene() override;
     bool init() override;
+    PhysicsWorld* getPhysicsWorld() const { return physics_.get(); }
+    // The camera the scene is seen through: a node outside the tree that runs with the scene, so its
+    // actions (a 3D MoveTo, say) advance. It sits on the middle of the visible area at the depth a
+    // 60-degree view needs to show it whole.
+    Node* getDefaultCamera() const { return camera_.get(); }
+    void onEnter() override;
+    void onExit() override;
+    void cleanup() override;
     const char* typeName() const override { return "Scene"; }
+
+private:
+    std::unique_ptr<PhysicsWorld> physics_;
+    Ref<Node> camera_;
 };
 
 // A plain full-screen container, the base of pop-up layers.

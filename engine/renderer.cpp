@@ -15,7 +15,9 @@ Renderer& Renderer::instance() {
 }
 
 void Renderer::render() {
-    visit(Director::instance().getRunningScene());
+    Scene* scene = Director::instance().getRunningScene();
+    camera_ = scene ? scene->getDefaultCamera()->getPosition3D() : Vec3();
+    visit(scene);
 }
 
 void Renderer::visit(Node* root) {
@@ -65,6 +67,7 @@ void Renderer::reset() {
     commands_.clear();
     globalZ_.clear();
     anyGlobalZ_ = false;
+    camera_ = Vec3();
     generation_ = 0;
 }
 

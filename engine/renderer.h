@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/geometry.h"
+
 namespace engine {
 
 class GLProgramState;
@@ -33,8 +35,10 @@ public:
 
     static Renderer& instance();
 
-    // Clears the list and draws the running scene (nothing without one).
+    // Clears the list and draws the running scene (nothing without one), seen from its default
+    // camera, whose 3D position the pass records.
     void render();
+    const Vec3& cameraPosition() const { return camera_; }
     // Clears the list and draws root's tree: a node's children with negative z first, then the node,
     // then its other children, each in the order of getChildren. A node that is not visible is skipped
     // with its subtree. Then the commands are ordered by their node's global z (lower first), keeping
@@ -56,6 +60,7 @@ public:
 private:
     void visitNode(Node* node);
 
+    Vec3 camera_;
     std::vector<DrawCommand> commands_;
     // The global z of each command's node during a pass.
     std::vector<float> globalZ_;
