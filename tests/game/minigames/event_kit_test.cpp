@@ -29,6 +29,8 @@
 #include "game/merge/merge_map_icon.h"
 #include "game/minigames/event_popup.h"
 #include "game/minigames/jigsaw_icon.h"
+#include "game/minigames/layer_jackpot_icon.h"
+#include "game/minigames/scene_jackpot_drop.h"
 #include "game/minigames/layer_magic_pair_start.h"
 #include "game/minigames/layer_monkey_run_start.h"
 #include "game/minigames/layer_shell_event.h"
@@ -459,6 +461,7 @@ TEST_F(MapEventIconTest, EveryLandedIconShowsOnlyWhileItsEventIsOpen) {
         {monkeyRunIconStyle(), LayerMonkeyRunStart::kEndTimeKey, &LayerMonkeyRunStart::endTime, 172800},
         {treasureExpressIconStyle(), "treasure_express_endtime", &TreasureExpressLayer::endTime, 86400},
         {JigsawIcon::style(), LayerJigsawBoard::kEndTimeKey, &LayerJigsawBoard::endTime, 86400},
+        {LayerJackpotIcon::style(), SceneJackpotDrop::kEndTimeKey, &SceneJackpotDrop::endTime, 172800},
     };
     for (const Case& c : cases) {
         for (int d : {c.window, c.window + 1, 0, 1}) {

@@ -174,31 +174,6 @@ protected:
     }
 };
 
-TEST_F(JackpotIconTest, TheIconShowsWhileTheTwoDayWindowRuns) {
-    struct Case {
-        int secondsLeft;
-        bool shown;
-        const char* countdown;
-    } cases[] = {
-        {1, true, "00:00:01"},
-        {0, false, "00:00:00"},
-        {3661, true, "01:01:01"},
-        {172800, true, "2d 00:00:00"},
-        {172801, false, "00:00:00"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.secondsLeft);
-        openEventWindow<SceneJackpotDrop>(c.secondsLeft);
-        MapEventIcon* icon = bindIcon();
-        ASSERT_NE(icon, nullptr);
-        EXPECT_EQ(scene()->getChildByName(LayerJackpotIcon::kNodeName), icon);
-        EXPECT_EQ(icon->iconNode()->isVisible(), c.shown);
-        ASSERT_NE(icon->countdownLabel(), nullptr);
-        EXPECT_EQ(icon->countdownLabel()->getString(), c.countdown);
-        unbind(icon);
-    }
-}
-
 TEST_F(JackpotIconTest, TheBindTurnsFiveTicketsIntoADropAndTheBadgeCountsTheDrops) {
     struct Case {
         int tickets;
@@ -218,6 +193,7 @@ TEST_F(JackpotIconTest, TheBindTurnsFiveTicketsIntoADropAndTheBadgeCountsTheDrop
         store().setInt(SceneJackpotDrop::kFreeDropsKey, c.drops);
         MapEventIcon* icon = bindIcon();
         ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(scene()->getChildByName(LayerJackpotIcon::kNodeName), icon);
         EXPECT_EQ(SceneJackpotDrop::freeDrops(), c.dropsAfter);
         EXPECT_EQ(storedTickets(), c.ticketsAfter);
         ASSERT_NE(icon->badge(), nullptr);
