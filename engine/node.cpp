@@ -408,8 +408,12 @@ void Node::unscheduleUpdate() {
 
 Scene* Scene::createWithPhysics() {
     Scene* s = create();
-    if (s) s->physics_ = std::make_unique<PhysicsWorld>(s);
+    if (s) s->enablePhysics();
     return s;
+}
+
+void Scene::enablePhysics() {
+    if (!physics_) physics_ = std::make_unique<PhysicsWorld>(this);
 }
 
 Scene::Scene() = default;

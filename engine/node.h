@@ -239,6 +239,10 @@ public:
     void cleanup() override;
     const char* typeName() const override { return "Scene"; }
 
+protected:
+    // Gives a scene of a derived class its physics world (once; before it runs).
+    void enablePhysics();
+
 private:
     std::unique_ptr<PhysicsWorld> physics_;
     Ref<Node> camera_;

@@ -19,7 +19,14 @@ bool PurchaseAwareScene::init() {
 
 PurchaseAwareScene::~PurchaseAwareScene() { engine::NotificationCenter::instance().removeAllObservers(this); }
 
+PurchaseAwareScene* PurchaseAwareScene::createWithPhysics() {
+    PurchaseAwareScene* scene = create();
+    if (scene) scene->enablePhysics();
+    return scene;
+}
+
 void PurchaseAwareScene::openCoinStore() {
+    if (storeBlocked_ && storeBlocked_()) return;
     const std::string name = getNameTableString(CoinStorePopup::kNodeNameId);
     if (getChildByName(name)) return;
     if (CoinStorePopup* store = CoinStorePopup::create()) {

@@ -4,9 +4,16 @@
 #include <climits>
 #include <cstdint>
 
+#include "engine/director.h"
 #include "engine/log.h"
+#include "engine/physics.h"
 #include "engine/settings_store.h"
+#include "game/map/purchase_aware_scene.h"
+#include "engine/seams.h"
+#include "game/services/display_helpers.h"
 #include "game/services/event_clock.h"
+#include "game/services/game_clock.h"
+#include "game/services/text_service.h"
 
 int32_t SceneJackpotDrop::endTime = -1;
 
@@ -44,3 +51,92 @@ bool SceneJackpotDrop::shouldAutoShow() {
 }
 
 void SceneJackpotDrop::markShown() { storeShownNow(kShownKey); }
+
+int SceneJackpotDrop::bonusIndex() {
+    return engine::SettingsStore::instance().getIntInRange(kBonusIndexKey, 0, 0, static_cast<int>(kBonusSteps.size()) - 1);
+}
+
+bool SceneJackpotDrop::bonusDue() {
+    const int64_t last = engine::SettingsStore::instance().getInt(kBonusTimeKey, 0);
+    return last == 0 || secondsNow() - last >= kBonusIntervalSeconds;
+}
+
+int SceneJackpotDrop::guestIndex() {
+    engine::SettingsStore& store = engine::SettingsStore::instance();
+    int guest = store.getInt(kGuestKey, -1);
+    if (guest >= 0 && guest < kGuestCount) return guest;
+    if (guest != -1) TC_WARN("jackpot: stored \"%s\" %d is out of range; a new one is drawn", kGuestKey, guest);
+    guest = static_cast<int>(engine::Random::below(kGuestCount));
+    store.setInt(kGuestKey, guest);
+    return guest;
+}
+
+float SceneJackpotDrop::bonusPercent(int steps) {
+    int sum = 0;
+    for (int i = 0; i < std::clamp(steps, 0, static_cast<int>(kBonusSteps.size())); ++i) sum += kBonusSteps[i];
+    return static_cast<float>(sum) * 100.0f / static_cast<float>(kBonusFull);
+}
+
+engine::Rect SceneJackpotDrop::slotRect(int slot) {
+    static constexpr std::array<engine::Rect, kSlotCount> kRects{{
+        {207, 599, 32, 32},
+        {241, 559, 32, 32},
+        {273.69f, 538.45f, 32, 32},
+        {307.91f, 526.87f, 32, 32},
+        {344, 436, 32, 50},
+        {379.85f, 526.87f, 32, 32},
+        {413.85f, 538.45f, 32, 32},
+        {447, 559, 32, 32},
+        {480.16f, 599, 32, 32},
+    }};
+    if (slot < 0 || slot >= kSlotCount) return {};
+    engine::Rect r = kRects[static_cast<std::size_t>(slot)];
+    if (isTallScreen()) r.origin.y += kTallLift;
+    return r;
+}
+
+int SceneJackpotDrop::slotAt(engine::Vec2 world) {
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        if (slot == kShaftSlot) continue;  // the shaft gives its result below
+        if (slotRect(slot).containsPoint(world)) return slot;
+    }
+    return -1;
+}
+
+// --- placeholders until the board is written
+
+engine::Scene* SceneJackpotDrop::create() {
+    PurchaseAwareScene* scene = PurchaseAwareScene::createWithPhysics();
+    if (!scene) return nullptr;
+    scene->getPhysicsWorld()->setGravity({0, kGravity});
+    SceneJackpotDrop* layer = createLayer();
+    if (!layer) {
+        TC_ERROR("jackpot: the drop layer could not be made");
+        return nullptr;
+    }
+    scene->addChild(layer, 0, getNameTableString(kNodeNameId));
+    scene->setCoinStoreGate([layer] { return layer->isBusy(); });
+    return scene;
+}
+
+void SceneJackpotDrop::enter() {
+    if (engine::Scene* scene = create()) engine::Director::instance().replaceScene(scene, kFadeSeconds);
+}
+
+SceneJackpotDrop* SceneJackpotDrop::findIn(engine::Node* scene) {
+    if (!scene) return nullptr;
+    return dynamic_cast<SceneJackpotDrop*>(scene->getChildByName(getNameTableString(kNodeNameId)));
+}
+
+bool SceneJackpotDrop::init() { return Layer::init(); }
+SceneJackpotDrop::~SceneJackpotDrop() = default;
+void SceneJackpotDrop::onEnter() { Layer::onEnter(); }
+void SceneJackpotDrop::onExit() { Layer::onExit(); }
+void SceneJackpotDrop::update(float) {}
+void SceneJackpotDrop::drop() {}
+void SceneJackpotDrop::pressBonus() {}
+void SceneJackpotDrop::watchVideo() {}
+void SceneJackpotDrop::close() {}
+void SceneJackpotDrop::showResult(int) {}
+void SceneJackpotDrop::resetBall() {}
+engine::PhysicsBody* SceneJackpotDrop::ballBody() const { return nullptr; }
