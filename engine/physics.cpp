@@ -48,6 +48,11 @@ public:
         bool reported = (a->category_ & b->contactTest_) != 0 || (b->category_ & a->contactTest_) != 0;
         if (reported) world_.queued_.push_back({Ref<Node>(a->getNode()), Ref<Node>(b->getNode())});
     }
+    // A pair bounces by the product of its two restitutions (Box2D's own rule takes the larger): a
+    // lively ball on a dead cup stops there.
+    void PreSolve(b2Contact* contact, const b2Manifold*) override {
+        contact->SetRestitution(contact->GetFixtureA()->GetRestitution() * contact->GetFixtureB()->GetRestitution());
+    }
 
 private:
     PhysicsWorld& world_;

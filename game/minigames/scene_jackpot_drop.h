@@ -15,6 +15,7 @@
 #include "engine/geometry.h"
 #include "engine/node.h"
 #include "engine/object.h"
+#include "engine/touch.h"
 
 namespace engine {
 class Button;
@@ -114,6 +115,8 @@ public:
     static constexpr const char* kResultName = "resultPanel";
     static constexpr const char* kResultCloseName = "resultClose";
     static constexpr const char* kRayName = "ray";
+    static constexpr const char* kLabelsName = "labels";
+    static constexpr const char* kMachineName = "machine";
 
     // --- the stored state
     // "dropFreeCount" += n; posts nothing. The count never goes below 0.
@@ -147,6 +150,9 @@ public:
     static engine::Rect slotRect(int slot);
     // The slot (0..3, 5..8, tried in that order) whose rectangle holds the point, or -1.
     static int slotAt(engine::Vec2 world);
+    // How long the ball takes down the shaft into the catcher, by where the catcher is (x in the
+    // ball's parent) and where it was a frame before: slow when it is on its way under the shaft.
+    static float catchSeconds(float catcherX, float previousX);
 
     // --- the scene
     // A scene of the scene base with a physics world of gravity (0, -500) and the layer in it.
@@ -198,24 +204,32 @@ public:
     // The camera's place before any drop moved it.
     engine::Vec3 cameraHome() const { return cameraHome_; }
     engine::Node* camera() const { return camera_; }
+    bool isResultShown() const { return resultShown_; }
+    // The booster of the last slot 3 or 5 (0..3 for GameItem 3..6), -1 before any.
+    int lastBooster() const { return lastBooster_; }
     // The origin of the right-hand confetti, mirrored.
     engine::Node* confettiRight() const { return confettiRight_; }
 
 private:
-    struct Motion;
+    static constexpr int kCameraActionTag = 0x7ac0;
     bool buildLayout();
     void buildBoard();
     void bindButtons();
     void refreshDropButtons();
     void refreshVideoButton();
     void refreshBonusButton();
+    engine::Button* shownDropButton() const;
     void pay();
     void onContact(const engine::PhysicsContact& c);
-    void checkShaft();
+    void checkShaft(float catcherX);
     void watch(float dt);
     void refund(const char* why);
     void stopBall();
+    void moveCameraHome();
+    // Grants the slot's prize; the index of its picture, or -1.
+    int grantPrize(int slot);
     void playResultPanel();
+    void hideResultPanel(bool fade);
     void throwConfetti();
 
     engine::Node* root_ = nullptr;
@@ -223,6 +237,7 @@ private:
     engine::Node* ball_ = nullptr;
     engine::Node* catcher_ = nullptr;
     engine::Node* camera_ = nullptr;
+    engine::Node* labels_ = nullptr;
     engine::Vec3 cameraHome_;
     std::vector<engine::Node*> pegs_;
     std::vector<engine::Node*> highlights_;
@@ -233,14 +248,13 @@ private:
     engine::Node* confettiRight_ = nullptr;
     engine::Button* payButton_ = nullptr;
     engine::Button* freeButton_ = nullptr;
-    engine::Text* freeLabel_ = nullptr;
     engine::Button* closeButton_ = nullptr;
     engine::Button* bonusButton_ = nullptr;
     engine::LoadingBar* bonusBar_ = nullptr;
     engine::Button* videoButton_ = nullptr;
     engine::SkeletonAnimation* videoSkeleton_ = nullptr;
     engine::Button* resultClose_ = nullptr;
-    engine::Node* resultDim_ = nullptr;
+    engine::Ref<engine::TouchListener> touchBlocker_;
 
     bool busy_ = false;
     bool resultShown_ = false;
@@ -253,7 +267,6 @@ private:
     int lastBooster_ = -1;
     int refunds_ = 0;
     float lastCatcherX_ = 0;
-    float secondAccumulator_ = 0;
     float dropSeconds_ = 0;
     float restSeconds_ = 0;
 };
