@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/log.h"
@@ -17,8 +18,23 @@ constexpr double kPi = 3.14159265358979323846;
 b2Vec2 toMeters(Vec2 p) { return {p.x / kPointsPerMeter, p.y / kPointsPerMeter}; }
 Vec2 toPoints(const b2Vec2& v) { return {v.x * kPointsPerMeter, v.y * kPointsPerMeter}; }
 
-// Counter-clockwise angle of a transform's x axis, as Box2D counts angles.
-float worldAngle(const AffineTransform& t) { return static_cast<float>(std::atan2(t.b, t.a)); }
+// The product of the node's scales and its ancestors', per axis.
+Vec2 worldScale(const Node* node) {
+    Vec2 s(1, 1);
+    for (const Node* n = node; n; n = n->getParent()) {
+        s.x *= n->getScaleX();
+        s.y *= n->getScaleY();
+    }
+    return s;
+}
+
+// The counter-clockwise angle of the node's world transform, as Box2D counts angles. For
+// M = R(theta) * S(sx, sy) the x axis is sx times the turned one, so a mirrored x scale turns it back.
+float worldAngle(const Node* node) {
+    AffineTransform t = node->nodeToWorldTransform();
+    if (worldScale(node).x < 0) return static_cast<float>(std::atan2(-t.b, -t.a));
+    return static_cast<float>(std::atan2(t.b, t.a));
+}
 
 float wrapAngle(float a) {
     while (a > kPi) a -= static_cast<float>(2 * kPi);
@@ -238,10 +254,13 @@ void PhysicsWorld::add(PhysicsBody* body) {
     b2BodyDef def;
     def.type = toB2(body->type_);
     def.position = toMeters(node->worldPosition());
-    def.angle = worldAngle(node->nodeToWorldTransform());
+    def.angle = worldAngle(node);
     def.userData.pointer = reinterpret_cast<uintptr_t>(body);
     b2Body* b = world_->CreateBody(&def);
     const auto& s = body->shape_;
+    // The node's scale at the time it joins, mirrors included; later scaling leaves the shapes alone.
+    Vec2 k = worldScale(node);
+    auto scaled = [k](Vec2 p) { return Vec2(p.x * k.x, p.y * k.y); };
     b2FixtureDef fd;
     fd.density = body->material_.density;
     fd.friction = body->material_.friction;
@@ -249,17 +268,26 @@ void PhysicsWorld::add(PhysicsBody* body) {
     if (body->restitutionThreshold_ > 0) fd.restitutionThreshold = body->restitutionThreshold_ / kPointsPerMeter;
     switch (s.kind) {
         case PhysicsBody::Shape::Circle: {
+            float radius = s.radius * std::abs(k.x);
+            if (!(radius > 0)) {
+                TC_WARN("physics: a circle scaled to nothing gets no shape");
+                break;
+            }
             b2CircleShape c;
-            c.m_radius = s.radius / kPointsPerMeter;
-            c.m_p = toMeters(s.offset);
+            c.m_radius = radius / kPointsPerMeter;
+            c.m_p = toMeters(scaled(s.offset));
             fd.shape = &c;
             b->CreateFixture(&fd);
             break;
         }
         case PhysicsBody::Shape::Box: {
+            float w = s.size.width * std::abs(k.x), h = s.size.height * std::abs(k.y);
+            if (!(w > 0 && h > 0)) {
+                TC_WARN("physics: a box scaled to nothing gets no shape");
+                break;
+            }
             b2PolygonShape p;
-            p.SetAsBox(s.size.width / 2 / kPointsPerMeter, s.size.height / 2 / kPointsPerMeter,
-                       toMeters(s.offset), 0);
+            p.SetAsBox(w / 2 / kPointsPerMeter, h / 2 / kPointsPerMeter, toMeters(scaled(s.offset)), 0);
             fd.shape = &p;
             b->CreateFixture(&fd);
             break;
@@ -268,7 +296,7 @@ void PhysicsWorld::add(PhysicsBody* body) {
             std::size_t n = s.points.size();
             std::size_t segments = s.closed ? n : n - 1;
             for (std::size_t i = 0; i < segments; ++i) {
-                Vec2 p1 = s.points[i] + s.offset, p2 = s.points[(i + 1) % n] + s.offset;
+                Vec2 p1 = scaled(s.points[i] + s.offset), p2 = scaled(s.points[(i + 1) % n] + s.offset);
                 if (p1.x == p2.x && p1.y == p2.y) continue;  // Box2D refuses a segment of no length
                 b2EdgeShape e;
                 e.SetTwoSided(toMeters(p1), toMeters(p2));
@@ -295,7 +323,7 @@ void PhysicsWorld::driveKinematic(PhysicsBody* body, int steps) {
     b2Body* b = body->b2_;
     float span = kPhysicsStep * static_cast<float>(steps);
     b2Vec2 target = toMeters(body->node_->worldPosition());
-    float angle = worldAngle(body->node_->nodeToWorldTransform());
+    float angle = worldAngle(body->node_);
     b2Vec2 now = b->GetPosition();
     b->SetLinearVelocity({(target.x - now.x) / span, (target.y - now.y) / span});
     b->SetAngularVelocity(wrapAngle(angle - b->GetAngle()) / span);
@@ -306,15 +334,27 @@ void PhysicsWorld::writeBack(PhysicsBody* body) {
     b2Body* b = body->b2_;
     Vec2 world = toPoints(b->GetPosition());
     Node* parent = node->getParent();
-    float parentAngle = parent ? worldAngle(parent->nodeToWorldTransform()) : 0.0f;
+    float parentAngle = parent ? worldAngle(parent) : 0.0f;
     Vec2 local = parent ? parent->convertToNodeSpace(world) : world;
     // The node's position is its anchor's place in the parent.
     node->setPosition(local);
-    if (body->rotationEnabled_)
-        node->setRotation(static_cast<float>(-(b->GetAngle() - parentAngle) * 180 / kPi));
+    if (body->rotationEnabled_) {
+        // In a mirrored parent a turn of the child shows as the opposite turn in the world.
+        Vec2 k = parent ? worldScale(parent) : Vec2(1, 1);
+        float turn = b->GetAngle() - parentAngle;
+        if (k.x * k.y < 0) turn = -turn;
+        node->setRotation(static_cast<float>(-turn * 180 / kPi));
+    }
 }
 
 void PhysicsWorld::update(float dt) {
+    // Only measured, for the benchmark's figure; the steps come from dt alone.
+    auto started = std::chrono::steady_clock::now();
+    stepFrame(dt);
+    lastUpdateSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+void PhysicsWorld::stepFrame(float dt) {
     accumulator_ += dt;
     // A hair of slack so that 1/60 s in float counts as one whole step.
     int steps = static_cast<int>((accumulator_ + 1e-6) / kPhysicsStep);

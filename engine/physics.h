@@ -31,8 +31,9 @@ struct PhysicsMaterial {
 
 enum class BodyType { Static, Kinematic, Dynamic };
 
-// A body's shapes, in points in its node's space about the node's anchor point. Every edge is a
-// two-sided segment, so nothing passes through a chain from its back side.
+// A body's shapes, in points in its node's space about the node's anchor point; the node's world scale
+// when the body joins the world sizes them (and mirrors them when negative). Every edge is a two-sided
+// segment, so nothing passes through a chain from its back side.
 class PhysicsBody : public Object {
 public:
     static PhysicsBody* createCircle(float radius, const PhysicsMaterial& m = {}, Vec2 offset = {});
@@ -163,6 +164,8 @@ public:
     void update(float dt);
     // Steps taken since the world was made.
     long steps() const { return steps_; }
+    // The wall time the last update took, in seconds: a measure for benchmarks, never used to step.
+    double lastUpdateSeconds() const { return lastUpdateSeconds_; }
     std::size_t bodyCount() const { return bodies_.size(); }
     b2World* box2d() const { return world_.get(); }
 
@@ -173,6 +176,7 @@ private:
     void remove(PhysicsBody* body);
     void driveKinematic(PhysicsBody* b, int steps);
     void writeBack(PhysicsBody* b);
+    void stepFrame(float dt);
 
     Node* scene_;
     Vec2 gravity_{0, -98};  // before world_, which is made from it
@@ -180,6 +184,7 @@ private:
     std::unique_ptr<Listener> listener_;
     double accumulator_ = 0;
     long steps_ = 0;
+    double lastUpdateSeconds_ = 0;
     std::vector<PhysicsBody*> bodies_;  // in the order they joined
     std::vector<PhysicsContact> queued_;
     struct Handler {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -272,6 +273,172 @@ TEST_F(PhysicsTest, ABodyLeavesTheWorldWithItsNode) {
     ball->removeFromParent();
     EXPECT_EQ(world().bodyCount(), 0u);
     EXPECT_EQ(world().box2d()->GetBodyCount(), 0);
+}
+
+// Every vertex of the body's shapes, in world points.
+std::vector<Vec2> worldVertices(const PhysicsBody* body, b2World* world) {
+    std::vector<Vec2> out;
+    for (b2Body* b = world->GetBodyList(); b; b = b->GetNext()) {
+        if (reinterpret_cast<const PhysicsBody*>(b->GetUserData().pointer) != body) continue;
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+            std::vector<b2Vec2> local;
+            if (auto* e = dynamic_cast<b2EdgeShape*>(f->GetShape())) local = {e->m_vertex1, e->m_vertex2};
+            if (auto* p = dynamic_cast<b2PolygonShape*>(f->GetShape()))
+                local.assign(p->m_vertices, p->m_vertices + p->m_count);
+            for (const b2Vec2& v : local) {
+                b2Vec2 w = b->GetWorldPoint(v);
+                out.push_back({w.x * kPointsPerMeter, w.y * kPointsPerMeter});
+            }
+        }
+    }
+    return out;
+}
+
+// Each expected point is one of the body's vertices.
+void expectVerticesAt(const std::vector<Vec2>& got, const std::vector<Vec2>& want, const std::string& what) {
+    for (Vec2 w : want) {
+        double nearest = 1e9;
+        for (Vec2 g : got) nearest = std::min(nearest, std::hypot(double(g.x - w.x), double(g.y - w.y)));
+        EXPECT_LT(nearest, 0.01) << what << ": no vertex at " << w.x << ", " << w.y;
+    }
+}
+
+TEST_F(PhysicsTest, ABallRestsOnAnEdgeWhereTheNodesScalesPutIt) {
+    struct Case {
+        float parentScale, ownScale, restY;
+    };
+    // The bar is 40 points above its node before scaling; the ball's radius is 8.
+    const Case cases[] = {
+        {1, 1, 448},
+        {1, 0.5f, 428},
+        {0.5f, 1, 428},
+        {0.5f, 0.5f, 418},
+    };
+    for (const Case& c : cases) {
+        Scene* s = Scene::createWithPhysics();
+        s->getPhysicsWorld()->setGravity({0, -500});
+        runScene(s);
+        Node* holder = Node::create();
+        holder->setPosition(300, 400);
+        holder->setScale(c.parentScale);
+        s->addChild(holder);
+        Node* bar = Node::create();
+        bar->setScale(c.ownScale);
+        bar->setPhysicsBody(PhysicsBody::createEdgeChain({{-200, 0}, {200, 0}}, {1, 0, 0.5f}, 1, {0, 40}));
+        holder->addChild(bar);
+        Node* ball = Node::create();
+        ball->setPosition(300, 500);
+        ball->setPhysicsBody(PhysicsBody::createCircle(8, {1, 0, 0.5f}));
+        s->addChild(ball);
+        for (int i = 0; i < 90; ++i) frame();
+        EXPECT_NEAR(ball->getPositionY(), c.restY, 1.0) << c.parentScale << " x " << c.ownScale;
+    }
+}
+
+TEST_F(PhysicsTest, AMirroredChainStopsABallOnTheMirroredSide) {
+    // A shelf to the right of its node; mirrored, it lies to the left.
+    Node* shelf = Node::create();
+    shelf->setPosition(400, 300);
+    shelf->setScaleX(-1);
+    shelf->setPhysicsBody(PhysicsBody::createEdgeChain({{50, 0}, {150, 0}}, {1, 0, 0.5f}));
+    board_->addChild(shelf);
+    Node* left = addBall({300, 400}, 0);
+    Node* right = addBall({500, 400}, 0);
+    advance(1.0);
+    EXPECT_NEAR(left->getPositionY(), 308, 1.0);
+    EXPECT_LT(right->getPositionY(), 200);
+}
+
+TEST_F(PhysicsTest, ACirclesRadiusAndOffsetTakeTheWorldScale) {
+    struct Case {
+        float parentScale, scaleX, scaleY;
+        float radius;
+        Vec2 offset;
+    };
+    // A circle of radius 10 set 4 right and 2 up of its node.
+    const Case cases[] = {
+        {1, 1, 1, 10, {4, 2}},
+        {1, 0.82f, 0.82f, 8.2f, {3.28f, 1.64f}},
+        {1, -1, 1, 10, {-4, 2}},
+        {0.5f, -1, 2, 5, {-2, 2}},
+    };
+    for (const Case& c : cases) {
+        Scene* s = Scene::createWithPhysics();
+        runScene(s);
+        Node* holder = Node::create();
+        holder->setScale(c.parentScale);
+        s->addChild(holder);
+        Node* n = Node::create();
+        n->setScale(c.scaleX, c.scaleY);
+        auto* body = PhysicsBody::createCircle(10, {}, {4, 2});
+        body->setDynamic(false);
+        n->setPhysicsBody(body);
+        holder->addChild(n);
+        b2Body* b = s->getPhysicsWorld()->box2d()->GetBodyList();
+        ASSERT_NE(b, nullptr);
+        auto* circle = static_cast<b2CircleShape*>(b->GetFixtureList()->GetShape());
+        EXPECT_NEAR(circle->m_radius * kPointsPerMeter, c.radius, 1e-4) << c.scaleX << " " << c.scaleY;
+        EXPECT_NEAR(circle->m_p.x * kPointsPerMeter, c.offset.x, 1e-4) << c.scaleX << " " << c.scaleY;
+        EXPECT_NEAR(circle->m_p.y * kPointsPerMeter, c.offset.y, 1e-4) << c.scaleX << " " << c.scaleY;
+    }
+}
+
+TEST_F(PhysicsTest, ScaledAndMirroredBodiesLieWhereTheirNodesDrawThem) {
+    struct Case {
+        const char* what;
+        float parentScaleX, parentRotation;
+        float scaleX, scaleY, rotation;
+        BodyType type;
+    };
+    const Case cases[] = {
+        {"scaled", 1, 0, 0.82f, 0.82f, 30, BodyType::Kinematic},
+        {"stretched", 1, 0, 0.5f, 2, 30, BodyType::Kinematic},
+        {"mirrored", 1, 0, -1, 1, 30, BodyType::Kinematic},
+        {"flipped", 1, 0, 1, -1, 30, BodyType::Kinematic},
+        {"turned over", 1, 0, -1, -1, 30, BodyType::Kinematic},
+        {"in a mirrored parent", -1, 20, 1, 1, 30, BodyType::Kinematic},
+        {"dynamic, mirrored", 1, 0, -0.82f, 0.82f, 30, BodyType::Dynamic},
+        {"dynamic, in a mirrored parent", -1, 20, 0.82f, 0.82f, 30, BodyType::Dynamic},
+    };
+    const std::vector<Vec2> outline = {{-20, -5}, {30, -5}, {30, 10}, {-20, 15}};
+    for (const Case& c : cases) {
+        Scene* s = Scene::createWithPhysics();
+        s->getPhysicsWorld()->setGravity({0, 0});
+        runScene(s);
+        Node* holder = Node::create();
+        holder->setPosition(300, 300);
+        holder->setScale(c.parentScaleX, 1);
+        holder->setRotation(c.parentRotation);
+        s->addChild(holder);
+        Node* n = Node::create();
+        n->setPosition(40, 20);
+        n->setScale(c.scaleX, c.scaleY);
+        n->setRotation(c.rotation);
+        PhysicsBody* body = c.type == BodyType::Dynamic ? PhysicsBody::createBox({40, 20}, {}, {5, 3})
+                                                        : PhysicsBody::createEdgePolygon(outline);
+        body->setType(c.type);
+        n->setPhysicsBody(body);
+        holder->addChild(n);
+        const std::vector<Vec2> shape = c.type == BodyType::Dynamic
+                                            ? std::vector<Vec2>{{-15, -7}, {25, -7}, {25, 13}, {-15, 13}}
+                                            : outline;
+        auto drawn = [&] {
+            std::vector<Vec2> out;
+            for (Vec2 p : shape) out.push_back(n->convertToWorldSpace(p));
+            return out;
+        };
+        b2World* w = s->getPhysicsWorld()->box2d();
+        expectVerticesAt(worldVertices(body, w), drawn(), std::string(c.what) + " on joining");
+        if (c.type == BodyType::Kinematic) {
+            n->runAction(RotateBy::create(1.0f, 90));
+        } else {
+            body->setAngularVelocity(-60);
+        }
+        for (int i = 0; i < 30; ++i) frame();
+        // Half a second on: the kinematic body was turned by its node, the dynamic one turned its node.
+        expectVerticesAt(worldVertices(body, w), drawn(), std::string(c.what) + " after turning");
+        EXPECT_NEAR(std::abs(body->getAngularVelocity()), c.type == BodyType::Kinematic ? 90 : 60, 0.01) << c.what;
+    }
 }
 
 TEST(EaseCubicInOutTest, ValuesAtExactFractions) {
