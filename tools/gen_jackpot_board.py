@@ -64,9 +64,11 @@ def sprite(name, frame, pos, size, **extra):
 def pegs(highlight):
     out = []
     n = 0
-    for row in range(6):
-        y = 870 - 34 * row
-        xs = [230 + 40 * i for i in range(7)] if row % 2 == 0 else [250 + 40 * i for i in range(7)]
+    # Seven staggered rows of six, far enough from the walls and from each other that the ball never
+    # wedges between two of them.
+    for row in range(7):
+        y = 876 - 32 * row
+        xs = [250 + 40 * i for i in range(6)] if row % 2 == 0 else [270 + 40 * i for i in range(6)]
         for x in xs:
             n += 1
             if highlight:
@@ -85,14 +87,16 @@ def board():
     children = [
         sprite("bar", "los_land/jackpot/bar.png", local(360, 1010), [188, 42], tag=46),
         sprite("block", "los_land/jackpot/block.png", local(360, 20), [720, 20], tag=47),
-        {"type": "Node", "name": "wallRight", "position": local(186.6, 761.7), "tag": 48},
-        {"type": "Node", "name": "wallLeft", "position": local(533.4, 761.7), "tag": 49},
+        # Each wall's lowest inward corner sits on the top of the outer panel's wall, so no pocket is
+        # left between them.
+        {"type": "Node", "name": "wallRight", "position": local(516.9 - 338.4, 724.8 + 25.4), "tag": 48},
+        {"type": "Node", "name": "wallLeft", "position": local(202.3 + 338.4, 724.8 + 25.4), "tag": 49},
         {"type": "Node", "name": "pegs", "children": pegs(False)},
         {"type": "Node", "name": "pegHighlights", "children": pegs(True)},
-        sprite("square", "los_land/jackpot/square.png", local(360, 905), [40, 40], tag=45),
-        {"type": "Node", "name": "bumperHolder", "position": local(360, 660), "children": [
-            sprite("bumper_1", "los_land/jackpot/bumper.png", [-45, 0], [40, 70], tag=43),
-            sprite("bumper_2", "los_land/jackpot/bumper.png", [45, 0], [40, 70], tag=44),
+        sprite("square", "los_land/jackpot/square.png", local(360, 912), [36, 36], tag=45),
+        {"type": "Node", "name": "bumperHolder", "position": local(360, 630), "children": [
+            sprite("bumper_1", "los_land/jackpot/bumper.png", [-25, 0], [40, 70], tag=43),
+            sprite("bumper_2", "los_land/jackpot/bumper.png", [25, 0], [40, 70], tag=44),
         ]},
         {"type": "Node", "name": "panels", "children": panels},
         sprite("catcher", "los_land/jackpot/catcher.png", [-109, -612], [50, 30], tag=50),

@@ -63,10 +63,9 @@ bool SceneJackpotDrop::bonusDue() {
 
 int SceneJackpotDrop::guestIndex() {
     engine::SettingsStore& store = engine::SettingsStore::instance();
-    int guest = store.getInt(kGuestKey, -1);
-    if (guest >= 0 && guest < kGuestCount) return guest;
-    if (guest != -1) TC_WARN("jackpot: stored \"%s\" %d is out of range; a new one is drawn", kGuestKey, guest);
-    guest = static_cast<int>(engine::Random::below(kGuestCount));
+    // -1 is "not drawn yet"; any other value reads clamped.
+    if (store.getInt(kGuestKey, -1) != -1) return store.getIntInRange(kGuestKey, 0, 0, kGuestCount - 1);
+    const int guest = static_cast<int>(engine::Random::below(kGuestCount));
     store.setInt(kGuestKey, guest);
     return guest;
 }

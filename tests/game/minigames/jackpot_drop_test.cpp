@@ -98,16 +98,15 @@ protected:
 };
 
 TEST_F(JackpotDropTest, BuildsFromTheStoredState) {
-    store().setInt(J::kGuestKey, 77);             // broken: drawn again
+    store().setInt(J::kGuestKey, 77);             // read as 29
     store().setInt(J::kBonusIndexKey, 9);         // read as 3
     store().setInt(J::kBonusTimeKey, secondsNow() - 100);
     J::addFreeDrops(1);
     J* j = enter();
     ASSERT_NE(j, nullptr);
     EXPECT_NEAR(store().getInt(J::kShownKey, 0), secondsNow(), 3);
-    const int guest = store().getInt(J::kGuestKey, -1);
-    EXPECT_GE(guest, 0);
-    EXPECT_LT(guest, J::kGuestCount);
+    const int guest = J::guestIndex();
+    EXPECT_EQ(guest, 29);
     auto* player = engine::Layout::child<engine::Text>(j->getChildren().front(), J::kPlayerName);
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->getString(), "Player " + std::to_string(guest));
@@ -121,6 +120,14 @@ TEST_F(JackpotDropTest, BuildsFromTheStoredState) {
     EXPECT_EQ(j->ball()->getPosition(), J::kWaitingPoint);
     EXPECT_FALSE(j->ballBody()->isGravityEnabled());
     EXPECT_EQ(sounds("aad_met_back"), 1);
+}
+
+TEST_F(JackpotDropTest, TheGuestNumberIsDrawnOnceAndKept) {
+    const int guest = J::guestIndex();
+    EXPECT_GE(guest, 0);
+    EXPECT_LT(guest, J::kGuestCount);
+    EXPECT_EQ(store().getInt(J::kGuestKey, -1), guest);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(J::guestIndex(), guest);
 }
 
 TEST_F(JackpotDropTest, AFreeDropIsTakenAfterThePauseAndThePayButtonShows) {
