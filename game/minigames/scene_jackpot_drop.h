@@ -21,7 +21,7 @@ namespace engine {
 class Button;
 class LoadingBar;
 class PhysicsBody;
-class PhysicsContact;
+struct PhysicsContact;
 class Scene;
 class SkeletonAnimation;
 class Text;
@@ -157,8 +157,9 @@ public:
     // --- the scene
     // A scene of the scene base with a physics world of gravity (0, -500) and the layer in it.
     static engine::Scene* create();
-    // The icon and the chain: the scene replaces the running one with a 0.6-s fade.
-    static void enter();
+    // The icon and the chain: the scene replaces the running one with a 0.6-s fade. False (logged)
+    // when it could not be made.
+    static bool enter();
     // The layer of a scene made by create, or null.
     static SceneJackpotDrop* findIn(engine::Node* scene);
 

@@ -148,8 +148,11 @@ engine::Scene* SceneJackpotDrop::create() {
     return scene;
 }
 
-void SceneJackpotDrop::enter() {
-    if (engine::Scene* scene = create()) engine::Director::instance().replaceScene(scene, kFadeSeconds);
+bool SceneJackpotDrop::enter() {
+    engine::Scene* scene = create();
+    if (!scene) return false;
+    engine::Director::instance().replaceScene(scene, kFadeSeconds);
+    return true;
 }
 
 SceneJackpotDrop* SceneJackpotDrop::findIn(engine::Node* scene) {
