@@ -179,6 +179,7 @@ void registerEventHooks() {
     registerDailyRewardChainStep();
     registerPiggyBankChainStep();
     registerShellEventChainStep();
+    registerJackpotChainStep();
     registerFarmPassMapEntries();
     registerRatePromptChainStep();
     registerDoubleRewardVideoChainStep();

@@ -27,8 +27,6 @@ namespace {
 
 using tilecore::testing::EngineTest;
 using tilecore::testing::openEventWindow;
-using tilecore::testing::press;
-using tilecore::testing::sounds;
 using tilecore::testing::WinPanelTest;
 
 engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
@@ -212,11 +210,6 @@ TEST_F(JackpotIconTest, TheBindTurnsFiveTicketsIntoADropAndTheBadgeCountsTheDrop
     advance(1.0);
     EXPECT_TRUE(icon->badge()->isVisible());
     EXPECT_EQ(icon->badgeLabel()->getString(), "4");
-    // The drop scene is not built yet: a tap gives its cue and opens nothing.
-    const std::size_t children = scene()->getChildrenCount();
-    EXPECT_TRUE(press(icon->button()));
-    EXPECT_EQ(sounds(LayerJackpotIcon::kTapSound), 1);
-    EXPECT_EQ(scene()->getChildrenCount(), children);
 }
 
 class JackpotMapIconTest : public tilecore::testing::PurchaseTest {
@@ -227,7 +220,7 @@ protected:
     }
 };
 
-TEST_F(JackpotMapIconTest, TheMapsIconTurnsFiveTicketsIntoADropAndATapOpensNothingYet) {
+TEST_F(JackpotMapIconTest, TheMapsIconTurnsFiveTicketsIntoADrop) {
     LevelStore::setCurrentLevel(30);
     openEventWindow<SceneJackpotDrop>(7200);
     store().setInt(SceneJackpotDrop::kTicketKey, 5);
@@ -242,11 +235,6 @@ TEST_F(JackpotMapIconTest, TheMapsIconTurnsFiveTicketsIntoADropAndATapOpensNothi
     EXPECT_EQ(SceneJackpotDrop::freeDrops(), 1);
     EXPECT_EQ(storedTickets(), 0);
     EXPECT_EQ(icon->badgeLabel()->getString(), "1");
-    const std::size_t children = map->getChildrenCount();
-    EXPECT_TRUE(press(icon->button()));
-    advance(1.0);
-    EXPECT_EQ(engine::Director::instance().getRunningScene(), map) << "the drop scene is not built yet";
-    EXPECT_EQ(map->getChildrenCount(), children);
 }
 
 }  // namespace
