@@ -41,7 +41,6 @@ void registerJackpotChainStep() {
                        .due = [] { return SceneJackpotDrop::shouldAutoShow(); },
                        .show = [](MainMapScene&) {
                            SceneJackpotDrop::markShown();
-                           SceneJackpotDrop::enter();
-                           return true;
+                           return SceneJackpotDrop::enter();
                        }});
 }
