@@ -28,6 +28,7 @@
 #include "game/map/node_free_coins_icon.h"
 #include "game/map/play_scene.h"
 #include "game/minigames/layer_wish_wheel.h"
+#include "game/minigames/scene_jackpot_drop.h"
 #include "game/minigames/layer_wish_wheel_complete.h"
 #include "game/minigames/layer_wish_wheel_ticket_offer.h"
 #include "game/minigames/minigame_map_icons.h"
@@ -159,6 +160,7 @@ void GamePlayer::step() {
             shellStartTried_ = false;
             pairSeen_ = false;
             jigsawSeen_ = false;
+            jackpotSeen_ = false;
             journeyClaims_ = 0;
         }
         startDecided_ = false;
@@ -186,6 +188,7 @@ void GamePlayer::step() {
     guideFollowed_ = false;
     if (auto* play = dynamic_cast<PlayScene*>(scene)) onPlay(*play);
     else if (auto* map = dynamic_cast<MainMapScene*>(scene)) onMap(*map);
+    else if (SceneJackpotDrop* jackpot = SceneJackpotDrop::findIn(scene)) onJackpot(*jackpot);
 }
 
 bool GamePlayer::onMessage(engine::Node* host) {

@@ -20,6 +20,7 @@ struct Vec2;
 
 class ItemMagicPairCard;
 class LayerMagicPairBoard;
+class SceneJackpotDrop;
 
 class GamePlayer {
 public:
@@ -114,6 +115,9 @@ private:
     bool playMagicPair(LayerMagicPairBoard& board);
     // The jigsaw (game_player_jigsaw.cpp).
     bool onJigsaw(engine::Scene& map);
+    // The jackpot drop: its icon on the map and its own scene (game_player_jackpot.cpp).
+    bool onJackpotIcon(engine::Scene& map);
+    void onJackpot(SceneJackpotDrop& jackpot);
     bool onJourneyPopups(engine::Scene& map);
     // Whether a tap on a map icon reaches it: the map takes touches and no level start lies over it.
     bool iconsReachable(engine::Scene& map) const;
@@ -185,6 +189,14 @@ private:
     bool jigsawSeen_ = false;
     engine::Ref<engine::Node> jigsawBoard_;
     int jigsawRollSeen_ = -1;
+    // The jackpot is entered once a map visit; the scene seen last, its prizes and refunds logged, and
+    // whether the last result was logged.
+    bool jackpotSeen_ = false;
+    engine::Ref<engine::Node> jackpotScene_;
+    int jackpotResults_ = 0;
+    int jackpotRefunds_ = 0;
+    bool jackpotResultLogged_ = true;
+    bool jackpotAiming_ = false;
     bool wantsVip_ = false;
     bool vipAsked_ = false;
     // The track screen seen last (held, so that a new one never takes its address) and the claims

@@ -43,7 +43,7 @@ constexpr int kDealsPerVisit = 6;
 bool GamePlayer::onShopEvents(engine::Scene& map) {
     return onWonderDeals(map) || onFlowerSale(map) || onTreasureExpress(map) || onDreamDash(map) || onDiceBoard(map) ||
            onJourney(map) || onTournament(map) || onShellEvent(map) || onTicketGames(map) ||
-           onJigsaw(map);
+           onJigsaw(map) || onJackpotIcon(map);
 }
 
 bool GamePlayer::onWonderDeals(engine::Scene& map) {

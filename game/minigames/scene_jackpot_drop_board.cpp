@@ -620,8 +620,9 @@ void SceneJackpotDrop::refund(const char* why) {
     }
     ++refunds_;
     const Vec2 at = ballBody() ? ballBody()->getPosition() : Vec2();
-    TC_WARN("%s: %s (the ball at %.0f, %.0f); the drop is paid back (%s)", kWhat, why, at.x, at.y,
-            paidWithFreeDrop_ ? "a free drop" : "3500 coins");
+    const Vec2 v = ballBody() ? ballBody()->getVelocity() : Vec2();
+    TC_WARN("%s: %s (the ball at %.0f, %.0f, moving %.0f, %.0f); the drop is paid back (%s)", kWhat, why, at.x, at.y,
+            v.x, v.y, paidWithFreeDrop_ ? "a free drop" : "3500 coins");
     resetBall();
     moveCameraHome();
 }
