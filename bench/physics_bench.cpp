@@ -1,12 +1,14 @@
 // The engine's physics frame on a board like the jackpot's (42 pegs, two walls, a bar, three turning or
-// moving parts and one ball) during a drop, against a bare Box2D world of the same bodies stepped with
-// the same settings. Both run in the same benchmark, frame by frame, so the ratio compares like with
-// like; the goal is at most 1.5x.
+// moving parts and one ball) during a drop, against a bare Box2D world copied from the engine's own,
+// body by body, and stepped with the same settings. Both run in the same benchmark, frame by frame, so
+// the ratio compares like with like; the goal is at most 1.5x. A second benchmark gives the busiest
+// frame's game logic (the engine frame less its physics update); the goal is at most 1% of a frame.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <chrono>
-#include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "engine/actions.h"
@@ -18,7 +20,7 @@ namespace {
 
 using namespace engine;
 
-constexpr float kRatio = kPointsPerMeter;
+constexpr double kFrameBudgetSeconds = 1.0 / 60;
 const std::vector<Vec2> kWall = {{12.58f, 190.65f}, {12.58f, 160.65f}, {-11.6f, 120.12f}, {5.47f, 83.5f},
                                  {-11.6f, 49.02f},  {5.47f, 12.4f},    {-11.6f, -27.06f}, {5.47f, -60.83f},
                                  {-11.6f, -97.45f}, {7, -133.71f}};
@@ -78,118 +80,200 @@ struct EngineBoard {
         ball = add(ballBody, kBallStart);
     }
     ~EngineBoard() { resetEngine(); }
-    void frame() {
+    // True when the ball left the board and starts a new drop.
+    bool frame() {
         Director::instance().step(1.0f / 60);
-        if (ball->getPositionY() < 0) {  // a new drop
-            ball->getPhysicsBody()->setVelocity({});
-            ball->getPhysicsBody()->setAngularVelocity(0);
-            ball->getPhysicsBody()->setPosition(kBallStart);
-        }
+        if (ball->getPositionY() >= 0) return false;
+        ball->getPhysicsBody()->setVelocity({});
+        ball->getPhysicsBody()->setAngularVelocity(0);
+        ball->getPhysicsBody()->setPosition(kBallStart);
+        return true;
     }
 };
 
-// The same bodies straight on Box2D; the moving parts get their velocities without any node.
-struct BareBoard {
-    b2World world{b2Vec2(0, -500 / kRatio)};
-    b2Body* ball = nullptr;
-    b2Body* holder = nullptr;
-    b2Body* square = nullptr;
-    b2Body* cup = nullptr;
-    long frames = 0;
-    static b2Vec2 m(Vec2 p) { return {p.x / kRatio, p.y / kRatio}; }
-    b2Body* body(b2BodyType type, Vec2 at) {
-        b2BodyDef def;
-        def.type = type;
-        def.position = m(at);
-        return world.CreateBody(&def);
+// A bare Box2D world holding a copy of what an engine world holds: every body with its type, place,
+// settings and mass, every fixture with its shape, material and filter, made in the engine's order so
+// both worlds pair up their bodies alike. Bodies the engine makes later are not copied.
+class BareCopy {
+public:
+    explicit BareCopy(const PhysicsWorld& engine) : world_(engine.box2d()->GetGravity()) {
+        b2World& from = *engine.box2d();
+        world_.SetAllowSleeping(from.GetAllowSleeping());
+        world_.SetWarmStarting(from.GetWarmStarting());
+        world_.SetContinuousPhysics(from.GetContinuousPhysics());
+        world_.SetSubStepping(from.GetSubStepping());
+        // Box2D lists the newest body first.
+        std::vector<b2Body*> order;
+        for (b2Body* b = from.GetBodyList(); b; b = b->GetNext()) order.push_back(b);
+        std::reverse(order.begin(), order.end());
+        for (b2Body* b : order) pairs_.push_back({b, copyBody(*b), limitOf(*b)});
     }
-    void edges(b2Body* b, const std::vector<Vec2>& pts, bool closed, float restitution) {
-        std::size_t n = pts.size(), segs = closed ? n : n - 1;
-        for (std::size_t i = 0; i < segs; ++i) {
-            b2EdgeShape e;
-            e.SetTwoSided(m(pts[i]), m(pts[(i + 1) % n]));
-            b2FixtureDef fd;
-            fd.shape = &e;
-            fd.friction = 0.5f;
-            fd.restitution = restitution;
-            b->CreateFixture(&fd);
+
+    // Reads what the engine did to its bodies in its last frame: the kinematic velocities it drove
+    // with, and the dynamic bodies it placed or changed, which the copy takes over as they are. Not
+    // part of the timed frame.
+    void follow(long engineSteps) {
+        steps_ = engineSteps;
+        for (Pair& p : pairs_) {
+            b2Body& e = *p.engine;
+            b2Body& c = *p.copy;
+            if (c.GetType() != e.GetType()) c.SetType(e.GetType());
+            if (c.GetGravityScale() != e.GetGravityScale()) c.SetGravityScale(e.GetGravityScale());
+            if (c.IsBullet() != e.IsBullet()) c.SetBullet(e.IsBullet());
+            if (c.IsFixedRotation() != e.IsFixedRotation()) c.SetFixedRotation(e.IsFixedRotation());
+            p.velocity = e.GetLinearVelocity();
+            p.spin = e.GetAngularVelocity();
+            if (e.GetType() != b2_dynamicBody) continue;
+            if (c.GetPosition() != e.GetPosition() || c.GetAngle() != e.GetAngle() ||
+                c.GetLinearVelocity() != e.GetLinearVelocity() || c.GetAngularVelocity() != e.GetAngularVelocity()) {
+                c.SetTransform(e.GetPosition(), e.GetAngle());
+                c.SetLinearVelocity(e.GetLinearVelocity());
+                c.SetAngularVelocity(e.GetAngularVelocity());
+                ++placed_;
+            }
+            if (c.IsAwake() != e.IsAwake()) c.SetAwake(e.IsAwake());
         }
     }
-    BareBoard() {
-        for (int i = 0; i < 42; ++i) {
-            b2CircleShape c;
-            c.m_radius = 6 / kRatio;
-            b2FixtureDef fd;
-            fd.shape = &c;
-            fd.friction = 0.5f;
-            fd.restitution = 0.8f;
-            body(b2_staticBody, pegAt(i))->CreateFixture(&fd);
-        }
-        edges(body(b2_staticBody, {150, 500}), kWall, false, 0.8f);
-        std::vector<Vec2> mirrored;
-        for (Vec2 p : kWall) mirrored.push_back({-p.x, p.y});
-        edges(body(b2_staticBody, {580, 500}), mirrored, false, 0.8f);
-        edges(body(b2_staticBody, {365, 380}), kBar, false, 0.8f);
-        holder = body(b2_kinematicBody, {250, 480});
-        edges(holder, kBumper, true, 0.8f);
-        square = body(b2_kinematicBody, {480, 480});
-        edges(square, {{-18, -18}, {18, -18}, {18, 18}, {-18, 18}}, true, 0.8f);
-        cup = body(b2_kinematicBody, {190, 200});
-        edges(cup, kCup, false, 0);
-        ball = body(b2_dynamicBody, kBallStart);
-        ball->SetBullet(true);
-        b2CircleShape c;
-        c.m_radius = 12 / kRatio;
-        b2FixtureDef fd;
-        fd.shape = &c;
-        fd.density = 6;
-        fd.friction = 0.5f;
-        fd.restitution = 1.1f;
-        ball->CreateFixture(&fd);
-        b2MassData md;
-        ball->GetMassData(&md);
-        md.I *= 250 / md.mass;
-        md.mass = 250;
-        ball->SetMassData(&md);
-    }
+
+    // The engine's frame on the copy: the kinematic bodies get the engine's velocities, then the same
+    // steps, each followed by the velocity limits.
     void frame() {
-        double t = static_cast<double>(frames++) / 60;
-        holder->SetAngularVelocity(std::fmod(t, 7.0) < 3.5 ? -0.9f : 0.9f);
-        square->SetAngularVelocity(std::fmod(t, 8.0) < 4 ? -3.1f : 3.1f);
-        cup->SetLinearVelocity({std::fmod(t, 3.0) < 1.5 ? 348 / 1.5f / kRatio : -348 / 1.5f / kRatio, 0});
-        world.Step(kPhysicsStep, kVelocityIterations, kPositionIterations);
-        b2Vec2 v = ball->GetLinearVelocity();
-        float limit = 1200 / kRatio;
-        if (v.Length() > limit) ball->SetLinearVelocity((limit / v.Length()) * v);
-        if (ball->GetPosition().y < 0) {
-            ball->SetLinearVelocity({0, 0});
-            ball->SetAngularVelocity(0);
-            ball->SetTransform(m(kBallStart), 0);
+        for (Pair& p : pairs_)
+            if (p.copy->GetType() == b2_kinematicBody) {
+                p.copy->SetLinearVelocity(p.velocity);
+                p.copy->SetAngularVelocity(p.spin);
+            }
+        for (long i = 0; i < steps_; ++i) {
+            world_.Step(kPhysicsStep, kVelocityIterations, kPositionIterations);
+            for (Pair& p : pairs_) {
+                if (p.limit <= 0 || p.copy->GetType() != b2_dynamicBody) continue;
+                b2Vec2 v = p.copy->GetLinearVelocity();
+                float speed = v.Length();
+                if (speed > p.limit) p.copy->SetLinearVelocity((p.limit / speed) * v);
+            }
         }
     }
+
+    std::size_t bodyCount() const { return pairs_.size(); }
+    // Times a dynamic body was set to the engine's state (a new drop, or the two worlds parting).
+    long placed() const { return placed_; }
+
+private:
+    struct Pair {
+        b2Body* engine;
+        b2Body* copy;
+        float limit;  // metres/s; 0 for none
+        b2Vec2 velocity{};
+        float spin = 0;
+    };
+
+    static float limitOf(b2Body& b) {
+        auto* body = reinterpret_cast<const PhysicsBody*>(b.GetUserData().pointer);
+        return body ? body->getVelocityLimit() / kPointsPerMeter : 0.0f;
+    }
+
+    b2Body* copyBody(const b2Body& from) {
+        b2BodyDef def;
+        def.type = from.GetType();
+        def.position = from.GetPosition();
+        def.angle = from.GetAngle();
+        def.linearVelocity = from.GetLinearVelocity();
+        def.angularVelocity = from.GetAngularVelocity();
+        def.linearDamping = from.GetLinearDamping();
+        def.angularDamping = from.GetAngularDamping();
+        def.allowSleep = from.IsSleepingAllowed();
+        def.awake = from.IsAwake();
+        def.fixedRotation = from.IsFixedRotation();
+        def.bullet = from.IsBullet();
+        def.enabled = from.IsEnabled();
+        def.gravityScale = from.GetGravityScale();
+        b2Body* to = world_.CreateBody(&def);
+        std::vector<const b2Fixture*> fixtures;
+        for (const b2Fixture* f = from.GetFixtureList(); f; f = f->GetNext()) fixtures.push_back(f);
+        std::reverse(fixtures.begin(), fixtures.end());
+        for (const b2Fixture* f : fixtures) {
+            b2FixtureDef fd;
+            fd.shape = f->GetShape();  // Box2D keeps its own copy
+            fd.density = f->GetDensity();
+            fd.friction = f->GetFriction();
+            fd.restitution = f->GetRestitution();
+            fd.restitutionThreshold = f->GetRestitutionThreshold();
+            fd.isSensor = f->IsSensor();
+            fd.filter = f->GetFilterData();
+            to->CreateFixture(&fd);
+        }
+        if (from.GetType() == b2_dynamicBody) {
+            b2MassData md;
+            from.GetMassData(&md);
+            to->SetMassData(&md);
+        }
+        return to;
+    }
+
+    b2World world_;
+    std::vector<Pair> pairs_;
+    long steps_ = 0;
+    long placed_ = 0;
 };
+
+using Clock = std::chrono::steady_clock;
 
 void BM_JackpotBoardPhysicsFrame(benchmark::State& state) {
     EngineBoard engineBoard;
-    BareBoard bare;
-    using Clock = std::chrono::steady_clock;
+    PhysicsWorld& world = *engineBoard.scene->getPhysicsWorld();
+    BareCopy bare(world);
     Clock::duration inEngine{}, inBare{};
     for (auto _ : state) {
+        long before = world.steps();
         auto a = Clock::now();
         engineBoard.frame();
         auto b = Clock::now();
-        bare.frame();
+        bare.follow(world.steps() - before);
         auto c = Clock::now();
+        bare.frame();
+        auto d = Clock::now();
         inEngine += b - a;
-        inBare += c - b;
+        inBare += d - c;
     }
     double n = static_cast<double>(state.iterations());
     double engineUs = std::chrono::duration<double, std::micro>(inEngine).count() / n;
     double bareUs = std::chrono::duration<double, std::micro>(inBare).count() / n;
+    state.counters["bodies"] = static_cast<double>(bare.bodyCount());
+    state.counters["placed"] = static_cast<double>(bare.placed());
     state.counters["engine_us"] = engineUs;
     state.counters["bare_box2d_us"] = bareUs;
     state.counters["ratio"] = bareUs > 0 ? engineUs / bareUs : 0;
 }
 BENCHMARK(BM_JackpotBoardPhysicsFrame)->Iterations(6000);
+
+// The busiest frame's game logic over one drop: each engine frame less its physics update. The same
+// drop runs several times from a fresh board and each frame keeps its quickest run, so a moment the
+// machine spent elsewhere does not count as the game's.
+void BM_JackpotBoardBusiestFrameLogic(benchmark::State& state) {
+    constexpr std::size_t kMostFrames = 1800;
+    std::vector<double> quickest;
+    for (auto _ : state) {
+        EngineBoard board;
+        PhysicsWorld& world = *board.scene->getPhysicsWorld();
+        for (std::size_t i = 0; i < kMostFrames; ++i) {
+            auto a = Clock::now();
+            bool over = board.frame();
+            double logic = std::chrono::duration<double>(Clock::now() - a).count() - world.lastUpdateSeconds();
+            if (i < quickest.size())
+                quickest[i] = std::min(quickest[i], logic);
+            else
+                quickest.push_back(logic);
+            if (over) break;
+        }
+    }
+    double busiest = quickest.empty() ? 0 : *std::max_element(quickest.begin(), quickest.end());
+    state.counters["drop_frames"] = static_cast<double>(quickest.size());
+    state.counters["busiest_logic_us"] = busiest * 1e6;
+    state.counters["frame_budget_us"] = kFrameBudgetSeconds * 1e6;
+    state.counters["busiest_logic_pct"] = 100 * busiest / kFrameBudgetSeconds;
+    std::printf("busiest frame's game logic over a drop of %zu frames: %.2f us, %.4f%% of %.2f ms (goal: at most 1%%)\n",
+                quickest.size(), busiest * 1e6, 100 * busiest / kFrameBudgetSeconds, kFrameBudgetSeconds * 1e3);
+}
+BENCHMARK(BM_JackpotBoardBusiestFrameLogic)->Iterations(7);
 
 }  // namespace

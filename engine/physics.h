@@ -133,7 +133,8 @@ private:
 };
 
 // A begin-contact as the handlers get it, after the step. The nodes are held until every handler ran.
-struct PhysicsContact {
+class PhysicsContact {
+public:
     Ref<Node> nodeA, nodeB;
     PhysicsBody* bodyA() const;
     PhysicsBody* bodyB() const;
