@@ -21,7 +21,7 @@ namespace engine {
 class Button;
 class LoadingBar;
 class PhysicsBody;
-struct PhysicsContact;
+class PhysicsContact;
 class Scene;
 class SkeletonAnimation;
 class Text;
