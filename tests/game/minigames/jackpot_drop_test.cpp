@@ -218,6 +218,23 @@ TEST_F(JackpotDropTest, EachSlotGivesItsOnePrize) {
     }
 }
 
+TEST_F(JackpotDropTest, ABallOnAPegLightsThatPegUntilTheNextDrop) {
+    J::addFreeDrops(2);
+    J* j = enter();
+    engine::Node* peg = engine::Layout::childByPath(j->board(), "pegs/dot_10");
+    ASSERT_NE(peg, nullptr);
+    EXPECT_EQ(peg->getTag(), 10);
+    const int knocks = sounds("aad_fam_sadly");
+    dropAt(j, peg->worldPosition() + Vec2(3, 20));
+    for (int i = 0; i < 30 && !j->pegHighlights()[9]->isVisible(); ++i) frame();
+    EXPECT_TRUE(j->pegHighlights()[9]->isVisible());
+    EXPECT_GT(sounds("aad_fam_sadly"), knocks);
+    untilIdle(j);
+    j->drop();
+    advance(J::kPayDelay + 0.02);
+    for (engine::Node* light : j->pegHighlights()) EXPECT_FALSE(light->isVisible());
+}
+
 TEST_F(JackpotDropTest, TheSideSlotsGiveOneOfFourBoosters) {
     std::set<int> seen;
     for (int round = 0; round < 12; ++round) {

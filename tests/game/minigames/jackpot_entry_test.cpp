@@ -88,4 +88,35 @@ TEST_F(JackpotEntryTest, TheChainEntersTheDropSceneWithTwoFreeDrops) {
     }
 }
 
+// As a player meets it: the icon's tap, the one free drop dropped, a coin pack bought meanwhile and
+// delivered on the drop's scene, and the close back to the map, whose chain then shows one popup at most.
+TEST_F(JackpotEntryTest, ADropAndACloseLeadBackToTheMapAndAPackIsDeliveredOnTheWay) {
+    store().setInt(SceneJackpotDrop::kFreeDropsKey, 1);
+    tilecore::testing::keepOnlyChainSteps({});
+    MainMapScene* map = tilecore::testing::runMap(kEnterAfterStartUp);
+    advance(1.5);
+    auto* icon = dynamic_cast<MapEventIcon*>(map->controllerOf(LayerJackpotIcon::kNodeId));
+    ASSERT_TRUE(press(icon->button()));
+    advance(2.8);
+    SceneJackpotDrop* jackpot = dropSceneRunning();
+    ASSERT_NE(jackpot, nullptr);
+    ASSERT_TRUE(jackpot->freeButton()->isVisible());
+    ASSERT_TRUE(press(jackpot->freeButton()));
+    pay(2);
+    for (int i = 0; i < 60 * 25 && jackpot->isBusy(); ++i) frame();
+    EXPECT_FALSE(jackpot->isBusy());
+    EXPECT_EQ(SceneJackpotDrop::freeDrops(), 0);
+    EXPECT_EQ(deliveredSlots(), (std::vector<int>{2}));
+    EXPECT_TRUE(jackpot->resultTaken() || jackpot->refunds() == 1);
+    // The pack's message lies over the scene until it is closed.
+    std::vector<MessagePopupLayer*> popups = messagePopups(engine::Director::instance().getRunningScene());
+    ASSERT_EQ(popups.size(), 1u);
+    popups.front()->removeFromParent();
+    advance(2);
+    ASSERT_TRUE(press(jackpot->closeButton()));
+    advance(1.0);
+    EXPECT_NE(dynamic_cast<MainMapScene*>(engine::Director::instance().getRunningScene()), nullptr);
+    EXPECT_EQ(MainMapScene::fromType, kEnterFromMiniGame);
+}
+
 }  // namespace
