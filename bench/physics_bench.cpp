@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "engine/actions.h"
@@ -93,7 +94,8 @@ struct EngineBoard {
 
 // A bare Box2D world holding a copy of what an engine world holds: every body with its type, place,
 // settings and mass, every fixture with its shape, material and filter, made in the engine's order so
-// both worlds pair up their bodies alike. Bodies the engine makes later are not copied.
+// both worlds pair up their bodies alike, and the engine's restitution rule. Bodies the engine makes
+// later are not copied, and none may leave the engine's world while the copy follows it.
 class BareCopy {
 public:
     explicit BareCopy(const PhysicsWorld& engine) : world_(engine.box2d()->GetGravity()) {
@@ -102,16 +104,23 @@ public:
         world_.SetWarmStarting(from.GetWarmStarting());
         world_.SetContinuousPhysics(from.GetContinuousPhysics());
         world_.SetSubStepping(from.GetSubStepping());
+        world_.SetContactListener(&restitution_);
         // Box2D lists the newest body first.
         std::vector<b2Body*> order;
         for (b2Body* b = from.GetBodyList(); b; b = b->GetNext()) order.push_back(b);
         std::reverse(order.begin(), order.end());
-        for (b2Body* b : order) pairs_.push_back({b, copyBody(*b), limitOf(*b)});
+        for (b2Body* b : order) {
+            Pair p;
+            p.engine = b;
+            p.copy = copyBody(*b, p.fixtures);
+            p.limit = limitOf(*b);
+            pairs_.push_back(std::move(p));
+        }
     }
 
     // Reads what the engine did to its bodies in its last frame: the kinematic velocities it drove
-    // with, and the dynamic bodies it placed or changed, which the copy takes over as they are. Not
-    // part of the timed frame.
+    // with, the settings it changed, and the dynamic bodies it placed, which the copy takes over as
+    // they are. Not part of the timed frame.
     void follow(long engineSteps) {
         steps_ = engineSteps;
         for (Pair& p : pairs_) {
@@ -121,9 +130,25 @@ public:
             if (c.GetGravityScale() != e.GetGravityScale()) c.SetGravityScale(e.GetGravityScale());
             if (c.IsBullet() != e.IsBullet()) c.SetBullet(e.IsBullet());
             if (c.IsFixedRotation() != e.IsFixedRotation()) c.SetFixedRotation(e.IsFixedRotation());
+            for (auto [ef, cf] : p.fixtures) {
+                if (cf->GetRestitution() != ef->GetRestitution()) cf->SetRestitution(ef->GetRestitution());
+                if (cf->GetRestitutionThreshold() != ef->GetRestitutionThreshold())
+                    cf->SetRestitutionThreshold(ef->GetRestitutionThreshold());
+                if (cf->GetFriction() != ef->GetFriction()) cf->SetFriction(ef->GetFriction());
+                const b2Filter &a = ef->GetFilterData(), &b = cf->GetFilterData();
+                if (a.categoryBits != b.categoryBits || a.maskBits != b.maskBits || a.groupIndex != b.groupIndex)
+                    cf->SetFilterData(a);
+            }
+            p.limit = limitOf(e);
             p.velocity = e.GetLinearVelocity();
             p.spin = e.GetAngularVelocity();
             if (e.GetType() != b2_dynamicBody) continue;
+            // Box2D works the mass out again when rotation is turned on or off.
+            if (c.GetMass() != e.GetMass() || c.GetInertia() != e.GetInertia()) {
+                b2MassData md;
+                e.GetMassData(&md);
+                c.SetMassData(&md);
+            }
             if (c.GetPosition() != e.GetPosition() || c.GetAngle() != e.GetAngle() ||
                 c.GetLinearVelocity() != e.GetLinearVelocity() || c.GetAngularVelocity() != e.GetAngularVelocity()) {
                 c.SetTransform(e.GetPosition(), e.GetAngle());
@@ -159,12 +184,20 @@ public:
     long placed() const { return placed_; }
 
 private:
+    // The engine's rule for a pair's bounce: the product of the two restitutions.
+    struct ProductRestitution : b2ContactListener {
+        void PreSolve(b2Contact* contact, const b2Manifold*) override {
+            contact->SetRestitution(contact->GetFixtureA()->GetRestitution() *
+                                    contact->GetFixtureB()->GetRestitution());
+        }
+    };
     struct Pair {
-        b2Body* engine;
-        b2Body* copy;
-        float limit;  // metres/s; 0 for none
-        b2Vec2 velocity{};
+        b2Body* engine = nullptr;
+        b2Body* copy = nullptr;
+        float limit = 0;  // metres/s; 0 for none
+        b2Vec2 velocity{0, 0};
         float spin = 0;
+        std::vector<std::pair<b2Fixture*, b2Fixture*>> fixtures;  // the engine's and the copy's
     };
 
     static float limitOf(b2Body& b) {
@@ -172,7 +205,7 @@ private:
         return body ? body->getVelocityLimit() / kPointsPerMeter : 0.0f;
     }
 
-    b2Body* copyBody(const b2Body& from) {
+    b2Body* copyBody(b2Body& from, std::vector<std::pair<b2Fixture*, b2Fixture*>>& pairs) {
         b2BodyDef def;
         def.type = from.GetType();
         def.position = from.GetPosition();
@@ -188,10 +221,10 @@ private:
         def.enabled = from.IsEnabled();
         def.gravityScale = from.GetGravityScale();
         b2Body* to = world_.CreateBody(&def);
-        std::vector<const b2Fixture*> fixtures;
-        for (const b2Fixture* f = from.GetFixtureList(); f; f = f->GetNext()) fixtures.push_back(f);
+        std::vector<b2Fixture*> fixtures;
+        for (b2Fixture* f = from.GetFixtureList(); f; f = f->GetNext()) fixtures.push_back(f);
         std::reverse(fixtures.begin(), fixtures.end());
-        for (const b2Fixture* f : fixtures) {
+        for (b2Fixture* f : fixtures) {
             b2FixtureDef fd;
             fd.shape = f->GetShape();  // Box2D keeps its own copy
             fd.density = f->GetDensity();
@@ -200,7 +233,7 @@ private:
             fd.restitutionThreshold = f->GetRestitutionThreshold();
             fd.isSensor = f->IsSensor();
             fd.filter = f->GetFilterData();
-            to->CreateFixture(&fd);
+            pairs.emplace_back(f, to->CreateFixture(&fd));
         }
         if (from.GetType() == b2_dynamicBody) {
             b2MassData md;
@@ -210,6 +243,7 @@ private:
         return to;
     }
 
+    ProductRestitution restitution_;  // before world_, which points at it
     b2World world_;
     std::vector<Pair> pairs_;
     long steps_ = 0;
@@ -223,11 +257,14 @@ void BM_JackpotBoardPhysicsFrame(benchmark::State& state) {
     PhysicsWorld& world = *engineBoard.scene->getPhysicsWorld();
     BareCopy bare(world);
     Clock::duration inEngine{}, inBare{};
+    double inUpdate = 0;
+    long drops = 0;
     for (auto _ : state) {
         long before = world.steps();
         auto a = Clock::now();
-        engineBoard.frame();
+        if (engineBoard.frame()) ++drops;
         auto b = Clock::now();
+        inUpdate += world.lastUpdateSeconds();
         bare.follow(world.steps() - before);
         auto c = Clock::now();
         bare.frame();
@@ -239,10 +276,16 @@ void BM_JackpotBoardPhysicsFrame(benchmark::State& state) {
     double engineUs = std::chrono::duration<double, std::micro>(inEngine).count() / n;
     double bareUs = std::chrono::duration<double, std::micro>(inBare).count() / n;
     state.counters["bodies"] = static_cast<double>(bare.bodyCount());
+    // Placed once per new drop while the copy keeps in step; more means the two worlds parted.
+    state.counters["drops"] = static_cast<double>(drops);
     state.counters["placed"] = static_cast<double>(bare.placed());
     state.counters["engine_us"] = engineUs;
     state.counters["bare_box2d_us"] = bareUs;
     state.counters["ratio"] = bareUs > 0 ? engineUs / bareUs : 0;
+    // The engine's physics update alone against the same bare frame.
+    double updateUs = inUpdate * 1e6 / n;
+    state.counters["engine_update_us"] = updateUs;
+    state.counters["update_ratio"] = bareUs > 0 ? updateUs / bareUs : 0;
 }
 BENCHMARK(BM_JackpotBoardPhysicsFrame)->Iterations(6000);
 
