@@ -1,5 +1,5 @@
-// The engine's physics frame on a board like the jackpot's (42 pegs, two walls, a bar, three turning or
-// moving parts and one ball) during a drop, against a bare Box2D world copied from the engine's own,
+// The engine's physics frame on the jackpot's board (42 pegs, two walls, a bar, a block, nine prize
+// panels, three turning or moving parts and one ball, built by the jackpot's own scene) during drops, against a bare Box2D world copied from the engine's own,
 // body by body, and stepped with the same settings. Both run in the same benchmark, frame by frame, so
 // the ratio compares like with like; the goal is at most 1.5x. A second benchmark gives the busiest
 // frame's game logic (the engine frame less its physics update); the goal is at most 1% of a frame.
@@ -12,83 +12,46 @@
 #include <utility>
 #include <vector>
 
-#include "engine/actions.h"
-#include "engine/easing.h"
 #include "engine/engine.h"
 #include "engine/physics.h"
+#include "game/minigames/scene_jackpot_drop.h"
 
 namespace {
 
 using namespace engine;
 
 constexpr double kFrameBudgetSeconds = 1.0 / 60;
-const std::vector<Vec2> kWall = {{12.58f, 190.65f}, {12.58f, 160.65f}, {-11.6f, 120.12f}, {5.47f, 83.5f},
-                                 {-11.6f, 49.02f},  {5.47f, 12.4f},    {-11.6f, -27.06f}, {5.47f, -60.83f},
-                                 {-11.6f, -97.45f}, {7, -133.71f}};
-const std::vector<Vec2> kBumper = {{-16.26f, 32.14f}, {-10.85f, 31.14f}, {18.99f, 0.7f},   {19.99f, -2.3f},
-                                   {19.59f, -5.1f},   {-11.26f, -34.74f}, {-16.27f, -34.94f}, {-19.07f, -31.73f},
-                                   {-19.07f, 27.96f}};
-const std::vector<Vec2> kCup = {{-23.97f, 27}, {-21, 15}, {-14, 7}, {0, 2}, {13, 7}, {20, 15}, {22.5f, 27}};
-const std::vector<Vec2> kBar = {{-94, 21}, {-94, -21}, {92, -21}, {92, 21}, {-94, 21}};
-constexpr Vec2 kBallStart{365, 1000};
 
-Vec2 pegAt(int i) { return {static_cast<float>(180 + (i % 7) * 60 + ((i / 7) % 2) * 30), static_cast<float>(880 - (i / 7) * 60)}; }
-
-// The engine's board: nodes with bodies, the moving parts driven by actions.
+// The jackpot's own scene, its board built from its layout, dropping one free drop after another.
 struct EngineBoard {
     Scene* scene = nullptr;
-    Node* ball = nullptr;
+    SceneJackpotDrop* jackpot = nullptr;
+    bool dropping = false;
     EngineBoard() {
         resetEngine();
+        Files::instance().setDefaultSearchPaths({TILECORE_ASSET_DIR});
         SettingsStore::instance().useMemory();
-        scene = Scene::createWithPhysics();
-        scene->getPhysicsWorld()->setGravity({0, -500});
+        Random::seed(1);
+        SceneJackpotDrop::addFreeDrops(1000000);
+        scene = SceneJackpotDrop::create();
         Director::instance().runSceneNow(scene);
-        auto add = [this](PhysicsBody* body, Vec2 at) {
-            Node* n = Node::create();
-            n->setPosition(at);
-            n->setPhysicsBody(body);
-            scene->addChild(n);
-            return n;
-        };
-        for (int i = 0; i < 42; ++i) {
-            auto* peg = PhysicsBody::createCircle(6, {1, 0.8f, 0.5f});
-            peg->setDynamic(false);
-            add(peg, pegAt(i));
-        }
-        add(PhysicsBody::createEdgeChain(kWall, {1, 0.8f, 0.5f}), {150, 500});
-        std::vector<Vec2> mirrored;
-        for (Vec2 p : kWall) mirrored.push_back({-p.x, p.y});
-        add(PhysicsBody::createEdgeChain(mirrored, {1, 0.8f, 0.5f}), {580, 500});
-        add(PhysicsBody::createEdgeChain(kBar, {1, 0.8f, 0.5f}), {365, 380});
-        auto kinematic = [](PhysicsBody* b) {
-            b->setType(BodyType::Kinematic);
-            return b;
-        };
-        Node* holder = add(kinematic(PhysicsBody::createEdgePolygon(kBumper, {1, 0.8f, 0.5f})), {250, 480});
-        holder->runAction(RepeatForever::create(Sequence::create({EaseCubicInOut::create(RotateBy::create(3.5f, 180)),
-                                                                  EaseCubicInOut::create(RotateBy::create(3.5f, -180))})));
-        Node* square = add(kinematic(PhysicsBody::createEdgeBox({36, 36}, {1, 0.8f, 0.5f})), {480, 480});
-        square->runAction(RepeatForever::create(Sequence::create({EaseSineInOut::create(RotateBy::create(4, 720)),
-                                                                  EaseSineInOut::create(RotateBy::create(4, -720))})));
-        Node* cup = add(kinematic(PhysicsBody::createEdgeChain(kCup, {1, 0, 0.5f})), {190, 200});
-        cup->runAction(RepeatForever::create(
-            Sequence::create({MoveBy::create(1.5f, Vec2(348, 0)), MoveBy::create(1.5f, Vec2(-348, 0))})));
-        auto* ballBody = PhysicsBody::createCircle(12, {6, 1.1f, 0.5f});
-        ballBody->setMass(250);
-        ballBody->setBullet(true);
-        ballBody->setVelocityLimit(1200);
-        ball = add(ballBody, kBallStart);
+        jackpot = SceneJackpotDrop::findIn(scene);
+        // The screen opens before the first drop.
+        for (int i = 0; i < 150; ++i) Director::instance().step(1.0f / 60);
     }
     ~EngineBoard() { resetEngine(); }
-    // True when the ball left the board and starts a new drop.
+    // One frame; true when it ended a drop (the ball is back and waits for the next).
     bool frame() {
+        if (!jackpot->isBusy() && !jackpot->isResultShown()) {
+            if (dropping) {
+                dropping = false;
+                return true;
+            }
+            jackpot->drop();
+            dropping = true;
+        }
         Director::instance().step(1.0f / 60);
-        if (ball->getPositionY() >= 0) return false;
-        ball->getPhysicsBody()->setVelocity({});
-        ball->getPhysicsBody()->setAngularVelocity(0);
-        ball->getPhysicsBody()->setPosition(kBallStart);
-        return true;
+        return false;
     }
 };
 
