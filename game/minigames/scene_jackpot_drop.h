@@ -27,6 +27,8 @@ class SkeletonAnimation;
 class Text;
 }  // namespace engine
 
+class PendingRewardNode;
+
 class SceneJackpotDrop : public engine::Layer {
 public:
     static constexpr const char* kEndTimeKey = "jackpot_endTime";
@@ -256,6 +258,8 @@ private:
     engine::SkeletonAnimation* videoSkeleton_ = nullptr;
     engine::Button* resultClose_ = nullptr;
     engine::Ref<engine::TouchListener> touchBlocker_;
+    // The journal's entry of what the drop in flight cost.
+    PendingRewardNode* stake_ = nullptr;
 
     bool busy_ = false;
     bool resultShown_ = false;

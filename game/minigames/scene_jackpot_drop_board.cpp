@@ -28,6 +28,7 @@
 #include "game/services/display_helpers.h"
 #include "game/services/game_clock.h"
 #include "game/services/label_setters.h"
+#include "game/services/reward_journal.h"
 #include "game/services/rewarded_video_bridge.h"
 #include "game/services/text_formatter.h"
 #include "game/services/text_service.h"
@@ -522,6 +523,11 @@ void SceneJackpotDrop::pay() {
         resetBall();
         return;
     }
+    // What the drop cost stays owed until the drop gives its prize: a drop that gives nothing, a scene
+    // torn down mid-drop and a process killed mid-drop all pay it back.
+    stake_ = PendingRewardNode::create(paidWithFreeDrop_ ? kItemJackpotFreeDrops : kItemCoins,
+                                       paidWithFreeDrop_ ? 1 : kDropPrice);
+    if (stake_) addChild(stake_);
     dropPaid_ = true;
     dropSeconds_ = 0;
     restSeconds_ = 0;
@@ -613,10 +619,10 @@ void SceneJackpotDrop::watch(float dt) {
 }
 
 void SceneJackpotDrop::refund(const char* why) {
-    if (paidWithFreeDrop_) {
-        addFreeDrops(1);
-    } else {
-        CoinWallet::add(kDropPrice);
+    if (stake_) {
+        stake_->settle();
+        stake_->removeFromParent();
+        stake_ = nullptr;
     }
     ++refunds_;
     const Vec2 at = ballBody() ? ballBody()->getPosition() : Vec2();
@@ -647,6 +653,12 @@ void SceneJackpotDrop::showResult(int slot) {
     }
     resultTaken_ = true;
     lastSlot_ = slot;
+    if (stake_) {
+        // The drop's cost bought this prize.
+        stake_->discard();
+        stake_->removeFromParent();
+        stake_ = nullptr;
+    }
     engine::PhysicsBody* body = ballBody();
     if (slot == kShaftSlot) {
         ball_->setVisible(false);

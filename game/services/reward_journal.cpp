@@ -143,6 +143,10 @@ void RewardJournal::settle(int entry) {
     if (e.count > 0) creditItem(static_cast<GameItem>(e.item), e.count);
 }
 
+void RewardJournal::discard(int entry) {
+    if (entry > 0) store().remove(entryKey(entry));
+}
+
 bool RewardJournal::isPending(int entry) {
     Entry e{};
     return readEntry(entry, e);

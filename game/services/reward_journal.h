@@ -42,6 +42,9 @@ public:
     static void credit(int entry, int count);
     // Credits what the entry still holds and removes it.
     static void settle(int entry);
+    // Removes the entry without crediting it: what it held was paid out another way (a stake that
+    // bought its prize).
+    static void discard(int entry);
     static bool isPending(int entry);
     // What the entry still holds; 0 when it is settled.
     static int pendingCount(int entry);
@@ -67,6 +70,7 @@ public:
     int entry() const { return entry_; }
     void credit(int count) { RewardJournal::credit(entry_, count); }
     void settle() { RewardJournal::settle(entry_); }
+    void discard() { RewardJournal::discard(entry_); }
 
 private:
     int entry_ = 0;

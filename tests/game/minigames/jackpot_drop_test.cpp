@@ -20,6 +20,7 @@
 #include "game/map/main_map_scene.h"
 #include "game/services/display_helpers.h"
 #include "game/services/game_clock.h"
+#include "game/services/reward_journal.h"
 #include "game/services/rewarded_video_bridge.h"
 #include "game/services/text_service.h"
 #include "tests/support/fixture.h"
@@ -333,6 +334,34 @@ TEST_F(JackpotDropTest, ADropThatGivesNothingIsPaidBack) {
     j->ballBody()->setPosition({-200, 600});
     untilIdle(j);
     EXPECT_EQ(J::freeDrops(), 1);
+}
+
+// A drop's cost is owed back until its prize comes: a kill in between pays it back at the next start,
+// a kill after the prize pays nothing back.
+TEST_F(JackpotDropTest, AKillMidDropPaysTheDropBackAndAKillAfterThePrizeDoesNot) {
+    useMemoryDisk();
+    setCoins(3500);
+    J* j = enter();
+    j->drop();
+    advance(J::kPayDelay + 0.1);
+    ASSERT_EQ(CoinWallet::balance(), 0);
+    restartOn(committedSettings());
+    RewardJournal::creditItem = &ItemInventory::changeCount;
+    EXPECT_EQ(RewardJournal::settleAtStartUp(), 1);
+    EXPECT_EQ(CoinWallet::balance(), 3500);
+
+    J::addFreeDrops(1);
+    j = enter();
+    const Holdings before;
+    dropAt(j, slotCentre(2) + Vec2(0, 6));
+    for (int i = 0; i < 120 && !j->resultTaken(); ++i) frame();
+    ASSERT_EQ(j->lastSlot(), 2);
+    frame();
+    restartOn(committedSettings());
+    RewardJournal::creditItem = &ItemInventory::changeCount;
+    EXPECT_EQ(RewardJournal::settleAtStartUp(), 0);
+    EXPECT_EQ(CoinWallet::balance(), before.coins + 2800);
+    EXPECT_EQ(J::freeDrops(), before.freeDrops - 1);
 }
 
 TEST_F(JackpotDropTest, ResultSequenceShowsThePanelThrowsConfettiAndResetsTheBall) {
