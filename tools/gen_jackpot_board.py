@@ -10,7 +10,7 @@ import math
 import os
 
 PANEL_SCALE = 0.82
-BALL_SIZE = 30          # the ball's radius is 0.45 of it
+BALL_SIZE = 26          # the ball's radius is 0.45 of it
 PEG_SIZE = 16           # a peg's radius is 0.3 of it
 BOARD = (295, 831)      # the ball's parent: the waiting point (65, 121) is (360, 952) on screen
 PANELS = {
