@@ -55,3 +55,17 @@ void SceneVilla::prepareVillaData() {
 bool SceneVilla::shouldShowStarWave() {
     return isShow && getStarCount() > 2 && !store().getBool(kFirstClearKey, false);
 }
+
+bool SceneVilla::completeIfBuilt(int villa, int highestVilla) {
+    const int v = clampVilla(villa);
+    if (builtSteps(v) < kStepCounts[v] || v != highestVilla) return false;
+    if (store().getBool(numberedKey(kCompleteKeyPrefix, v), false)) return false;
+    store().setBool(numberedKey(kCompleteKeyPrefix, v), true);
+    const int next = std::min(v + 1, kVillaCount - 1);
+    // The fifth villa unlocks nothing: the islands come next.
+    if (v < kVillaCount - 1) store().setBool(kRedDotKey, true);
+    store().setInt(kMaxPetKey, next);
+    store().setBool(numberedKey(kUnlockKeyPrefix, next), true);
+    TC_INFO("villa: villa %d is complete; villa %d is unlocked", v, next);
+    return true;
+}
