@@ -205,13 +205,43 @@ bool MainMapScene::init() {
     }
     layoutColumns();
     startStarFlight();
-    // The scene touches that the villa view takes come with the villa's own screens.
+    setUpVillaTouches();
 
     TC_INFO("scene: main map, level %d, entered %s", level_, entryText(fromType));
     return true;
 }
 
+void MainMapScene::setUpVillaTouches() {
+    // Every touch is claimed but none swallowed, and the room hears it before any button: a pan or a
+    // pet's drag that starts on a piece still reaches it, and the piece still takes its tap.
+    villaTouch_ = engine::TouchListener::create();
+    villaTouch_->onBegan = [](const engine::Touch& t) {
+        if (SceneVilla::instance) SceneVilla::instance->onTouchBegan(t.location);
+        return true;
+    };
+    villaTouch_->onMoved = [](const engine::Touch& t) {
+        if (SceneVilla::instance) SceneVilla::instance->onTouchMoved(t);
+    };
+    villaTouch_->onEnded = [](const engine::Touch& t) {
+        if (SceneVilla::instance) SceneVilla::instance->onTouchEnded(t.location);
+    };
+    villaTouch_->onCancelled = villaTouch_->onEnded;
+}
+
+void MainMapScene::onEnter() {
+    PurchaseAwareScene::onEnter();
+    auto& dispatcher = engine::TouchDispatcher::instance();
+    if (villaTouch_ && !dispatcher.hasListener(villaTouch_.get()))
+        dispatcher.addListenerWithFixedPriority(villaTouch_.get(), kVillaTouchPriority);
+}
+
+void MainMapScene::onExit() {
+    if (villaTouch_) engine::TouchDispatcher::instance().removeListener(villaTouch_.get());
+    PurchaseAwareScene::onExit();
+}
+
 MainMapScene::~MainMapScene() {
+    if (villaTouch_) engine::TouchDispatcher::instance().removeListener(villaTouch_.get());
     engine::NotificationCenter::instance().removeAllObservers(this);
     unscheduleAllCallbacks();
     // Stars still flying when the map goes are not lost.

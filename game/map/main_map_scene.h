@@ -9,6 +9,7 @@
 
 #include "engine/object.h"
 #include "engine/timeline.h"
+#include "engine/touch.h"
 #include "engine/widgets.h"
 #include "game/map/map_icons.h"
 #include "game/map/purchase_aware_scene.h"
@@ -106,6 +107,8 @@ public:
     // Out of line, where the handles' classes are complete.
     MainMapScene();
     bool init() override;
+    void onEnter() override;
+    void onExit() override;
     ~MainMapScene() override;
     const char* typeName() const override { return "MainMapScene"; }
 
@@ -170,6 +173,7 @@ private:
     void bindBuildButton(engine::Node* node);
     void setUpPlayButton();
     void setUpTouchBlocker();
+    void setUpVillaTouches();
     void layoutColumns();
     void startStarFlight();
     void flyStar(int i, int stars, engine::Vec2 target);
@@ -192,6 +196,10 @@ private:
     engine::Text* levelLabel_ = nullptr;
     engine::Ref<engine::Timeline> playTimeline_;
     engine::Ref<engine::Widget> blocker_;
+    // The scene's own touches, which the villa room behind the map takes to pan and drag its pet; heard
+    // before the scene's buttons.
+    static constexpr int kVillaTouchPriority = -1;
+    engine::Ref<engine::TouchListener> villaTouch_;
     engine::Ref<LayerGuide> guide_;
     engine::Ref<SceneBuildIsland> buildIsland_;
     engine::Ref<NodeBuildButton> buildButton_;
