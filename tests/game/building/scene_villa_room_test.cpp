@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/layout.h"
+#include "engine/notification_center.h"
 #include "engine/settings_store.h"
 #include "engine/touch.h"
 #include "game/building/scene_villa.h"
@@ -95,7 +96,8 @@ TEST_F(SceneVillaTest, EntryShowsWhatIsBuilt) {
 }
 
 // Only the villa's own picture group shows in the marker; the cost label shows the villa's price; the
-// finger shows for a player past the first build who can pay for more than two pieces.
+// finger shows for a player past the first build who can pay for more than two pieces. The marker
+// pulses in a loop from the start; the panel stands closed at its first frame.
 TEST_F(SceneVillaTest, MarkerPicturesCostAndFinger) {
     struct Case {
         int villa;
@@ -113,6 +115,14 @@ TEST_F(SceneVillaTest, MarkerPicturesCostAndFinger) {
         SceneVilla::setStarCount(c.stars);
         store().setBool(SceneVilla::kFirstClearKey, c.firstClear);
         SceneVilla* room = enter(c.villa, 2);
+        frame();
+        ASSERT_NE(room->markerTimeline(), nullptr);
+        EXPECT_TRUE(room->markerTimeline()->isPlaying());
+        EXPECT_TRUE(room->markerTimeline()->isLooping());
+        EXPECT_EQ(room->markerTimeline()->getEndFrame(), 130);
+        ASSERT_NE(room->panelTimeline(), nullptr);
+        EXPECT_EQ(room->panelTimeline()->getCurrentFrame(), 0);
+        EXPECT_FALSE(room->panelButton()->isVisible());
         for (int k = 1; k <= 5; ++k) {
             engine::Node* group = room->markerButton()->getChildByName("node_guide_" + std::to_string(k));
             ASSERT_NE(group, nullptr);
@@ -139,6 +149,7 @@ TEST_F(SceneVillaTest, FirstVillaReplacedPieceAndSubPieces) {
         SceneVilla* room = enter(0, c.steps);
         EXPECT_EQ(shown(room->piece(12)), c.piece12);
         EXPECT_EQ(shown(room->piece(13)), c.steps > 13);
+        EXPECT_TRUE(near(room->piece(13)->getPosition(), room->piece(12)->getPosition()));
         for (int step : villa::kSubPieceSteps) {
             for (int id : villa::kSubPieceIds) EXPECT_EQ(shown(room->subPiece(step, id)), c.subPieces) << step << "/" << id;
         }
@@ -349,7 +360,9 @@ TEST_F(SceneVillaTest, BadStoredValuesAndRemoval) {
     EXPECT_TRUE(room->isComplete());
     EXPECT_FALSE(shown(room->marker()));
     EXPECT_EQ(SceneVilla::instance, room);
+    EXPECT_TRUE(engine::NotificationCenter::instance().isObserving(room, "show_villa_view"));
     room->removeFromParent();
+    EXPECT_FALSE(engine::NotificationCenter::instance().isObserving(room, "show_villa_view"));
     advance(0.1);
     EXPECT_EQ(SceneVilla::instance, nullptr);
 }
