@@ -60,6 +60,7 @@ EXTRA_PARTS = [
 SUB_PIECE_STEPS = [7, 23]
 SUB_PIECE_IDS = [633, 634]
 PET_OFFSET = (-230, -60)
+LAYOUT_LIFT = {4: 50}
 
 
 def names():
@@ -240,7 +241,10 @@ def room_layout(villa):
     first = views(villa)[0][2]
     room = {"type": "Panel", "name": name(287), "position": [first[0], first[1]], "size": [w, h],
             "anchor": [0.5, 0.5], "children": children}
-    background = button(name(321), [0, 0], [720, 1440], FRAMES + "room_%d_backdrop.png" % villa, anchor=[0, 0])
+    # The fifth room's layout sits 50 higher on the map; its backdrop still reaches the screen's foot.
+    lift = LAYOUT_LIFT.get(villa, 0)
+    background = button(name(321), [0, -lift], [720, 1440 + lift], FRAMES + "room_%d_backdrop.png" % villa,
+                        anchor=[0, 0])
     return {"version": 1, "root": {"type": "Node", "name": "villaRoom", "children": [background, room]}}
 
 

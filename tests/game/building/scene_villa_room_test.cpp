@@ -366,3 +366,20 @@ TEST_F(SceneVillaTest, BadStoredValuesAndRemoval) {
     advance(0.1);
     EXPECT_EQ(SceneVilla::instance, nullptr);
 }
+
+// A room whose layout cannot be read leaves the map without a background, and nothing stored changes.
+TEST_F(SceneVillaTest, BrokenRoomLayoutLeavesAnEmptyRoom) {
+    writeAsset("layouts/ccf_memb_wear.json", "{\"version\": 1, \"root\": ");
+    engine::Layout::setStrict(false);
+    SceneVilla* room = enter(2, 3);
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(SceneVilla::instance, room);
+    EXPECT_EQ(room->root(), nullptr);
+    EXPECT_EQ(room->piece(0), nullptr);
+    room->refreshStepMarker();
+    room->moveRoomToStep(2);
+    drag(room, {30, 30});
+    advance(1);
+    EXPECT_EQ(room->stepsDone(), 3);
+    EXPECT_EQ(store().getInt(numberedKey(SceneVilla::kFurnitureKeyPrefix, 2)), 3);
+}
