@@ -7,9 +7,11 @@
 #include "engine/touch.h"
 #include "game/building/scene_villa.h"
 #include "game/building/villa_data.h"
+#include "game/map/main_map_scene.h"
 #include "game/services/display_helpers.h"
 #include "game/services/stored_settings.h"
 #include "tests/support/fixture.h"
+#include "tests/support/map_test_support.h"
 
 class SceneVillaTest : public tilecore::testing::EngineTest {
 protected:
@@ -382,4 +384,28 @@ TEST_F(SceneVillaTest, BrokenRoomLayoutLeavesAnEmptyRoom) {
     advance(1);
     EXPECT_EQ(room->stepsDone(), 3);
     EXPECT_EQ(store().getInt(numberedKey(SceneVilla::kFurnitureKeyPrefix, 2)), 3);
+}
+
+// The map builds the room of the highest unlocked villa behind its controls, at the view of its steps;
+// after the fifth villa it builds none.
+TEST_F(SceneVillaTest, TheMapShowsTheRoomOfItsVilla) {
+    tilecore::testing::keepOnlyChainSteps({});
+    store().setInt(SceneVilla::kMaxPetKey, 1);
+    store().setInt(numberedKey(SceneVilla::kFurnitureKeyPrefix, 1), 2);
+    MainMapScene* map = tilecore::testing::runMap(kEnterAfterStartUp);
+    advance(1);
+    SceneVilla* room = SceneVilla::instance;
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(room->getParent(), map);
+    EXPECT_EQ(room->getLocalZOrder(), -2);
+    EXPECT_EQ(room->villa(), 1);
+    EXPECT_EQ(store().getInt(SceneVilla::kPetIndexKey), 1);
+    ASSERT_NE(room->root(), nullptr);
+    EXPECT_TRUE(near(room->room()->getPosition(), {800, 488}));
+    EXPECT_TRUE(near(room->marker()->getPosition(), villa::markerSpot(1, 2)));
+
+    store().setBool(numberedKey(SceneVilla::kCompleteKeyPrefix, 4), true);
+    tilecore::testing::runMap(kEnterAfterStartUp);
+    advance(1);
+    EXPECT_EQ(SceneVilla::instance, nullptr);
 }
