@@ -10,6 +10,7 @@
 #include "game/map/main_map_scene.h"
 #include "game/services/display_helpers.h"
 #include "game/services/stored_settings.h"
+#include "game/services/text_formatter.h"
 #include "tests/support/fixture.h"
 #include "tests/support/map_test_support.h"
 
@@ -126,7 +127,7 @@ TEST_F(SceneVillaTest, MarkerPicturesCostAndFinger) {
         EXPECT_EQ(room->panelTimeline()->getCurrentFrame(), 0);
         EXPECT_FALSE(room->panelButton()->isVisible());
         for (int k = 1; k <= 5; ++k) {
-            engine::Node* group = room->markerButton()->getChildByName("node_guide_" + std::to_string(k));
+            engine::Node* group = room->markerButton()->getChildByName(TextFormatter::numbered("node_guide_", k));
             ASSERT_NE(group, nullptr);
             EXPECT_EQ(group->isVisible(), k - 1 == c.villa) << k;
         }
