@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -227,12 +228,17 @@ TEST_F(DeviceTest, SwitchingTheAutomaticModeOnReportsVideosReady) {
 }
 
 TEST_F(DeviceTest, ResetDropsWhatIsQueuedAndStartsAfresh) {
-    // The first callback resets the device; the requests queued behind it must never run.
+    // The first callback resets the device; the requests queued behind it must never run. It waits
+    // until all five are queued, so that none comes in after the reset.
     std::vector<int> slots;
+    std::promise<void> queued;
+    std::shared_future<void> allQueued = queued.get_future().share();
     NativeCallbacks cb;
     cb.itemBought = [&](int slot, const std::string&) {
         slots.push_back(slot);
-        if (slot == 1) Device::instance().reset();
+        if (slot != 1) return;
+        allQueued.wait();
+        Device::instance().reset();
     };
     device().setAutomatic(true);
     device().setValue(3, 5);
@@ -240,6 +246,7 @@ TEST_F(DeviceTest, ResetDropsWhatIsQueuedAndStartsAfresh) {
     device().logText("kept until reset");
     device().setCallbacks(cb);
     for (int slot = 1; slot <= 5; ++slot) device().completePurchase(slot);
+    queued.set_value();
     device().waitIdle();
     EXPECT_EQ(slots, (std::vector<int>{1}));
     EXPECT_FALSE(device().automatic());
