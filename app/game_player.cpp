@@ -161,6 +161,8 @@ void GamePlayer::step() {
             pairSeen_ = false;
             jigsawSeen_ = false;
             jackpotSeen_ = false;
+            villaTries_ = 0;
+            villaPetTapped_ = false;
             journeyClaims_ = 0;
         }
         startDecided_ = false;
@@ -286,6 +288,7 @@ void GamePlayer::onMap(engine::Scene& map) {
     if (onRewardTracks(map)) return;
     if (onSales(map)) return;
     if (onShopEvents(map)) return;
+    if (onVilla(map)) return;
     // An open chest: the first press opens it, the second takes its rewards.
     if (auto* chest = dynamic_cast<LayerChestOpen*>(map.getChildByName(LayerChestOpen::kNodeName))) {
         if (!chest->isTaken() && tapNode(chest->button()))
@@ -317,7 +320,8 @@ void GamePlayer::onMap(engine::Scene& map) {
 }
 
 bool GamePlayer::mapErrands(engine::Node* map) const {
-    return fullChest(map) || (wantsFreeCoins_ && !freeCoinsWatched_) || (wantsMail_ && !mailRead_) || tracksWaiting();
+    return fullChest(map) || (wantsFreeCoins_ && !freeCoinsWatched_) || (wantsMail_ && !mailRead_) || tracksWaiting() ||
+           villaBuildDue();
 }
 
 bool GamePlayer::onLevelStart(engine::Node* host) {

@@ -115,6 +115,9 @@ private:
     bool playMagicPair(LayerMagicPairBoard& board);
     // The jigsaw (game_player_jigsaw.cpp).
     bool onJigsaw(engine::Scene& map);
+    // The villa: builds while the stars pay, and the pet (game_player_villa.cpp).
+    bool onVilla(engine::Scene& map);
+    bool villaBuildDue() const;
     // The jackpot drop: its icon on the map and its own scene (game_player_jackpot.cpp).
     bool onJackpotIcon(engine::Scene& map);
     void onJackpot(SceneJackpotDrop& jackpot);
@@ -197,6 +200,11 @@ private:
     int jackpotRefunds_ = 0;
     bool jackpotResultLogged_ = true;
     bool jackpotAiming_ = false;
+    // The villa's build tries of this visit, whether a build was seen running (its end is logged), and
+    // whether the pet was considered on this visit.
+    int villaTries_ = 0;
+    bool villaBuildRunning_ = false;
+    bool villaPetTapped_ = false;
     bool wantsVip_ = false;
     bool vipAsked_ = false;
     // The track screen seen last (held, so that a new one never takes its address) and the claims

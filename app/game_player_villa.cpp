@@ -1,0 +1,59 @@
+// The player's part in the villa: whenever its stars pay for the next piece it builds it, through the
+// first-build guide, the next-furniture popup or the room's marker and panel, waits the build out and
+// logs the villa filling; now and then it taps the pet.
+#include "app/game_player.h"
+#include "app/player_views.h"
+#include "engine/log.h"
+#include "engine/node.h"
+#include "engine/widgets.h"
+#include "game/building/scene_villa.h"
+#include "game/map/main_map_scene.h"
+
+namespace {
+
+// Taps on the marker and the panel tried in one visit of the map before the player gives up.
+constexpr int kVillaTriesPerVisit = 6;
+constexpr int kPetPercent = 15;
+
+}  // namespace
+
+bool GamePlayer::villaBuildDue() const {
+    const SceneVilla* room = SceneVilla::instance;
+    return room && !room->isComplete() && villaTries_ < kVillaTriesPerVisit &&
+           SceneVilla::getStarCount() >= SceneVilla::buildCost();
+}
+
+bool GamePlayer::onVilla(engine::Scene& map) {
+    SceneVilla* room = SceneVilla::instance;
+    if (!room) return false;
+    // A build runs: its stars fly and the room glides on; it is logged once when it ends.
+    if (room->isBuilding()) {
+        villaBuildRunning_ = true;
+        return true;
+    }
+    if (villaBuildRunning_) {
+        villaBuildRunning_ = false;
+        TC_INFO("player: villa %d now has %d of %d pieces, %d stars left", room->villa(), room->stepsDone(),
+                room->stepCount(), SceneVilla::getStarCount());
+    }
+    auto& mainMap = static_cast<MainMapScene&>(map);
+    if (!mainMap.isTouchable() || levelStartShown(map)) return false;
+    if (!villaPetTapped_) {
+        villaPetTapped_ = true;
+        if (chance(kPetPercent) && isShown(room->petButton()) && tapNode(room->petButton())) {
+            TC_INFO("player: taps the villa's pet");
+            wait(30);
+            return true;
+        }
+    }
+    if (!villaBuildDue()) return false;
+    ++villaTries_;
+    if (!room->isPanelArmed()) {
+        if (tapNode(room->markerButton())) TC_INFO("player: opens the villa's build panel");
+    } else if (tapNode(room->buildButton())) {
+        TC_INFO("player: builds piece %d of villa %d for %d stars", room->stepsDone() + 1, room->villa(),
+                SceneVilla::buildCost());
+    }
+    wait(30);
+    return true;
+}
