@@ -105,6 +105,7 @@ public:
     static SceneVilla* create() { return engine::makeObject<SceneVilla>(); }
     bool init() override;
     ~SceneVilla() override;
+    void onExit() override;
     const char* typeName() const override { return "SceneVilla"; }
 
     // --- the room
@@ -186,10 +187,21 @@ public:
     // The villa's extra part of that name id, or null.
     engine::Node* extraPart(int nameId) const;
     engine::Timeline* panelTimeline() const { return panelTimeline_.get(); }
+    // Villa 0's sub-piece of that name id inside piece step, or null.
+    engine::Node* subPiece(int step, int nameId) const;
+    // The marker's small picture of step, or null.
+    engine::Node* stepHint(int step) const;
+    // The room glides to a new view, or piece i hops.
+    bool isGliding() const;
+    bool isHopping(int i) const;
 
 private:
     friend class SceneVillaTest;
     void bindButton(engine::Widget* button, int tag);
+    void bindRoomNodes();
+    void bindPieces();
+    void panRoom(engine::Vec2 delta);
+    void dragPet(engine::Vec2 delta);
     void onFurniturePressed(int tag);
     void onFurnitureReleased(int tag);
     void hopFurniture(engine::Node* piece);
