@@ -277,6 +277,63 @@ TEST_F(VillaBuildTest, NewPiecesReplaceWhatWasThere) {
     }
 }
 
+// When a build's piece and the nodes that come with it show, counted from the build's start.
+TEST_F(VillaBuildTest, EachBuildShowsItsNodesOnTime) {
+    struct Case {
+        const char* what;
+        int villa;
+        int stepsBefore;
+        int nameId;   // 0: the new piece
+        int ofPiece;  // the piece that holds the node, -1: an extra part of the room
+        double showsAt;
+        bool fadesIn;
+    } cases[] = {
+        {"a piece that fades in", 0, 0, 0, 0, 1.8, true},
+        {"a piece that pops in", 0, 10, 0, 10, 2.2, false},
+        {"a piece that pops in late", 0, 14, 0, 14, 2.8, false},
+        {"sub-pieces of piece 7", 0, 7, 633, 7, 2.8, false},
+        {"a part that pops in late", 1, 12, 643, -1, 3.0, false},
+        {"a part shown with its piece", 2, 7, 649, -1, 1.8, false},
+        {"a part that fades in", 3, 2, 657, -1, 1.8, true},
+        {"a part that pops in", 3, 5, 658, -1, 2.4, false},
+        {"the last villa's fading part", 4, 19, 671, -1, 1.8, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneVilla* room = enter(c.villa, c.stepsBefore, 6);
+        ASSERT_NE(room, nullptr);
+        engine::Node* node = nullptr;
+        if (c.ofPiece < 0) {
+            node = room->extraPart(c.nameId);
+        } else {
+            node = c.nameId == 0 ? room->piece(c.ofPiece) : room->piece(c.ofPiece)->getChildByName(name(c.nameId));
+        }
+        ASSERT_NE(node, nullptr);
+        ASSERT_FALSE(shown(node));
+        ASSERT_TRUE(room->startBuild());
+        advance(c.showsAt - 0.05);
+        EXPECT_FALSE(shown(node));
+        advance(0.1);
+        EXPECT_TRUE(shown(node));
+        EXPECT_EQ(node->getOpacity() < 255, c.fadesIn);
+        advance(4);
+    }
+}
+
+// The map's touches come back on time even when the room goes during the build.
+TEST_F(VillaBuildTest, TheMapTakesTouchesAgainWhenTheRoomGoesEarly) {
+    SceneVilla* room = enter(0, 0, 3);
+    ASSERT_NE(room, nullptr);
+    ASSERT_TRUE(room->startBuild());
+    advance(0.5);
+    room->removeFromParent();
+    EXPECT_EQ(SceneVilla::instance, nullptr);
+    advance(1.2);
+    EXPECT_TRUE(map_->isTouchable());
+    EXPECT_EQ(steps(0), 1);
+    EXPECT_EQ(SceneVilla::getStarCount(), 0);
+}
+
 // --- the pet
 
 class VillaPetTest : public VillaBuildTest {
