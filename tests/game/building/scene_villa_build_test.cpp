@@ -112,6 +112,7 @@ TEST_F(VillaBuildTest, ThreeStarsBuildTheFirstPieceOnTheClock) {
 
     advance(0.81);
     EXPECT_EQ(counterText(), "2");
+    EXPECT_NE(room->room()->getChildByName("liftEffect"), nullptr) << "the first arrival's burst";
     advance(0.12);
     EXPECT_EQ(counterText(), "1");
     EXPECT_TRUE(shown(room->marker()));
@@ -224,6 +225,19 @@ TEST_F(VillaBuildTest, TheLastStepCompletesTheVillaInItsFrame) {
     EXPECT_EQ(SceneVilla::getStarCount(), 30);
 }
 
+// A panel closed before its opening ends does not start its open loop later.
+TEST_F(VillaBuildTest, APanelClosedEarlyStaysClosed) {
+    SceneVilla* room = enter(2, 0, 0);
+    ASSERT_NE(room, nullptr);
+    tap(room, room->markerButton());
+    advance(0.3);
+    tap(room, room->backgroundButton());
+    EXPECT_FALSE(room->isPanelArmed());
+    advance(1);
+    EXPECT_FALSE(room->panelTimeline()->isPlaying());
+    EXPECT_EQ(room->panelTimeline()->getCurrentFrame(), SceneVilla::kPanelCloseTo);
+}
+
 TEST_F(VillaBuildTest, AFurtherRequestWaitsForTheRunningBuild) {
     SceneVilla* room = enter(0, 0, 9);
     ASSERT_NE(room, nullptr);
@@ -241,6 +255,13 @@ TEST_F(VillaBuildTest, AFurtherRequestWaitsForTheRunningBuild) {
     tap(room, room->costButton());
     EXPECT_EQ(steps(0), 2);
     EXPECT_EQ(SceneVilla::getStarCount(), 3);
+
+    // Whoever asks, a build that the stars do not pay for is not started.
+    advance(4);
+    SceneVilla::setStarCount(2);
+    EXPECT_FALSE(room->startBuild());
+    EXPECT_EQ(steps(0), 2);
+    EXPECT_EQ(SceneVilla::getStarCount(), 2);
 }
 
 // In the first villa piece 13 takes piece 12's place, which fades out; the first piece replaces its
