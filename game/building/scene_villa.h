@@ -153,6 +153,19 @@ public:
     bool isPetBusy() const { return petBusy_; }
     bool isPetDragging() const { return petDragging_; }
     bool isSpeechShowing() const { return speechShowing_; }
+    engine::Node* speechBubble() const { return speech_; }
+    engine::Timeline* speechTimeline() const { return speechTimeline_.get(); }
+
+    // --- the build's look
+    // How the piece of a build comes in, by the steps done after it: a pop-in after delay, else a fade.
+    struct PieceEntrance {
+        bool popIn = false;
+        float delay = 0;
+    };
+    static PieceEntrance pieceEntrance(int villa, int steps);
+    // The build's flying stars (made on the first build) and those still in the air.
+    const std::vector<engine::Sprite*>& flyingStars() const { return stars_; }
+    int starsLanding() const { return starsLanding_; }
 
     // --- what the popups, tests and the scripted player look at
     engine::Node* root() const { return root_; }
@@ -195,6 +208,18 @@ private:
     void tintFurniture(int tag, bool dark);
     void popInPiece(engine::Node* node, bool subPiece, float delay);
     void showBuiltPiece(int built);
+    // The build's steps (scene_villa_build.cpp).
+    void stopMarkerButton();
+    void makeStars();
+    void onStarLanded(engine::Vec2 end);
+    void refreshStarCounter();
+    void finishBuild();
+    // The pet (scene_villa_pet.cpp): made in the pet button with its speech bubble; its share of the
+    // map's touches. True when the touch is the pet's.
+    void createPet();
+    bool petTouchBegan(engine::Vec2 point);
+    bool dragPet(const engine::Touch& touch);
+    void petTouchEnded();
 
     int villa_ = 0;
     int stepCount_ = 0;
@@ -233,4 +258,5 @@ private:
     std::vector<engine::Node*> stepHints_;  // the current villa's "guide_%d", by step
     std::map<int, engine::Node*> extraParts_;  // by name id
     std::vector<engine::Sprite*> stars_;    // the build's flying stars, made on first use
+    int starsLanding_ = 0;                  // stars of the build still flying; the counter shows them
 };
