@@ -364,4 +364,89 @@ TEST_F(VillaPopupsTest, TheHintsChainStepMarksTheHintAndOpensOnePopup) {
     EXPECT_FALSE(step->due()) << "two pieces paid for";
 }
 
+TEST_F(VillaPopupsTest, ThePopupsBuildClosesItAndStartsTheRoomsBuildOnce) {
+    storeVilla(0, 5, 4);
+    MainMapScene* map = enterMap();
+    ASSERT_NE(map, nullptr);
+    SceneVilla* room = SceneVilla::instance;
+    ASSERT_NE(room, nullptr);
+    LayerVillaBuildSelect* popup = openSelect(map);
+    ASSERT_NE(popup, nullptr);
+    PostCounter checks("check_show_layer");
+    ASSERT_TRUE(press(popup->buildButton()));
+    EXPECT_TRUE(popup->isClosing());
+    popup->onButton(popup->buildButton(), engine::TouchEventType::Ended);
+    EXPECT_EQ(builtSteps(0), 5) << "the build comes a sixth of a second after the press";
+    advance(0.17);
+    EXPECT_EQ(builtSteps(0), 6);
+    EXPECT_EQ(room->stepsDone(), 6);
+    EXPECT_TRUE(room->isBuilding());
+    EXPECT_EQ(SceneVilla::getStarCount(), 1);
+    EXPECT_TRUE(popup->startedBuild());
+    advance(0.17);
+    EXPECT_EQ(map->getChildByName(kVillaBuildSelectName), nullptr);
+    EXPECT_EQ(checks.count, 0) << "the build's sequence goes on with the chain";
+    advance(10);
+    EXPECT_FALSE(room->isBuilding());
+    EXPECT_EQ(checks.count, 1);
+    EXPECT_EQ(builtSteps(0), 6) << "built once";
+    EXPECT_EQ(SceneVilla::getStarCount(), 1);
+}
+
+TEST_F(VillaPopupsTest, ABuildUnderWayKeepsThePopupAndTheGuideWaiting) {
+    storeVilla(0, 0, 9);
+    MainMapScene* map = enterMap();
+    ASSERT_NE(map, nullptr);
+    SceneVilla* room = SceneVilla::instance;
+    ASSERT_NE(room, nullptr);
+    LayerVillaGuide* guide = openGuide(map);
+    ASSERT_NE(guide, nullptr);
+    ASSERT_TRUE(press(guide->markerTarget()));
+    advance(0.8);
+    ASSERT_TRUE(room->startBuild());
+    advance(1.7);
+    ASSERT_TRUE(room->isBuilding());
+    ASSERT_TRUE(map->isTouchable());
+    LayerVillaBuildSelect* popup = openSelect(map);
+    ASSERT_NE(popup, nullptr);
+    popup->onButton(popup->buildButton(), engine::TouchEventType::Ended);
+    guide->onButton(guide->buildTarget(), engine::TouchEventType::Ended);
+    EXPECT_FALSE(popup->isClosing());
+    EXPECT_FALSE(guide->isClosing());
+    advance(0.5);
+    EXPECT_EQ(builtSteps(0), 1);
+    EXPECT_EQ(SceneVilla::getStarCount(), 6);
+}
+
+TEST_F(VillaPopupsTest, TheGuidesBuildTargetBuildsTheFirstPieceWhenTheStarsPay) {
+    struct Case {
+        int stars;
+        bool builds;
+    } cases[] = {{3, true}, {2, false}};
+    for (const Case& c : cases) {
+        storeVilla(0, 0, c.stars);
+        MainMapScene* map = enterMap();
+        ASSERT_NE(map, nullptr);
+        SceneVilla* room = SceneVilla::instance;
+        ASSERT_NE(room, nullptr);
+        LayerVillaGuide* guide = openGuide(map);
+        ASSERT_NE(guide, nullptr);
+        ASSERT_TRUE(press(guide->markerTarget()));
+        EXPECT_TRUE(room->isPanelArmed()) << "the marker target opens the room's panel";
+        advance(0.8);
+        PostCounter checks("check_show_layer");
+        ASSERT_TRUE(press(guide->buildTarget()));
+        EXPECT_FALSE(room->isPanelArmed());
+        EXPECT_EQ(guide->isClosing(), c.builds) << c.stars << " stars";
+        EXPECT_EQ(builtSteps(0), c.builds ? 1 : 0) << c.stars << " stars";
+        EXPECT_EQ(room->isBuilding(), c.builds) << c.stars << " stars";
+        advance(10);
+        EXPECT_EQ(SceneVilla::getStarCount(), c.builds ? 0 : 2) << c.stars << " stars";
+        EXPECT_EQ(checks.count, c.builds ? 1 : 0) << "only the build's sequence posts";
+        EXPECT_EQ(map->getChildByName(kVillaGuideName) == nullptr, c.builds);
+        engine::Director::instance().reset();
+        kept_.clear();
+    }
+}
+
 }  // namespace
