@@ -15,7 +15,6 @@ namespace {
 
 std::string name(int id) { return getNameTableString(id); }
 
-constexpr int kBackgroundId = 1;
 constexpr int kContentId = 3;
 constexpr int kPanelId = 4;
 constexpr int kCloseId = 5;
