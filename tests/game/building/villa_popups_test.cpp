@@ -133,12 +133,15 @@ TEST_F(VillaPopupsTest, ThePopupShowsTheNextPieceTheProgressAndThePrice) {
         store().setInt(numberedKey(LayerVillaBuildSelect::kCollectKeyPrefix, c.villa), c.collected);
         LayerVillaBuildSelect* popup = openSelect(scene());
         ASSERT_NE(popup, nullptr);
-        const std::string what = "villa " + std::to_string(c.villa) + ", " + std::to_string(c.built) + " built";
+        const ::testing::Message what = ::testing::Message() << "villa " << c.villa << ", " << c.built << " built";
         EXPECT_EQ(popup->picture()->getSpriteFrameName(), std::string("reasonable/property/") + c.picture) << what;
         EXPECT_EQ(popup->progressLabel()->getString(), c.progress) << what;
         EXPECT_FLOAT_EQ(popup->progressBar()->getPercent(), c.percent) << what;
         EXPECT_EQ(popup->costLabel()->getString(), c.cost) << what;
-        EXPECT_EQ(popup->title()->getString(), getStringById(292) + " " + std::to_string(c.villa + 1)) << what;
+        std::string title = getStringById(292);
+        title += ' ';
+        title += std::to_string(c.villa + 1);
+        EXPECT_EQ(popup->title()->getString(), title) << what;
         EXPECT_EQ(popup->itemLabel()->getString(), getStringById(293) + " " + c.item) << what;
         EXPECT_EQ(popup->caption()->getString(), getStringById(317)) << what;
         EXPECT_EQ(popup->itemGroup()->isVisible(), c.itemShown) << what;
