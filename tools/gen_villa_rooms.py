@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""Writes the villa's room layouts (assets/layouts/ccf_memb_*.json) and the marker's and build panel's
-timeline files (villa_marker.json, villa_build_panel.json).
+"""Writes the villa's room layouts (assets/layouts/ccf_memb_*.json), the marker's and build panel's
+timeline files (villa_marker.json, villa_build_panel.json) and the tables of marker spots and room
+views in game/building/villa_data.cpp.
 
 Each villa's pieces lie on a grid of its room, one cell a step; the build marker of a step stands on
-that step's piece, so the marker-spot table in game/building/villa_data.cpp is the list of the pieces'
-places. `--tables` prints that table and the room views worked out from it in C++ form; paste them
-there after changing a number here. Run from the repository root: python3 tools/gen_villa_rooms.py
+that step's piece, so the marker-spot table is the list of the pieces' places, and each room view
+brings the next step's marker to the middle of the screen as far as the room's edges allow.
+Run from the repository root: python3 tools/gen_villa_rooms.py
 """
 import json
 import math
@@ -33,6 +34,8 @@ FIXED = {
     # The first views of the wide room look at its top: the stairs and the gallery.
     1: {1: (1230, 1120), 2: (760, 1250), 3: (1230, 1380)},
 }
+# In the first villa piece 13 takes the place of piece 12.
+SAME_PLACE = {0: {13: 12}}
 GRID_COLUMNS = [5, 7, 5, 5, 5]
 OLD_PIECES = [
     [0, 1, 2, 3, 5, 6, 7, 8, 9, 12, 14, 16],
@@ -57,6 +60,7 @@ EXTRA_PARTS = [
 SUB_PIECE_STEPS = [7, 23]
 SUB_PIECE_IDS = [633, 634]
 PET_OFFSET = (-230, -60)
+LAYOUT_LIFT = {4: 50}
 
 
 def names():
@@ -104,9 +108,12 @@ def spots(villa):
         nearest = min(cells, key=lambda c: (c[0] - spot[0]) ** 2 + (c[1] - spot[1]) ** 2)
         cells.remove(nearest)
         out[step] = spot
+    same = SAME_PLACE.get(villa, {})
     free = iter(cells)
     for step in range(n):
-        if out[step] is None:
+        if step in same:
+            out[step] = out[same[step]]
+        elif out[step] is None:
             out[step] = next(free)
     return out + [out[-1]] * (SPOTS_PER_VILLA - n)
 
@@ -234,7 +241,10 @@ def room_layout(villa):
     first = views(villa)[0][2]
     room = {"type": "Panel", "name": name(287), "position": [first[0], first[1]], "size": [w, h],
             "anchor": [0.5, 0.5], "children": children}
-    background = button(name(321), [0, 0], [720, 1440], FRAMES + "room_%d_backdrop.png" % villa, anchor=[0, 0])
+    # The fifth room's layout sits 50 higher on the map; its backdrop still reaches the screen's foot.
+    lift = LAYOUT_LIFT.get(villa, 0)
+    background = button(name(321), [0, -lift], [720, 1440 + lift], FRAMES + "room_%d_backdrop.png" % villa,
+                        anchor=[0, 0])
     return {"version": 1, "root": {"type": "Node", "name": "villaRoom", "children": [background, room]}}
 
 
@@ -266,25 +276,50 @@ def write(file_name, data):
         f.write("\n")
 
 
-def print_tables():
-    print("// Marker spots, 29 a villa.")
-    for v in range(len(VILLAS)):
-        row = ", ".join("{%d, %d}" % s for s in spots(v))
-        print("    {{%s}}," % row)
-    print("// Room views: villa, first and last steps done, room x, y, y on a tall screen, pet x, y.")
-    for v in range(len(VILLAS)):
-        for first, last, view, pet in views(v):
-            print("    {%d, %d, %d, %d, %d, %d, %d, %d}," % (v, first, last, view[0], view[1], view[2], pet[0], pet[1]))
+TABLES = "game/building/villa_data.cpp"
+SPOTS_OPENER = "kMarkerSpots[kVillas][kMarkerSpotsPerVilla] = {\n"
+VIEWS_OPENER = "const ViewRow kViews[] = {\n"
+
+
+def spot_rows(villa):
+    items = ["{%d, %d}" % s for s in spots(villa)]
+    lines, line = [], "    {"
+    for k, item in enumerate(items):
+        item += ", " if k < len(items) - 1 else ""
+        if len(line) + len(item) > 112:
+            lines.append(line.rstrip())
+            line = "     "
+        line += item
+    lines.append(line + "},")
+    return lines
+
+
+def view_rows(villa):
+    return ["    {%d, %d, %d, %d, %d, %d, %d, %d}," % (villa, first, last, view[0], view[1], view[2], pet[0], pet[1])
+            for first, last, view, pet in views(villa)]
+
+
+def replace_block(source, opener, rows):
+    start = source.index(opener) + len(opener)
+    end = source.index("\n};", start)
+    return source[:start] + "\n".join(rows) + source[end:]
+
+
+def write_tables():
+    with open(TABLES, encoding="utf-8") as f:
+        source = f.read()
+    source = replace_block(source, SPOTS_OPENER, [r for v in range(len(VILLAS)) for r in spot_rows(v)])
+    source = replace_block(source, VIEWS_OPENER, [r for v in range(len(VILLAS)) for r in view_rows(v)])
+    with open(TABLES, "w", encoding="utf-8") as f:
+        f.write(source)
 
 
 def main():
-    if "--tables" in sys.argv:
-        print_tables()
-        return
     for v in range(len(VILLAS)):
         write(VILLAS[v][2] + ".json", room_layout(v))
     write(name(625)[len("layouts/"):], marker_timeline())
     write(name(626)[len("layouts/"):], panel_timeline())
+    write_tables()
 
 
 if __name__ == "__main__":

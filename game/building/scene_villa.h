@@ -187,6 +187,7 @@ public:
     // The villa's extra part of that name id, or null.
     engine::Node* extraPart(int nameId) const;
     engine::Timeline* panelTimeline() const { return panelTimeline_.get(); }
+    engine::Timeline* markerTimeline() const { return markerTimeline_.get(); }
     // Villa 0's sub-piece of that name id inside piece step, or null.
     engine::Node* subPiece(int step, int nameId) const;
     // The marker's small picture of step, or null.

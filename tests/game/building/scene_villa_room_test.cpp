@@ -2,13 +2,17 @@
 #include <string>
 
 #include "engine/layout.h"
+#include "engine/notification_center.h"
 #include "engine/settings_store.h"
 #include "engine/touch.h"
 #include "game/building/scene_villa.h"
 #include "game/building/villa_data.h"
+#include "game/map/main_map_scene.h"
 #include "game/services/display_helpers.h"
 #include "game/services/stored_settings.h"
+#include "game/services/text_formatter.h"
 #include "tests/support/fixture.h"
+#include "tests/support/map_test_support.h"
 
 class SceneVillaTest : public tilecore::testing::EngineTest {
 protected:
@@ -95,7 +99,8 @@ TEST_F(SceneVillaTest, EntryShowsWhatIsBuilt) {
 }
 
 // Only the villa's own picture group shows in the marker; the cost label shows the villa's price; the
-// finger shows for a player past the first build who can pay for more than two pieces.
+// finger shows for a player past the first build who can pay for more than two pieces. The marker
+// pulses in a loop from the start; the panel stands closed at its first frame.
 TEST_F(SceneVillaTest, MarkerPicturesCostAndFinger) {
     struct Case {
         int villa;
@@ -113,8 +118,16 @@ TEST_F(SceneVillaTest, MarkerPicturesCostAndFinger) {
         SceneVilla::setStarCount(c.stars);
         store().setBool(SceneVilla::kFirstClearKey, c.firstClear);
         SceneVilla* room = enter(c.villa, 2);
+        frame();
+        ASSERT_NE(room->markerTimeline(), nullptr);
+        EXPECT_TRUE(room->markerTimeline()->isPlaying());
+        EXPECT_TRUE(room->markerTimeline()->isLooping());
+        EXPECT_EQ(room->markerTimeline()->getEndFrame(), 130);
+        ASSERT_NE(room->panelTimeline(), nullptr);
+        EXPECT_EQ(room->panelTimeline()->getCurrentFrame(), 0);
+        EXPECT_FALSE(room->panelButton()->isVisible());
         for (int k = 1; k <= 5; ++k) {
-            engine::Node* group = room->markerButton()->getChildByName("node_guide_" + std::to_string(k));
+            engine::Node* group = room->markerButton()->getChildByName(TextFormatter::numbered("node_guide_", k));
             ASSERT_NE(group, nullptr);
             EXPECT_EQ(group->isVisible(), k - 1 == c.villa) << k;
         }
@@ -139,6 +152,7 @@ TEST_F(SceneVillaTest, FirstVillaReplacedPieceAndSubPieces) {
         SceneVilla* room = enter(0, c.steps);
         EXPECT_EQ(shown(room->piece(12)), c.piece12);
         EXPECT_EQ(shown(room->piece(13)), c.steps > 13);
+        EXPECT_TRUE(near(room->piece(13)->getPosition(), room->piece(12)->getPosition()));
         for (int step : villa::kSubPieceSteps) {
             for (int id : villa::kSubPieceIds) EXPECT_EQ(shown(room->subPiece(step, id)), c.subPieces) << step << "/" << id;
         }
@@ -349,7 +363,50 @@ TEST_F(SceneVillaTest, BadStoredValuesAndRemoval) {
     EXPECT_TRUE(room->isComplete());
     EXPECT_FALSE(shown(room->marker()));
     EXPECT_EQ(SceneVilla::instance, room);
+    EXPECT_TRUE(engine::NotificationCenter::instance().isObserving(room, "show_villa_view"));
     room->removeFromParent();
+    EXPECT_FALSE(engine::NotificationCenter::instance().isObserving(room, "show_villa_view"));
     advance(0.1);
+    EXPECT_EQ(SceneVilla::instance, nullptr);
+}
+
+// A room whose layout cannot be read leaves the map without a background, and nothing stored changes.
+TEST_F(SceneVillaTest, BrokenRoomLayoutLeavesAnEmptyRoom) {
+    writeAsset("layouts/ccf_memb_wear.json", "{\"version\": 1, \"root\": ");
+    engine::Layout::setStrict(false);
+    SceneVilla* room = enter(2, 3);
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(SceneVilla::instance, room);
+    EXPECT_EQ(room->root(), nullptr);
+    EXPECT_EQ(room->piece(0), nullptr);
+    room->refreshStepMarker();
+    room->moveRoomToStep(2);
+    drag(room, {30, 30});
+    advance(1);
+    EXPECT_EQ(room->stepsDone(), 3);
+    EXPECT_EQ(store().getInt(numberedKey(SceneVilla::kFurnitureKeyPrefix, 2)), 3);
+}
+
+// The map builds the room of the highest unlocked villa behind its controls, at the view of its steps;
+// after the fifth villa it builds none.
+TEST_F(SceneVillaTest, TheMapShowsTheRoomOfItsVilla) {
+    tilecore::testing::keepOnlyChainSteps({});
+    store().setInt(SceneVilla::kMaxPetKey, 1);
+    store().setInt(numberedKey(SceneVilla::kFurnitureKeyPrefix, 1), 2);
+    MainMapScene* map = tilecore::testing::runMap(kEnterAfterStartUp);
+    advance(1);
+    SceneVilla* room = SceneVilla::instance;
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(room->getParent(), map);
+    EXPECT_EQ(room->getLocalZOrder(), -2);
+    EXPECT_EQ(room->villa(), 1);
+    EXPECT_EQ(store().getInt(SceneVilla::kPetIndexKey), 1);
+    ASSERT_NE(room->root(), nullptr);
+    EXPECT_TRUE(near(room->room()->getPosition(), {800, 488}));
+    EXPECT_TRUE(near(room->marker()->getPosition(), villa::markerSpot(1, 2)));
+
+    store().setBool(numberedKey(SceneVilla::kCompleteKeyPrefix, 4), true);
+    tilecore::testing::runMap(kEnterAfterStartUp);
+    advance(1);
     EXPECT_EQ(SceneVilla::instance, nullptr);
 }
