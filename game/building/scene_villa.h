@@ -215,11 +215,8 @@ private:
     void onStarLanded(engine::Vec2 end);
     void refreshStarCounter();
     void finishBuild();
-    // The pet (scene_villa_pet.cpp): made in the pet button with its speech bubble; its share of the
-    // map's touches. True when the touch is the pet's.
-    void createPet();
+    // The pet's share of the map's touches (scene_villa_pet.cpp). True when the touch is the pet's.
     bool petTouchBegan(engine::Vec2 point);
-    bool dragPet(const engine::Touch& touch);
     void petTouchEnded();
 
     int villa_ = 0;

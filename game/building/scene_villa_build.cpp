@@ -53,6 +53,7 @@ constexpr int kTipTimelineTag = 6860;
 constexpr int kTipFrames = 120;
 constexpr int kTipTextLines = 3;
 constexpr const char* kTipReleaseKey = "villa_tip_release";
+constexpr const char* kBuildReleaseKey = "villa_build_release";
 
 engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
 
@@ -309,7 +310,11 @@ void SceneVilla::playBuildSequence() {
         finishBuild();
         return;
     }
-    if (map) map->setTouchable(false);
+    if (map) {
+        map->setTouchable(false);
+        // The map's own timer gives its touches back, so a room that goes early never leaves it blocked.
+        map->scheduleOnce([map](float) { map->setTouchable(true); }, kBuildBlockSeconds, kBuildReleaseKey);
+    }
 
     auto* counter = map ? dynamic_cast<NodeVillaStars*>(map->getChildByName(name(NodeVillaStars::kNodeNameId)))
                         : nullptr;
@@ -347,17 +352,16 @@ void SceneVilla::playBuildSequence() {
 
     const int c = stepsDone_;
     const float glideWait = villa_ == 0 && (c == 8 || c == 15 || c == 24) ? kLongGlideWait : kGlideWait;
-    engine::Ref<MainMapScene> keepMap(map);
     stars_.front()->runAction(engine::Sequence::create({
         engine::DelayTime::create(kMarkerHideAt),
         engine::CallFunc::create([this] {
             if (marker_) marker_->setVisible(false);
         }),
         engine::DelayTime::create(kBuildBlockSeconds - kMarkerHideAt),
-        engine::CallFunc::create([this, keepMap, end] {
-            if (!keepMap) return;
-            keepMap->setTouchable(true);
-            if (auto* icon = dynamic_cast<VillaIcon*>(keepMap->controllerOf(MainMapScene::kBuildButtonId)))
+        engine::CallFunc::create([this, end] {
+            MainMapScene* host = hostMap(this);
+            if (!host) return;
+            if (auto* icon = dynamic_cast<VillaIcon*>(host->controllerOf(MainMapScene::kBuildButtonId)))
                 icon->collectStars(end);
         }),
         engine::DelayTime::create(kPieceAt - kBuildBlockSeconds),

@@ -17,11 +17,6 @@
 
 namespace {
 
-constexpr const char* kPetSkeleton = "los_land/los_third_party/panda_pet.skel";
-constexpr const char* kPetAtlas = "los_land/los_third_party/panda_pet.atlas";
-constexpr engine::Vec2 kPetInButton = {65, 166};
-constexpr engine::Vec2 kSpeechAt = {270, 270};
-constexpr int kSpeechZ = 20;
 constexpr int kSpeechFrames = 220;
 constexpr float kSpeechSeconds = 3.8333333f;
 constexpr const char* kSpeechKey = "pet_speech_done";
@@ -34,8 +29,6 @@ constexpr float kSmileSeconds = 1.333333f;
 constexpr int kReactionTag = 1040;
 // The pet's hit box about its button's place.
 constexpr float kHitLeft = 65, kHitBelow = 100, kHitWidth = 130, kHitHeight = 200;
-// Where the pet may be dragged: the second villa is wider.
-constexpr float kMinY = 30, kMaxY = 1610;
 
 // Lines that wrap onto two lines and are fitted into the bubble.
 bool isLongLine(int k) {
@@ -44,33 +37,6 @@ bool isLongLine(int k) {
 }
 
 }  // namespace
-
-void SceneVilla::createPet() {
-    if (!petButton_) {
-        TC_WARN("villa: the room has no pet button; the pet is left out");
-        return;
-    }
-    petButton_->setScale(1.0f);
-    pet_ = engine::SkeletonAnimation::create(kPetSkeleton, kPetAtlas, 1.0f);
-    if (pet_) {
-        pet_->setPosition(kPetInButton);
-        petButton_->addChild(pet_);
-    }
-    const std::string bubble = getNameTableString(kSpeechLayoutId);
-    speech_ = engine::Layout::loadNode(bubble);
-    if (speech_) {
-        petButton_->addChild(speech_, kSpeechZ);
-        speech_->setPosition(kSpeechAt);
-        speechTimeline_ = engine::Layout::loadTimeline(bubble);
-        if (speechTimeline_) {
-            speech_->runAction(speechTimeline_.get());
-            speechTimeline_->gotoFrameAndPause(0);
-        }
-    } else {
-        TC_WARN("villa: the pet's speech bubble \"%s\" could not be made", bubble.c_str());
-    }
-    playPetIdle();
-}
 
 void SceneVilla::playPetIdle() {
     idleTimer_ = 0;
@@ -111,17 +77,6 @@ bool SceneVilla::petTouchBegan(engine::Vec2 point) {
     });
     back->setTag(kReactionTag);
     petButton_->runAction(back);
-    return true;
-}
-
-bool SceneVilla::dragPet(const engine::Touch& touch) {
-    if (!petDragging_ || !petButton_) return false;
-    const float minX = villa_ == 1 ? -450.0f : -50.0f;
-    const float maxX = villa_ == 1 ? 1950.0f : 1550.0f;
-    engine::Vec2 p = petButton_->getPosition() + (touch.location - touch.previousLocation);
-    p.x = std::clamp(p.x, minX, maxX);
-    p.y = std::clamp(p.y, kMinY, kMaxY);
-    petButton_->setPosition(p);
     return true;
 }
 

@@ -286,7 +286,7 @@ void SceneVilla::openBuildPopup() {
     openVillaBuildSelect(getParent());
 }
 
-void SceneVilla::onTouchBegan(engine::Vec2) {}
+void SceneVilla::onTouchBegan(engine::Vec2 point) { petTouchBegan(point); }
 
 void SceneVilla::onTouchMoved(const engine::Touch& touch) {
     if (!isShow || !room_) return;
@@ -298,7 +298,7 @@ void SceneVilla::onTouchMoved(const engine::Touch& touch) {
     panRoom(delta);
 }
 
-void SceneVilla::onTouchEnded(engine::Vec2) {}
+void SceneVilla::onTouchEnded(engine::Vec2) { petTouchEnded(); }
 
 void SceneVilla::panRoom(engine::Vec2 delta) {
     const engine::Size size = villa::roomSpec(villa_).size;
