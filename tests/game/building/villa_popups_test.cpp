@@ -311,8 +311,19 @@ TEST_F(VillaPopupsTest, TheMarkerTargetPointsAtTheBuildButtonAndBlocksTheMapBrie
     storeVilla(0, 0, 3);
     MainMapScene* map = enterMap();
     ASSERT_NE(map, nullptr);
+    SceneVilla* room = SceneVilla::instance;
+    ASSERT_NE(room, nullptr);
     LayerVillaGuide* guide = openGuide(map);
     ASSERT_NE(guide, nullptr);
+    // The target and the finger lie over the room's marker, then over the panel's build button.
+    auto expectOver = [](engine::Node* node, engine::Node* over, const char* what) {
+        const engine::Vec2 a = node->worldPosition(), b = over->worldPosition();
+        EXPECT_NEAR(a.x, b.x, 10) << what;
+        EXPECT_NEAR(a.y, b.y, 10) << what;
+    };
+    expectOver(guide->markerTarget(), room->markerButton(), "marker target");
+    ASSERT_NE(guide->finger(), nullptr);
+    expectOver(guide->finger(), room->markerButton(), "finger at the marker");
     ASSERT_TRUE(press(guide->markerTarget()));
     EXPECT_EQ(guide->step(), 2);
     EXPECT_EQ(guide->label()->getString(), getStringById(238));
@@ -322,6 +333,8 @@ TEST_F(VillaPopupsTest, TheMarkerTargetPointsAtTheBuildButtonAndBlocksTheMapBrie
     EXPECT_FALSE(map->isTouchable());
     EXPECT_TRUE(guide->buildTarget()->isVisible());
     EXPECT_FALSE(guide->markerTarget()->isVisible());
+    expectOver(guide->buildTarget(), room->buildButton(), "build target");
+    expectOver(guide->finger(), room->buildButton(), "finger at the build button");
     advance(0.1);
     EXPECT_TRUE(map->isTouchable());
 }
