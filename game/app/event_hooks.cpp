@@ -1,5 +1,6 @@
 #include "game/app/event_hooks.h"
 
+#include "game/building/villa_screens.h"
 #include "game/dice_events/dice_activities.h"
 #include "game/dice_events/dice_board_layer.h"
 #include "game/dice_events/dice_board_popup.h"
@@ -182,6 +183,7 @@ void registerEventHooks() {
     registerJackpotChainStep();
     registerFarmPassMapEntries();
     registerRatePromptChainStep();
+    registerVillaChainSteps();
     registerDoubleRewardVideoChainStep();
     registerWonderDealsMapIcon();
     registerWonderDealsMapEntries();

@@ -72,9 +72,10 @@ TEST_F(EndToEndTest, AFirstStartPlaysThroughLevelSevenByTouches) {
     EXPECT_EQ(CoinWallet::balance(), CoinWallet::kStartBalance + 7 * 100 + levelCoins + LayerDailyReward::coinsOfDay(0));
     EXPECT_TRUE(LayerDailyReward::isClaimedToday());
     EXPECT_EQ(LevelChestIcon::count(), 7);
-    // Three villa stars for each won level, less the first villa's pieces the player built with them.
-    EXPECT_GT(SceneVilla::builtSteps(0), 0);
-    EXPECT_EQ(SceneVilla::getStarCount() + SceneVilla::stepCost(0) * SceneVilla::builtSteps(0), 21);
+    // Three stars a won level; the player spends them on the first villa's pieces.
+    const int built = SceneVilla::builtSteps(0);
+    EXPECT_GT(built, 0);
+    EXPECT_EQ(SceneVilla::getStarCount() + built * SceneVilla::stepCost(0), 21);
     // Stars fly into the chest on the map only: after levels 5, 6 and 7.
     EXPECT_EQ(StarChestIcon::count(), 9);
     EXPECT_EQ(engine::SettingsStore::instance().getInt("start_times", 0), 1);
