@@ -8,11 +8,7 @@
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/widgets.h"
-#include "game/building/layer_build_not_enough.h"
-#include "game/building/layer_villa_build_select.h"
-#include "game/building/layer_villa_guide.h"
 #include "game/building/scene_villa.h"
-#include "game/building/villa_screens.h"
 #include "game/inventory/item_booster_button.h"
 #include "game/inventory/item_inventory.h"
 #include "game/inventory/layer_chest_open.h"
@@ -451,34 +447,7 @@ bool GamePlayer::onMapPopups(engine::Scene& map) {
         wait(30);
         return true;
     }
-    // The villa's guide is followed to its build, and the next piece bought whenever the stars pay.
-    if (auto* guide = dynamic_cast<LayerVillaGuide*>(map.getChildByName(kVillaGuideName)); guide && !guide->isClosing()) {
-        if (static_cast<MainMapScene&>(map).isTouchable()) {
-            if (guide->step() == 1)
-                tapNode(guide->markerTarget());
-            else if (SceneVilla::getStarCount() >= SceneVilla::buildCost() && tapNode(guide->buildTarget()))
-                TC_INFO("player: builds the first piece through the guide");
-            else
-                tapNode(guide->skipButton());
-        }
-        wait(30);
-        return true;
-    }
-    if (auto* select = dynamic_cast<LayerVillaBuildSelect*>(map.getChildByName(kVillaBuildSelectName));
-        select && !select->isClosing()) {
-        if (select->itemGroup()->isVisible() && SceneVilla::getStarCount() >= SceneVilla::buildCost() &&
-            tapNode(select->buildButton()))
-            TC_INFO("player: builds piece %d of villa %d from the popup", select->stepsDone() + 1, select->villa());
-        else
-            tapNode(select->closeButton());
-        wait(30);
-        return true;
-    }
-    if (auto* notEnough = dynamic_cast<LayerBuildNotEnough*>(map.getChildByName(kBuildNotEnoughName)); notEnough && !notEnough->isClosing()) {
-        tapNode(notEnough->closeButton());
-        wait(30);
-        return true;
-    }
+    if (onVillaPopups(map)) return true;
     if (auto* prompt = dynamic_cast<LayerRatePrompt*>(map.getChildByName(LayerRatePrompt::kNodeName))) {
         if (!prompt->isClosing() && tapNode(prompt->laterButton())) TC_INFO("player: rates the game later");
         wait(30);

@@ -117,6 +117,7 @@ private:
     bool onJigsaw(engine::Scene& map);
     // The villa: builds while the stars pay, and the pet (game_player_villa.cpp).
     bool onVilla(engine::Scene& map);
+    bool onVillaPopups(engine::Scene& map);
     bool villaBuildDue() const;
     // The jackpot drop: its icon on the map and its own scene (game_player_jackpot.cpp).
     bool onJackpotIcon(engine::Scene& map);

@@ -6,7 +6,11 @@
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/widgets.h"
+#include "game/building/layer_build_not_enough.h"
+#include "game/building/layer_villa_build_select.h"
+#include "game/building/layer_villa_guide.h"
 #include "game/building/scene_villa.h"
+#include "game/building/villa_screens.h"
 #include "game/map/main_map_scene.h"
 
 namespace {
@@ -16,6 +20,38 @@ constexpr int kVillaTriesPerVisit = 6;
 constexpr int kPetPercent = 15;
 
 }  // namespace
+
+// The guide is followed to its build, and the popup's piece bought whenever the stars pay.
+bool GamePlayer::onVillaPopups(engine::Scene& map) {
+    if (auto* guide = dynamic_cast<LayerVillaGuide*>(map.getChildByName(kVillaGuideName)); guide && !guide->isClosing()) {
+        if (static_cast<MainMapScene&>(map).isTouchable()) {
+            if (guide->step() == 1)
+                tapNode(guide->markerTarget());
+            else if (SceneVilla::getStarCount() >= SceneVilla::buildCost() && tapNode(guide->buildTarget()))
+                TC_INFO("player: builds the first piece through the guide");
+            else
+                tapNode(guide->skipButton());
+        }
+        wait(30);
+        return true;
+    }
+    if (auto* select = dynamic_cast<LayerVillaBuildSelect*>(map.getChildByName(kVillaBuildSelectName));
+        select && !select->isClosing()) {
+        if (select->itemGroup()->isVisible() && SceneVilla::getStarCount() >= SceneVilla::buildCost() &&
+            tapNode(select->buildButton()))
+            TC_INFO("player: builds piece %d of villa %d from the popup", select->stepsDone() + 1, select->villa());
+        else
+            tapNode(select->closeButton());
+        wait(30);
+        return true;
+    }
+    if (auto* notEnough = dynamic_cast<LayerBuildNotEnough*>(map.getChildByName(kBuildNotEnoughName)); notEnough && !notEnough->isClosing()) {
+        tapNode(notEnough->closeButton());
+        wait(30);
+        return true;
+    }
+    return false;
+}
 
 bool GamePlayer::villaBuildDue() const {
     const SceneVilla* room = SceneVilla::instance;
