@@ -98,6 +98,16 @@ void SceneBuildIsland::setUnboxGuideDone() {
 
 bool SceneBuildIsland::shouldShowButtonGuide() { return slot(kButtonGuideSlot) < 1 && canBuildItem() > 1; }
 
-void SceneBuildIsland::hidePanels() { TC_DEBUG("island build view: no panels to hide yet"); }
-
-void SceneBuildIsland::showBank() { TC_INFO("island build view: the build bank is not built yet"); }
+// --- placeholders until the record's rules are written
+const std::vector<int>& SceneBuildIsland::buildOrder(int) {
+    static const std::vector<int> none;
+    return none;
+}
+std::string SceneBuildIsland::getHallFrameName(int, int, int) { return ""; }
+void SceneBuildIsland::setCurrentSystemIndex(int) {}
+bool SceneBuildIsland::isItemBuilt(int, int) { return false; }
+int SceneBuildIsland::itemValue(int, int) { return 0; }
+void SceneBuildIsland::setItemValue(int, int, int) {}
+int SceneBuildIsland::itemCost(int, int) { return 0; }
+std::vector<int> SceneBuildIsland::offeredItems() { return {}; }
+int SceneBuildIsland::itemSlot(int, int) { return kFirstIslandItemSlot; }

@@ -1,12 +1,22 @@
 #pragma once
-// The island build view, in its smallest form: the view the main map shows behind its layout when the
-// villa is not shown, and the build record with the rules the map and its guides ask. The view's
-// panels and its bank come with the island build screens.
+// The island build view: once the villas are done, the main map shows an island behind its layout, whose
+// items the player buys with the villa stars and shows in one of three styles. The build record (the
+// current island, each item's value, the two guide flags) and its rules are class statics here
+// (scene_build_island.cpp); the view itself is in scene_build_island_view.cpp.
+#include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/node.h"
 #include "engine/object.h"
+#include "engine/timeline.h"
+#include "engine/widgets.h"
+
+namespace engine {
+class SkeletonAnimation;
+}
+class NodeVillaStars;
 
 class SceneBuildIsland : public engine::Layer {
 public:
@@ -23,6 +33,17 @@ public:
     static constexpr int itemCouns[kIslandCount] = {19, 15};
     // Stars an item costs on each island.
     static constexpr int kItemStars[kIslandCount] = {3, 6};
+    static constexpr std::array<int, 19> buildItemNeedStars{3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3};
+    static constexpr std::array<int, 15> buildItemNeedStars2{6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6};
+    // The order in which the build-select popup offers each island's items.
+    static const std::vector<int>& buildOrder(int island);
+    static constexpr int kStyles = 3;
+    // An item's value: 0 not built, 1..3 built in style value - 1.
+    static constexpr int kMaxItemValue = 3;
+    // The name ids of the view's layout, panels and buttons.
+    static constexpr const char* kLayoutFile = "to/care_unless.csb";
+    static constexpr const char* kSelectName = "LayerBuildSelect";
+    static constexpr const char* kRewardName = "LayerBuildReward";
 
     // The build record, loaded on first use and written back whole after every change.
     static inline std::vector<int32_t> configs;
@@ -41,14 +62,78 @@ public:
     // The build button's guide is due: not shown yet and more than one build can be paid for now.
     static bool shouldShowButtonGuide();
     static void resetStatics() { configs.clear(); }
+    // The style picture of an item ("to/french/..."), or "" for any other island, item or style.
+    static std::string getHallFrameName(int island, int item, int style);
+    static void setCurrentSystemIndex(int island);
+    static bool isItemBuilt(int island, int item);
+    // The item's value read within 0..3; 0 for an unknown island or item.
+    static int itemValue(int island, int item);
+    // Stores the value (0..3) and saves the record.
+    static void setItemValue(int island, int item, int value);
+    // The stars the item costs on its island; 0 for an unknown one.
+    static int itemCost(int island, int item);
+    // Up to three unbuilt items of the current island in its offer order; while item 3 of the first
+    // island is not built, only that one.
+    static std::vector<int> offeredItems();
+    // The build mode has no time window.
+    static int secondsLeft() { return -1; }
+    static void resetProgress() {}
 
     static SceneBuildIsland* create() { return engine::makeObject<SceneBuildIsland>(); }
+    bool init() override;
     const char* typeName() const override { return "SceneBuildIsland"; }
+    // The build panels slide in (and the build-edit guide shows once).
+    void showBank();
     // The map hides the view's panels when it comes back from the build mode.
     void hidePanels();
-    // The map opens the build bank from its build button.
-    void showBank();
+    void showFixStyle();
+    void refresh();
+    void onButton(engine::Widget* widget, engine::TouchEventType type);
+    // The build-select popup's purchase step: the item it paid for (stored as built, value 1, in the
+    // payment's frame) is handed over for its style: selected, style 0, the style panel in. Confirm
+    // acts once for each item handed over.
+    void takeBoughtItem(int item);
+
+    // --- what the popups, tests and the scripted player look at
+    int island() const { return island_; }
+    int selectedItem() const { return selectedItem_; }
+    int chosenStyle() const { return chosenStyle_; }
+    // An item handed over and not yet confirmed.
+    bool awaitsConfirm() const { return handedOver_; }
+    // The island-complete sequence runs (from the confirm of the last item until the reward popup).
+    bool isCompleting() const { return completing_; }
+    engine::Button* backButton() const { return backButton_; }
+    engine::Button* buildButton() const { return buildButton_; }
+    engine::Button* confirmButton(int i) const { return i >= 0 && i < 2 ? confirmButtons_[i] : nullptr; }
+    engine::Button* styleButton(int i) const { return i >= 0 && i < kStyles ? styleButtons_[i] : nullptr; }
+    engine::Node* panelA() const { return panelA_; }
+    engine::Node* panelB() const { return panelB_; }
+    engine::Node* stylePanel() const { return stylePanel_; }
+    engine::Node* itemContainer() const { return itemContainer_; }
+    engine::SkeletonAnimation* itemNode(int item) const;
 
 private:
     static int32_t& slot(int index);
+    static int itemSlot(int island, int item);
+
+    int island_ = 0;
+    int selectedItem_ = -1;
+    int chosenStyle_ = 0;
+    bool handedOver_ = false;
+    bool completing_ = false;
+    engine::Node* root_ = nullptr;
+    engine::Ref<engine::Timeline> timeline_;
+    engine::Node* panelA_ = nullptr;
+    engine::Node* panelB_ = nullptr;
+    engine::Node* stylePanel_ = nullptr;
+    engine::Ref<engine::Timeline> panelATimeline_, panelBTimeline_, styleTimeline_;
+    engine::Node* itemContainer_ = nullptr;
+    std::vector<engine::SkeletonAnimation*> itemNodes_;
+    engine::Button* backButton_ = nullptr;
+    engine::Button* buildButton_ = nullptr;
+    engine::Node* badge_ = nullptr;
+    engine::Text* badgeLabel_ = nullptr;
+    std::array<engine::Button*, 2> confirmButtons_{};
+    std::array<engine::Button*, kStyles> styleButtons_{};
+    NodeVillaStars* stars_ = nullptr;
 };
