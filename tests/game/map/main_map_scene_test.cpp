@@ -599,7 +599,7 @@ TEST_F(MainMapTest, TheBuildButtonOpensTheBankView) {
     EXPECT_EQ(timesPlayed("aad_far_if"), 1);
     EXPECT_EQ(map->timeline()->getStartFrame(), 0);
     EXPECT_EQ(map->timeline()->getEndFrame(), 20);
-    EXPECT_TRUE(engine::Log::contains("the build bank is not built yet"));
+    ASSERT_NE(map->buildIsland(), nullptr);
 
     // Back from the build mode a new build button takes the node; at level 7 nothing else opens.
     map->showVillaView();
