@@ -230,8 +230,20 @@ void SkeletonAnimation::loadDescriptor() {
                     printable(a->string).c_str());
             continue;
         }
+        // A name listed twice keeps its first place and takes the later duration.
+        if (durations_.count(a->string)) {
+            TC_WARN("skeleton descriptor '%s': animation '%s' is listed twice", printable(name).c_str(),
+                    printable(a->string).c_str());
+        } else {
+            order_.push_back(a->string);
+        }
         durations_[a->string] = static_cast<float>(a->valuedouble);
     }
+}
+
+std::string SkeletonAnimation::getAnimationName(int index) const {
+    if (index < 0 || index >= getAnimationCount()) return "";
+    return order_[static_cast<std::size_t>(index)];
 }
 
 float SkeletonAnimation::getAnimationDuration(const std::string& name) const {

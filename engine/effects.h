@@ -139,7 +139,8 @@ private:
 };
 
 // A skeleton animation. Animations and their durations come from the descriptor next to the skeleton file
-// (the same name with the extension ".json"): {"animations": {"name": seconds, ...}}. Tracks play
+// (the same name with the extension ".json"): {"animations": {"name": seconds, ...}}, kept in the
+// descriptor's order so that a screen can ask for "the animation of index k". Tracks play
 // independently; a completion listener hears the end of a non-looping animation and the end of every
 // cycle of a looping one.
 class SkeletonAnimation : public Node {
@@ -167,6 +168,11 @@ public:
     // 0 when unknown.
     float getAnimationDuration(const std::string& name) const;
     const std::map<std::string, float>& getAnimations() const { return durations_; }
+    // The animation names in the descriptor's order.
+    const std::vector<std::string>& getAnimationNames() const { return order_; }
+    int getAnimationCount() const { return static_cast<int>(order_.size()); }
+    // The name of the animation at that place in the descriptor; "" outside.
+    std::string getAnimationName(int index) const;
 
     // Starts the animation on the track at once, dropping what was queued there. An unknown name is
     // refused with a warning.
@@ -217,6 +223,7 @@ private:
     std::string atlas_;
     float scale_ = 1;
     std::map<std::string, float> durations_;
+    std::vector<std::string> order_;
     std::map<int, Track> tracks_;
     float timeScale_ = 1;
     CompleteListener listener_;

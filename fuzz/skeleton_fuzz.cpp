@@ -26,6 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int completions = 0;
     skeleton->setCompleteListener([&](int, const std::string&) { ++completions; });
 
+    // The ordered list holds each known name once, and the look-up by index answers it.
+    FUZZ_TRAP_IF(skeleton->getAnimationNames().size() != skeleton->getAnimations().size());
+    for (int i = 0; i < skeleton->getAnimationCount(); ++i)
+        FUZZ_TRAP_IF(!skeleton->hasAnimation(skeleton->getAnimationName(i)));
+    FUZZ_TRAP_IF(!skeleton->getAnimationName(skeleton->getAnimationCount()).empty());
+    FUZZ_TRAP_IF(!skeleton->getAnimationName(-1).empty());
+
     int track = 0;
     for (const auto& [name, seconds] : skeleton->getAnimations()) {
         FUZZ_TRAP_IF(!(seconds >= 0));

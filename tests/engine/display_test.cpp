@@ -369,6 +369,36 @@ TEST_F(SkeletonTest, ReadsDurationsAndSkipsBadEntries) {
     EXPECT_FLOAT_EQ(s->getSkeletonScale(), 0.5f);
 }
 
+// A screen plays "the animation of index k": the descriptor's order, not the names' sort order.
+TEST_F(SkeletonTest, AnimationsKeepTheDescriptorsOrder) {
+    write("anim/sta.json",
+          R"({"animations": {"sta_c": 0.5, "bad": "x", "sta_a": 1.5, "sta_b": 2, "sta_a": 3}})");
+    SkeletonAnimation* s = SkeletonAnimation::create("anim/sta.skel", "anim/sta.atlas");
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->getAnimationCount(), 3);
+    const std::vector<std::string> expected{"sta_c", "sta_a", "sta_b"};
+    EXPECT_EQ(s->getAnimationNames(), expected);
+    struct Case {
+        int index;
+        const char* name;
+    } cases[] = {{0, "sta_c"}, {1, "sta_a"}, {2, "sta_b"}, {3, ""}, {-1, ""}};
+    for (const auto& c : cases) EXPECT_EQ(s->getAnimationName(c.index), c.name) << c.index;
+    // The later duration of a name listed twice counts; the look-up by name is unchanged.
+    EXPECT_FLOAT_EQ(s->getAnimationDuration("sta_a"), 3.0f);
+    EXPECT_TRUE(Log::contains("listed twice", LogLevel::Warning));
+    EXPECT_EQ(s->getAnimations().size(), 3u);
+    scene()->addChild(s);
+    ASSERT_TRUE(s->setAnimation(0, s->getAnimationName(1), false));
+    EXPECT_EQ(s->getCurrentAnimationName(), "sta_a");
+    EXPECT_FALSE(s->setAnimation(0, s->getAnimationName(5), false));
+    EXPECT_EQ(s->getCurrentAnimationName(), "sta_a");
+
+    SkeletonAnimation* bare = SkeletonAnimation::create("anim/none.skel", "");
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(bare->getAnimationCount(), 0);
+    EXPECT_EQ(bare->getAnimationName(0), "");
+}
+
 TEST_F(SkeletonTest, NonLoopingAnimationCompletesAtItsDurationOverTheTimeScale) {
     for (float scale : {1.0f, 2.0f}) {
         done.clear();
