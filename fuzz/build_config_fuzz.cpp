@@ -31,6 +31,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     (void)SceneBuildIsland::shouldShowButtonGuide();
 
+    // Every item value reads within 0..3 and agrees with the built test; nothing past the islands
+    // has a value, a cost or a picture.
+    for (int i = 0; i < SceneBuildIsland::kIslandCount; ++i) {
+        for (int item = -1; item <= SceneBuildIsland::itemCouns[i]; ++item) {
+            const int value = SceneBuildIsland::itemValue(i, item);
+            FUZZ_TRAP_IF(value < 0 || value > SceneBuildIsland::kMaxItemValue);
+            FUZZ_TRAP_IF(SceneBuildIsland::isItemBuilt(i, item) != (value > 0));
+            const bool known = item >= 0 && item < SceneBuildIsland::itemCouns[i];
+            FUZZ_TRAP_IF(!known && (value != 0 || SceneBuildIsland::itemCost(i, item) != 0 ||
+                                    !SceneBuildIsland::getHallFrameName(i, item, 0).empty()));
+        }
+    }
+    // At most three offers, each an unbuilt item of the current island, in its offer order, once.
+    const std::vector<int> offers = SceneBuildIsland::offeredItems();
+    FUZZ_TRAP_IF(offers.size() > 3);
+    const std::vector<int>& order = SceneBuildIsland::buildOrder(island);
+    std::size_t at = 0;
+    for (int item : offers) {
+        FUZZ_TRAP_IF(item < 0 || item >= SceneBuildIsland::itemCouns[island]);
+        FUZZ_TRAP_IF(SceneBuildIsland::isItemBuilt(island, item));
+        while (at < order.size() && order[at] != item) ++at;
+        FUZZ_TRAP_IF(at == order.size());
+        ++at;
+    }
+    // The affordable count never passes the unbuilt items.
+    const int affordable = SceneBuildIsland::canBuildItem();
+    FUZZ_TRAP_IF(affordable > SceneBuildIsland::itemCouns[island] - SceneBuildIsland::getIslandFinishedCount(island));
+
     SceneBuildIsland::saveConfig();
     SceneBuildIsland::resetStatics();
     SceneBuildIsland::loadConfig();
