@@ -115,8 +115,6 @@ bool LayerBuildSelect::init() {
 void LayerBuildSelect::refresh() {
     island_ = SceneBuildIsland::currentIsland();
     offers_ = SceneBuildIsland::offeredItems();
-    // A new player is offered the first item alone, whatever the island.
-    if (!SceneBuildIsland::isItemBuilt(0, 3) && offers_.size() > 1) offers_.resize(1);
     for (int i = 0; i < kSlots; ++i) {
         Slot& s = slots_[static_cast<std::size_t>(i)];
         const bool offered = i < static_cast<int>(offers_.size());

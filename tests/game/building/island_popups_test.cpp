@@ -101,6 +101,7 @@ TEST_F(IslandPopupsTest, TheOffersAndTheProgressFollowTheRecord) {
         ASSERT_NE(popup, nullptr);
         if (c.island == 1) {
             EXPECT_EQ(popup->offers().size(), 3u);
+            for (int item : popup->offers()) EXPECT_FALSE(SceneBuildIsland::isItemBuilt(1, item)) << item;
         } else {
             EXPECT_EQ(popup->offers(), c.offers);
         }
