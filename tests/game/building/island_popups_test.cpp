@@ -14,6 +14,7 @@
 #include "game/building/scene_villa.h"
 #include "game/building/villa_screens.h"
 #include "game/inventory/item_inventory.h"
+#include "game/inventory/node_villa_stars.h"
 #include "game/map/main_map_scene.h"
 #include "game/services/text_service.h"
 #include "tests/support/fixture.h"
@@ -143,6 +144,9 @@ TEST_F(IslandPopupsTest, ABuyPaysAtOnceAndHandsTheItemOverAfterTheLastStar) {
         ASSERT_TRUE(press(popup->buyButton(0)));
         frame();
         EXPECT_EQ(SceneVilla::getStarCount(), 0);
+        auto* counter = dynamic_cast<NodeVillaStars*>(map->getChildByName(getNameTableString(NodeVillaStars::kNodeNameId)));
+        ASSERT_NE(counter, nullptr);
+        EXPECT_EQ(counter->label()->getString(), "0");
         EXPECT_EQ(SceneBuildIsland::itemValue(c.island, item), 1);
         const auto saved = committedSettings();
         ASSERT_TRUE(saved.count(SceneBuildIsland::kConfigKey));
