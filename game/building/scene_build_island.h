@@ -73,7 +73,7 @@ public:
     // The stars the item costs on its island; 0 for an unknown one.
     static int itemCost(int island, int item);
     // Up to three unbuilt items of the current island in its offer order; while item 3 of the first
-    // island is not built, only that one.
+    // island is not built, only the first of them (item 3 itself on the first island).
     static std::vector<int> offeredItems();
     // The build mode has no time window.
     static int secondsLeft() { return -1; }
