@@ -11,6 +11,7 @@
 #include "game/building/scene_build_island.h"
 #include "game/building/scene_villa.h"
 #include "game/inventory/node_villa_stars.h"
+#include "game/map/layer_guide.h"
 #include "game/map/main_map_scene.h"
 #include "tests/support/fixture.h"
 #include "tests/support/map_test_support.h"
@@ -34,12 +35,12 @@ protected:
     }
 
     // The map on the given island, in build mode, its panels in.
-    SceneBuildIsland* enterIsland(int island = 0) {
+    SceneBuildIsland* enterIsland(int island = 0, bool guideSeen = true) {
         store().setBool("complete_pet_4", true);
         SceneBuildIsland::loadConfig();
         SceneBuildIsland::setCurrentSystemIndex(island);
         // The build-edit guide has been shown, so nothing covers the panels.
-        SceneBuildIsland::setUnboxGuideDone();
+        if (guideSeen) SceneBuildIsland::setUnboxGuideDone();
         MainMapScene* map = tilecore::testing::runMap(kEnterAfterStartUp, &kept_);
         advance(0.6);
         if (!map->buildIsland()) ADD_FAILURE() << "no island view";
@@ -122,6 +123,24 @@ TEST_F(IslandViewTest, PanelsMoveByTheirFrames) {
         }
         advance(0.4);
     }
+}
+
+TEST_F(IslandViewTest, TheBuildEditGuideShowsOnceAThirdOfASecondAfterTheBankOpens) {
+    store().setBool("complete_pet_4", true);
+    MainMapScene* map = tilecore::testing::runMap(kEnterAfterStartUp, &kept_);
+    advance(0.6);
+    ASSERT_NE(map->buildIsland(), nullptr);
+    map->showBankView();
+    advance(0.3);
+    EXPECT_FALSE(map->guide()->isVisible());
+    advance(0.05);
+    EXPECT_TRUE(map->guide()->isVisible());
+    EXPECT_TRUE(SceneBuildIsland::isUnboxGuideDone());
+    map->guide()->setVisible(false);
+    map->buildIsland()->hidePanels();
+    map->buildIsland()->showBank();
+    advance(0.4);
+    EXPECT_FALSE(map->guide()->isVisible()) << "it shows once";
 }
 
 TEST_F(IslandViewTest, TheStyleButtonsMoveTheHighlightTheLightAndTheStars) {
