@@ -112,9 +112,10 @@ bool SceneBuildIsland::init() {
     timeline_->gotoFrameAndPause(0);
 
     if (engine::Node* background = engine::Layout::child(root_, name(kBackgroundId))) {
-        engine::Sprite* picture = engine::Sprite::create(kBackgrounds[island_]);
-        picture->setAnchorPoint({0.5f, 0});
-        background->addChild(picture);
+        if (engine::Sprite* picture = engine::Sprite::create(kBackgrounds[island_])) {
+            picture->setAnchorPoint({0.5f, 0});
+            background->addChild(picture);
+        }
     }
 
     auto bindPanel = [this](int panelId, int timelineId, engine::Ref<engine::Timeline>& timeline) {
@@ -269,8 +270,12 @@ void SceneBuildIsland::refresh() {
 }
 
 void SceneBuildIsland::takeBoughtItem(int item) {
-    if (item < 0 || item >= itemCouns[island_] || completing_) {
+    if (item < 0 || item >= itemCouns[island_]) {
         TC_WARN("island view: no item %d on island %d to take", item, island_);
+        return;
+    }
+    if (completing_) {
+        TC_WARN("island view: item %d came while the island completes; it stays as bought", item);
         return;
     }
     // The popup stored it with its payment; a record that lost it gets it back here.
