@@ -13,6 +13,8 @@
 #include "game/inventory/node_villa_stars.h"
 #include "game/map/layer_guide.h"
 #include "game/map/main_map_scene.h"
+#include "game/services/display_helpers.h"
+#include "game/services/text_service.h"
 #include "tests/support/fixture.h"
 #include "tests/support/map_test_support.h"
 #include "tests/support/screen_test_support.h"
@@ -94,6 +96,33 @@ TEST_F(IslandViewTest, ABuiltItemShowsItsStyleAtRest) {
     EXPECT_TRUE(view->itemNode(5)->isVisible());
     EXPECT_EQ(view->itemNode(5)->getCurrentAnimationName(0), "ani_3_stop");
     EXPECT_TRUE(view->itemNode(5)->isLooping(0));
+}
+
+TEST_F(IslandViewTest, EachIslandHasItsBackgroundAndATallScreenRaisesTheTopPanel) {
+    struct Case {
+        int island;
+        bool tall;
+        const char* background;
+    } cases[] = {
+        {0, false, "to/french/boar_healthy.jpg"},
+        {1, true, "to/french/boar_rvalue.jpg"},
+    };
+    float shortY = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.island);
+        setTallScreen(c.tall ? 1 : 0);
+        SceneBuildIsland* view = enterIsland(c.island);
+        engine::Node* holder = view->getChildren().front()->getChildByName(getNameTableString(1020));
+        ASSERT_NE(holder, nullptr);
+        ASSERT_EQ(holder->getChildrenCount(), 1u);
+        auto* picture = dynamic_cast<engine::Sprite*>(holder->getChildren().front());
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->getFileName(), c.background);
+        EXPECT_FLOAT_EQ(picture->getAnchorPoint().y, 0);
+        if (!c.tall) shortY = view->panelB()->getPositionY();
+        else EXPECT_FLOAT_EQ(view->panelB()->getPositionY(), shortY + 160);
+    }
+    setTallScreen(0);
 }
 
 TEST_F(IslandViewTest, PanelsMoveByTheirFrames) {
