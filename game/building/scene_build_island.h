@@ -111,10 +111,28 @@ public:
     engine::Node* stylePanel() const { return stylePanel_; }
     engine::Node* itemContainer() const { return itemContainer_; }
     engine::SkeletonAnimation* itemNode(int item) const;
+    // The item container's "stars" and "smoke" skeletons, or null.
+    engine::SkeletonAnimation* starsNode() const;
+    engine::SkeletonAnimation* smokeNode() const;
+    engine::Node* styleHighlight(int i) const { return i >= 0 && i < kStyles ? styleHighlights_[i] : nullptr; }
+    engine::ImageView* stylePicture(int i) const { return i >= 0 && i < kStyles ? stylePictures_[i] : nullptr; }
+    engine::Node* badge() const { return badge_; }
+    engine::Text* badgeLabel() const { return badgeLabel_; }
+    engine::Timeline* panelATimeline() const { return panelATimeline_.get(); }
+    engine::Timeline* panelBTimeline() const { return panelBTimeline_.get(); }
+    engine::Timeline* styleTimeline() const { return styleTimeline_.get(); }
+    NodeVillaStars* starCounter() const { return stars_; }
 
 private:
     static int32_t& slot(int index);
     static int itemSlot(int island, int item);
+    // The "stars" skeleton of the selected item, playing the chosen style's animation.
+    void showStars();
+    void confirmStyle();
+    // After the build animation of a confirmed style: the stars again, and the build panels back.
+    void finishStyle();
+    void runIslandComplete(float wait);
+    void openReward();
 
     int island_ = 0;
     int selectedItem_ = -1;
@@ -135,5 +153,7 @@ private:
     engine::Text* badgeLabel_ = nullptr;
     std::array<engine::Button*, 2> confirmButtons_{};
     std::array<engine::Button*, kStyles> styleButtons_{};
+    std::array<engine::Node*, kStyles> styleHighlights_{};
+    std::array<engine::ImageView*, kStyles> stylePictures_{};
     NodeVillaStars* stars_ = nullptr;
 };

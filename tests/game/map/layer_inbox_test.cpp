@@ -121,9 +121,11 @@ protected:
 TEST_F(LayerInboxTest, TheInboxListsTheMailsWithTheFirstSelected) {
     storeMails({{3, 20000, false, 2}, {1, 50000, true, 5}, {7, 3000, false, 0}});
     MainMapScene* map = enterMap();
+    // The island view behind the map opens with the same cue.
+    const int before = timesPlayed("aad_int_variable");
     LayerInbox* inbox = openInbox(map);
     ASSERT_NE(inbox, nullptr);
-    EXPECT_EQ(timesPlayed("aad_int_variable"), 2) << "the settings popup's and the inbox's";
+    EXPECT_EQ(timesPlayed("aad_int_variable") - before, 2) << "the settings popup's and the inbox's";
     EXPECT_FALSE(inbox->emptyNotice()->isVisible());
     EXPECT_TRUE(inbox->mailGroup()->isVisible());
     EXPECT_FLOAT_EQ(inbox->list()->getScrollBarWidth(), 0);

@@ -599,7 +599,15 @@ TEST_F(MainMapTest, TheBuildButtonOpensTheBankView) {
     EXPECT_EQ(timesPlayed("aad_far_if"), 1);
     EXPECT_EQ(map->timeline()->getStartFrame(), 0);
     EXPECT_EQ(map->timeline()->getEndFrame(), 20);
-    ASSERT_NE(map->buildIsland(), nullptr);
+    SceneBuildIsland* island = map->buildIsland();
+    ASSERT_NE(island, nullptr);
+    // The island's build panels slide in with the map's frames.
+    advance(0.34);
+    for (engine::Timeline* panel : {island->panelATimeline(), island->panelBTimeline()}) {
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->getCurrentFrame(), 40);
+    }
+    EXPECT_EQ(island->styleTimeline()->getCurrentFrame(), 20) << "the style panel stays out";
 
     // Back from the build mode a new build button takes the node; at level 7 nothing else opens.
     map->showVillaView();
