@@ -164,6 +164,7 @@ void GamePlayer::step() {
             jackpotSeen_ = false;
             villaTries_ = 0;
             villaPetTapped_ = false;
+            islandTries_ = 0;
             journeyClaims_ = 0;
         }
         startDecided_ = false;
@@ -290,6 +291,7 @@ void GamePlayer::onMap(engine::Scene& map) {
     if (onSales(map)) return;
     if (onShopEvents(map)) return;
     if (onVilla(map)) return;
+    if (onIsland(map)) return;
     // An open chest: the first press opens it, the second takes its rewards.
     if (auto* chest = dynamic_cast<LayerChestOpen*>(map.getChildByName(LayerChestOpen::kNodeName))) {
         if (!chest->isTaken() && tapNode(chest->button()))
@@ -322,7 +324,7 @@ void GamePlayer::onMap(engine::Scene& map) {
 
 bool GamePlayer::mapErrands(engine::Node* map) const {
     return fullChest(map) || (wantsFreeCoins_ && !freeCoinsWatched_) || (wantsMail_ && !mailRead_) || tracksWaiting() ||
-           villaBuildDue();
+           villaBuildDue() || islandBuildDue();
 }
 
 bool GamePlayer::onLevelStart(engine::Node* host) {

@@ -118,6 +118,9 @@ private:
     // The villa: builds while the stars pay, and the pet (game_player_villa.cpp).
     bool onVilla(engine::Scene& map);
     bool onVillaPopups(engine::Scene& map);
+    // The island build mode (game_player_island.cpp).
+    bool onIsland(engine::Scene& map);
+    bool islandBuildDue() const;
     bool villaBuildDue() const;
     // The jackpot drop: its icon on the map and its own scene (game_player_jackpot.cpp).
     bool onJackpotIcon(engine::Scene& map);
@@ -206,6 +209,9 @@ private:
     int villaTries_ = 0;
     bool villaBuildRunning_ = false;
     bool villaPetTapped_ = false;
+    // The island's taps of this visit, and whether a style was picked for the item that waits.
+    int islandTries_ = 0;
+    bool islandStylePicked_ = false;
     bool wantsVip_ = false;
     bool vipAsked_ = false;
     // The track screen seen last (held, so that a new one never takes its address) and the claims

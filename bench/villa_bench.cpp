@@ -1,8 +1,10 @@
-// The villa room behind the main map, headless. The map's frame with villa 1's room, idle and during a
-// build's sequence, against the same map's frame once the room is taken away, in the same run; and the
+// The villa room and the island view behind the main map, headless. The map's frame with villa 1's room,
+// idle and during a build's sequence, and with the first island's view (its 19 items built, one of them
+// selected with its "stars", and the smoke of a confirm), idle and across a style change's refresh,
+// each against the same map's frame once the room or the view is taken away, in the same run; and the
 // room's set-up (its layout made, its nodes bound, its pieces shown) against a bare load of the same
-// layout from a cold cache. Reported are the ratios and the build's busiest frame (goal: at most 1 % of
-// a 16.67 ms frame).
+// layout from a cold cache. Reported are the ratios and the busiest frames (goal: at most 1 % of a
+// 16.67 ms frame).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include "bench/bench_support.h"
 #include "engine/engine.h"
 #include "engine/layout.h"
+#include "game/building/scene_build_island.h"
 #include "game/building/scene_villa.h"
 #include "game/building/villa_data.h"
 #include "game/map/main_map_scene.h"
@@ -102,6 +105,49 @@ void BM_VillaMapFrame(benchmark::State& state) {
     state.counters["build_busiest_pct"] = 100 * busiest / (1e6 * kFrame);
 }
 BENCHMARK(BM_VillaMapFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_IslandMapFrame(benchmark::State& state) {
+    double withView = 0, withoutView = 0, styling = 0, busiest = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        freshGame();
+        engine::SettingsStore::instance().setBool(numberedKey(SceneVilla::kCompleteKeyPrefix, 4), true);
+        clearPopupChainSteps();
+        for (int item = 0; item < SceneBuildIsland::itemCouns[0]; ++item) SceneBuildIsland::setItemValue(0, item, 1 + item % 3);
+        MainMapScene* map = runMap();
+        SceneBuildIsland* view = map ? map->buildIsland() : nullptr;
+        if (!view || view->itemNode(0) == nullptr) {
+            state.SkipWithError("the map did not show the island");
+            return;
+        }
+        view->takeBoughtItem(3);
+        withView += timeFrames(kIdleFrames).mean;
+        // A style change: the highlight, the pictures and the "stars" skeleton are redrawn.
+        double most = 0, total = 0;
+        for (int style = 0; style < 3 * 20; ++style) {
+            auto start = Clock::now();
+            view->onButton(view->styleButton(style % 3), engine::TouchEventType::Ended);
+            engine::Director::instance().step(kFrame);
+            const double us = since(start);
+            total += us;
+            most = std::max(most, us);
+        }
+        styling += total / 60;
+        busiest = std::max(busiest, most);
+        map->removeChild(view);
+        engine::ReleasePool::instance().drain();
+        withoutView += timeFrames(kIdleFrames).mean;
+        ++runs;
+    }
+    state.counters["idle_with_view_us"] = withView / runs;
+    state.counters["idle_without_view_us"] = withoutView / runs;
+    state.counters["idle_ratio"] = withView / std::max(withoutView, 1e-9);
+    state.counters["style_frame_us"] = styling / runs;
+    state.counters["style_ratio"] = styling / std::max(withoutView, 1e-9);
+    state.counters["style_busiest_us"] = busiest;
+    state.counters["style_busiest_pct"] = 100 * busiest / (1e6 * kFrame);
+}
+BENCHMARK(BM_IslandMapFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_VillaRoomSetUp(benchmark::State& state) {
     double loadUs = 0, setUpUs = 0;

@@ -100,6 +100,8 @@ public:
     int chosenStyle() const { return chosenStyle_; }
     // An item handed over and not yet confirmed.
     bool awaitsConfirm() const { return handedOver_; }
+    // The build panels are in (from showBank until they go out again).
+    bool isBankShown() const { return bankShown_; }
     // The island-complete sequence runs (from the confirm of the last item until the reward popup).
     bool isCompleting() const { return completing_; }
     engine::Button* backButton() const { return backButton_; }
@@ -139,6 +141,7 @@ private:
     int chosenStyle_ = 0;
     bool handedOver_ = false;
     bool completing_ = false;
+    bool bankShown_ = false;
     engine::Node* root_ = nullptr;
     engine::Ref<engine::Timeline> timeline_;
     engine::Node* panelA_ = nullptr;

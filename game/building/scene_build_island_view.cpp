@@ -205,6 +205,7 @@ engine::SkeletonAnimation* SceneBuildIsland::smokeNode() const {
 }
 
 void SceneBuildIsland::showBank() {
+    bankShown_ = true;
     playPanel(panelBTimeline_.get(), kRestFrame, kInTo);
     playPanel(panelATimeline_.get(), kRestFrame, kInTo);
     runAfterDelay(
@@ -216,6 +217,7 @@ void SceneBuildIsland::showBank() {
 }
 
 void SceneBuildIsland::hidePanels() {
+    bankShown_ = false;
     playPanel(panelBTimeline_.get(), kOutFrom, kRestFrame);
     playPanel(panelATimeline_.get(), kOutFrom, kRestFrame);
 }
