@@ -315,17 +315,34 @@ TEST_F(IslandViewTest, TheLastItemRunsTheIslandCompleteSequence) {
     EXPECT_EQ(complete->getCurrentAnimationName(0), "Area_complete");
     EXPECT_EQ(sounds("aad_non_thin"), 1);
     EXPECT_EQ(sounds("aad_ear_bestseller"), 0) << "the build panels stay hidden";
-    // 4.3 s later the reward popup is asked for and the sequence's nodes go.
+    // 4.3 s later the reward popup opens on the map and the sequence's nodes go.
+    engine::Node* map = view->getParent();
     advance(4.2);
     EXPECT_TRUE(view->isCompleting());
+    EXPECT_EQ(map->getChildByName(SceneBuildIsland::kRewardName), nullptr);
     advance(0.1);
     EXPECT_FALSE(view->isCompleting());
+    EXPECT_NE(map->getChildByName(SceneBuildIsland::kRewardName), nullptr);
     EXPECT_EQ(findComplete(), nullptr);
     EXPECT_EQ(view->getChildrenCount(), children);
     // The island is not completed a second time.
     tap(view->confirmButton(0));
     EXPECT_FALSE(view->isCompleting());
     EXPECT_EQ(view->getChildrenCount(), children);
+}
+
+TEST_F(IslandViewTest, TheBuildButtonOpensOneSelectPopupOnTheMap) {
+    SceneVilla::setStarCount(3);
+    SceneBuildIsland* view = enterIsland();
+    engine::Node* map = view->getParent();
+    tap(view->buildButton());
+    engine::Node* popup = map->getChildByName(SceneBuildIsland::kSelectName);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getLocalZOrder(), 0);
+    const std::size_t children = map->getChildrenCount();
+    view->onButton(view->buildButton(), engine::TouchEventType::Began);
+    view->onButton(view->buildButton(), engine::TouchEventType::Ended);
+    EXPECT_EQ(map->getChildrenCount(), children) << "never a second popup";
 }
 
 TEST_F(IslandViewTest, WithoutAMapTheButtonsOnlySound) {
