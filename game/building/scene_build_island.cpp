@@ -221,6 +221,6 @@ std::vector<int> SceneBuildIsland::offeredItems() {
         if (offers.size() == 3) break;
     }
     // A new player is offered the first island's item 3 alone, until it is built.
-    if (!isItemBuilt(0, 3) && offers.size() > 1) offers.resize(1);
+    if (!isItemBuilt(0, 3) && offers.size() > 1) offers.erase(offers.begin() + 1, offers.end());
     return offers;
 }
