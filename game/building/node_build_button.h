@@ -31,6 +31,8 @@ public:
 
     engine::Button* button() const { return button_; }
     engine::Node* badge() const { return badge_; }
+    engine::Text* title() const { return title_; }
+    engine::Text* progressLabel() const { return progressLabel_; }
 
 private:
     void onButton(engine::Widget* sender, engine::TouchEventType type);

@@ -9,6 +9,7 @@
 #include "game/building/island_screens.h"
 #include "game/building/layer_build_not_enough.h"
 #include "game/building/layer_build_reward.h"
+#include "game/building/node_build_button.h"
 #include "game/building/layer_build_select.h"
 #include "game/building/scene_build_island.h"
 #include "game/building/scene_villa.h"
@@ -292,6 +293,11 @@ TEST_F(IslandPopupsTest, CollectWaitsThreeSecondsAndTheLastLandingRebuildsTheMap
     ASSERT_NE(next, nullptr);
     EXPECT_NE(next, map);
     EXPECT_EQ(SceneBuildIsland::currentIsland(), 1);
+    // The new map's build button is the second island's: area 7, nothing built of 15.
+    NodeBuildButton* button = next->buildButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_NE(button->title()->getString().find('7'), std::string::npos) << button->title()->getString();
+    EXPECT_EQ(button->progressLabel()->getString(), "0/15");
 }
 
 // The second island grants the same and leaves the record on it, without a rebuild.
