@@ -40,12 +40,7 @@ bool LayerBuildNotEnough::init() {
     }
     root_ = popup.root;
     timeline_ = popup.timeline;
-    addChild(root_);
-    root_->runAction(timeline_.get());
-    timeline_->gotoFrameAndPlay(0, 20, false);
-    if (isTallScreen()) root_->setPositionY(root_->getPositionY() + 80);
-    const engine::Size size = popup.background->getContentSize();
-    popup.background->addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, 200), size.width, size.height));
+    openPopupLayout(this, popup, 200, 0, 20, nullptr);
 
     setLabelTextById(title_, kTitleTextId);
     setLabelTextById(playButton_->getTitleRenderer(), kPlayTextId);

@@ -139,12 +139,7 @@ bool LayerVillaBuildSelect::init() {
     }
     root_ = popup.root;
     timeline_ = popup.timeline;
-    addChild(root_);
-    root_->runAction(timeline_.get());
-    if (isTallScreen()) root_->setPositionY(root_->getPositionY() + 80);
-    timeline_->gotoFrameAndPlay(0, 20, false);
-    const engine::Size size = popup.background->getContentSize();
-    popup.background->addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, 200), size.width, size.height));
+    openPopupLayout(this, popup, 200, 0, 20, nullptr);
 
     std::string title = getStringById(kTitleTextId);
     title += ' ';

@@ -208,7 +208,7 @@ bool loadPopupLayout(const std::string& file, const char* what, PopupLayout& out
 
 void openPopupLayout(engine::Node* popup, const PopupLayout& layout, uint8_t alpha, int from, int to,
                      const char* cue) {
-    playSoundEffect(cue);
+    if (cue) playSoundEffect(cue);
     popup->addChild(layout.root);
     layout.root->runAction(layout.timeline.get());
     if (from >= 0) layout.timeline->gotoFrameAndPlay(from, to, false);

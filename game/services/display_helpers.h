@@ -67,7 +67,7 @@ struct PopupLayout {
 bool loadPopupLayout(const std::string& file, const char* what, PopupLayout& out);
 // Shows it in popup: the opening sound "aad_int_variable", the layout added with its timeline running
 // (playing from..to once when from >= 0), raised by 80 on a tall screen, and a black layer of alpha
-// over the background. A popup with an opening sound of its own names it as cue.
+// over the background. A popup with an opening sound of its own names it as cue; null plays none.
 void openPopupLayout(engine::Node* popup, const PopupLayout& layout, uint8_t alpha, int from = -1, int to = -1,
                      const char* cue = "aad_int_variable");
 // The press look of the game's buttons: scale 0.9 and grey 180 while held, back to 1 and white on a
