@@ -1,16 +1,20 @@
 // Stores raw bytes as the island's build record and reads it back: the record always has its slots,
-// survives a save and a load unchanged, and every question the map asks of it answers within range.
+// survives a save and a load unchanged, every question the map asks of it answers within range, and a
+// view built on it shows what it holds without changing it.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/files.h"
 #include "engine/settings_store.h"
+#include "engine/widgets.h"
 #include "fuzz/fuzz_support.h"
 #include "game/building/scene_build_island.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzing::start("build_config");
+    engine::Files::instance().addSearchPath(TILECORE_ASSET_DIR);
     return 0;
 }
 
@@ -59,9 +63,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int affordable = SceneBuildIsland::canBuildItem();
     FUZZ_TRAP_IF(affordable > SceneBuildIsland::itemCouns[island] - SceneBuildIsland::getIslandFinishedCount(island));
 
+    // A view on that record shows exactly the built items of its island, and its badge the count.
+    if (SceneBuildIsland* view = SceneBuildIsland::create()) {
+        fuzzing::runningScene()->addChild(view);
+        view->refresh();
+        for (int item = 0; item < SceneBuildIsland::itemCouns[island]; ++item) {
+            const engine::Node* node = view->itemNode(item);
+            FUZZ_TRAP_IF(node && node->isVisible() != SceneBuildIsland::isItemBuilt(island, item));
+        }
+        FUZZ_TRAP_IF(view->badgeLabel() && view->badgeLabel()->getString() != std::to_string(affordable));
+        view->removeFromParent();
+    }
+    FUZZ_TRAP_IF(SceneBuildIsland::configs != loaded);
+
     SceneBuildIsland::saveConfig();
     SceneBuildIsland::resetStatics();
     SceneBuildIsland::loadConfig();
     FUZZ_TRAP_IF(SceneBuildIsland::configs != loaded);
+    fuzzing::resetState();
     return 0;
 }
