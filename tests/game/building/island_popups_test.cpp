@@ -173,6 +173,12 @@ TEST_F(IslandPopupsTest, ABuyPaysAtOnceAndHandsTheItemOverAfterTheLastStar) {
         EXPECT_TRUE(popup->handedOver());
         EXPECT_EQ(popup->getParent(), nullptr);
         EXPECT_EQ(SceneBuildIsland::itemValue(c.island, item), 1);
+        // The map's island view took it for its style: selected, style 0, waiting for a confirm.
+        SceneBuildIsland* view = MainMapScene::instance ? MainMapScene::instance->buildIsland() : nullptr;
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->selectedItem(), item);
+        EXPECT_EQ(view->chosenStyle(), 0);
+        EXPECT_TRUE(view->awaitsConfirm());
         engine::Director::instance().reset();
         popups_.clear();
         kept_.clear();
