@@ -186,6 +186,23 @@ bool SceneBuildIsland::init() {
     selectedItem_ = -1;
     chosenStyle_ = 0;
     refresh();
+    // A first island complete but never moved on lost its reward to a kill before the popup came:
+    // the popup grants it (and moves on) when the map is back.
+    if (island_ == 0 && getIslandFinishedCount(0) >= itemCouns[0]) {
+        TC_WARN("island view: the first island is complete but its reward was never granted; it comes now");
+        completing_ = true;
+        runAfterDelay(
+            this,
+            [this] {
+                // A reward granted meanwhile has moved the record on.
+                if (currentIsland() == 0) {
+                    openReward();
+                } else {
+                    completing_ = false;
+                }
+            },
+            kRewardDelay);
+    }
     return true;
 }
 

@@ -306,6 +306,21 @@ TEST_F(IslandPopupsTest, CollectWaitsThreeSecondsAndTheLastLandingRebuildsTheMap
     EXPECT_EQ(button->progressLabel()->getString(), "0/15");
 }
 
+// A kill after the last confirm and before the reward popup left the first island complete and not
+// moved on: the next map's view brings the popup, which grants the rewards once and moves on.
+TEST_F(IslandPopupsTest, AFirstIslandCompleteWithoutItsRewardGetsItOnTheNextMap) {
+    storeRecord(0, range(0, 19));
+    const int coins = ItemInventory::count(kItemCoins);
+    MainMapScene* map = enterMap();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->getChildByName(SceneBuildIsland::kRewardName), nullptr);
+    EXPECT_EQ(ItemInventory::count(kItemCoins), coins);
+    advance(4.5);
+    EXPECT_NE(map->getChildByName(SceneBuildIsland::kRewardName), nullptr);
+    EXPECT_EQ(ItemInventory::count(kItemCoins), coins + 5000);
+    EXPECT_EQ(SceneBuildIsland::currentIsland(), 1);
+}
+
 // The second island grants the same and leaves the record on it, without a rebuild.
 TEST_F(IslandPopupsTest, TheSecondIslandsRewardKeepsTheIslandAndTheMap) {
     storeRecord(1, range(0, 19), range(0, 15));
