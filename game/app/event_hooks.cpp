@@ -28,7 +28,8 @@
 #include "game/map/map_popups.h"
 #include "game/map/purchase_delivery.h"
 #include "game/merge/merge_map_icon.h"
-#include "game/merge/node_merge_chest.h"
+#include "game/merge/layer_merge_store.h"
+#include "game/merge/layer_merge_ticket_gain.h"
 #include "game/merge/node_merge_ticket.h"
 #include "game/minigames/jigsaw_icon.h"
 #include "game/minigames/jigsaw_shop.h"
@@ -141,6 +142,7 @@ void registerEventHooks() {
     registerMagicalSaleWinStars();
     registerJourneyWinPanel();
     registerJigsawWinPanel();
+    registerMergeTicketGain();
     registerShellWinMeter();
     registerJackpotTicketProgress();
     registerMagicPairWinRow();

@@ -4,6 +4,12 @@
 
 #include "engine/log.h"
 #include "engine/settings_store.h"
+#include "game/merge/layer_merge_board.h"
+#include "game/merge/layer_merge_build.h"
+#include "game/merge/layer_merge_order.h"
+#include "game/merge/layer_merge_set.h"
+#include "game/merge/layer_merge_storage.h"
+#include "game/merge/node_merge_chest.h"
 #include "game/puzzle/level_store.h"
 #include "game/services/event_clock.h"
 #include "game/services/game_clock.h"
@@ -22,6 +28,19 @@ int SceneMerge::secondsLeft() {
     return kWindowSeconds;
 }
 
-// The board, build track, orders, book, storage and chests reset here as they are built; until then
-// the event has no progress to clear.
-void SceneMerge::resetProgress() {}
+void SceneMerge::resetProgress() {
+    LayerMergeBoard::reset();
+    LayerMergeBuild::resetProgress();
+    LayerMergeOrder::resetProgress();
+    LayerMergeSet::reset();
+    LayerMergeStorage::resetProgress();
+    NodeMergeChest::resetProgress();
+}
+
+// Placeholders until the scene is built.
+bool SceneMerge::shouldAutoShow() { return false; }
+SceneMerge* SceneMerge::openOn(engine::Node*) { return nullptr; }
+bool SceneMerge::init() { return engine::Layer::init(); }
+void SceneMerge::onExit() { engine::Layer::onExit(); }
+void SceneMerge::onButton(engine::Widget*, int) {}
+NodeMergeChest* SceneMerge::chest(int kind) const { return kind >= 0 && kind < 3 ? chests_[kind] : nullptr; }

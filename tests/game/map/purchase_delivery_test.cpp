@@ -16,6 +16,7 @@
 #include "game/inventory/item_inventory.h"
 #include "game/map/coin_store_popup.h"
 #include "game/map/purchase_delivery.h"
+#include "game/merge/layer_merge_store.h"
 #include "game/merge/node_merge_chest.h"
 #include "game/minigames/layer_magic_pair_start.h"
 #include "game/minigames/layer_monkey_run_buy_complete.h"
@@ -146,16 +147,16 @@ TEST_F(PurchaseDeliveryTest, MergePacksArriveOneAPass) {
     pass();
     EXPECT_EQ(pending(24), 0);
     EXPECT_EQ(pending(25), 1);
-    EXPECT_EQ(NodeMergeChest::chestCount(2), 1);
+    EXPECT_EQ(NodeMergeChest::count(2), 1);
     EXPECT_EQ(CoinWallet::balance() - before, 50000);
     pay(23);
     pass();
     EXPECT_EQ(pending(23), 0) << "slot 23 is tested first";
     EXPECT_EQ(pending(25), 1);
-    EXPECT_EQ(NodeMergeChest::chestCount(1), 1);
+    EXPECT_EQ(NodeMergeChest::count(1), 1);
     pass();
     EXPECT_EQ(pending(25), 0);
-    EXPECT_EQ(NodeMergeChest::chestCount(2), 2);
+    EXPECT_EQ(NodeMergeChest::count(2), 2);
     EXPECT_EQ(CoinWallet::balance() - before, 120000);
     EXPECT_EQ(changed, 3);
     engine::NotificationCenter::instance().removeAllObservers(this);
