@@ -1,0 +1,130 @@
+// The player's part in the merge event: it opens the board from the map's icon once a visit, closes
+// the help, drags equal items together, opens chests while the board has room, claims the book's
+// rewards, logs what each move made, and closes the board after a handful of moves.
+#include <string>
+
+#include "app/game_player.h"
+#include "app/player_views.h"
+#include "engine/director.h"
+#include "engine/log.h"
+#include "engine/node.h"
+#include "engine/widgets.h"
+#include "game/map/map_event_icon.h"
+#include "game/merge/item_merge_cell.h"
+#include "game/merge/layer_merge_board.h"
+#include "game/merge/layer_merge_help.h"
+#include "game/merge/layer_merge_set.h"
+#include "game/merge/layer_merge_store.h"
+#include "game/merge/node_merge_chest.h"
+#include "game/merge/scene_merge.h"
+
+namespace {
+
+// The board opens over a second.
+constexpr int kOpeningFrames = 70;
+// Moves made in one opening before the player closes the board.
+constexpr int kMostMovesPerVisit = 12;
+// Steps of the finger between the two cells.
+constexpr int kDragSteps = 8;
+
+std::string itemName(int type, int level) {
+    std::string text = "level-";
+    text += std::to_string(level);
+    text += ' ';
+    text += type > 0 && type < ItemMergeCell::kTypeCount ? ItemMergeCell::names[type] : "empty";
+    return text;
+}
+
+engine::Vec2 worldOf(engine::Node* node) {
+    return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
+}
+
+}  // namespace
+
+bool GamePlayer::onMergeIcon(engine::Scene& map) {
+    if (mergeSeen_ || SceneMerge::secondsLeft() <= 0 || levelStartShown(map) || !iconsReachable(map)) return false;
+    mergeSeen_ = true;
+    auto* icon = dynamic_cast<MapEventIcon*>(map.getChildByName("ItemMergeIcon"));
+    if (!icon || !isUsable(icon->button()) || !tapNode(icon->button())) return false;
+    return true;
+}
+
+// One drag of a finger from one cell to the other, as the touch dispatcher hears it.
+bool GamePlayer::dragBetween(engine::Node* from, engine::Node* to) {
+    auto& director = engine::Director::instance();
+    const engine::Vec2 a = worldOf(from);
+    const engine::Vec2 b = worldOf(to);
+    if (!director.touchBegan(a)) return false;
+    for (int k = 1; k <= kDragSteps; ++k) director.touchMoved(a + (b - a) * (static_cast<float>(k) / kDragSteps));
+    director.touchEnded(b);
+    ++taps_;
+    return true;
+}
+
+bool GamePlayer::onMerge(engine::Scene& map) {
+    auto* scene = dynamic_cast<SceneMerge*>(map.getChildByName(SceneMerge::kNodeName));
+    if (!scene) return onMergeIcon(map);
+    if (scene != mergeScene_.get()) {
+        mergeScene_ = scene;
+        mergeMoves_ = 0;
+        TC_INFO("player: opens the merge board (%d chests, %d tickets)", NodeMergeChest::count(0),
+                NodeMergeChest::ticketCount());
+        wait(kOpeningFrames);
+        return true;
+    }
+    if (scene->isClosing()) return true;
+    if (auto* help = dynamic_cast<LayerMergeHelp*>(scene->getChildByName(LayerMergeHelp::kNodeName))) {
+        if (!help->isClosing() && tapNode(help->closeButton())) TC_INFO("player: closes the merge help");
+        wait(40);
+        return true;
+    }
+    if (auto* store = dynamic_cast<LayerMergeStore*>(scene->getChildByName(LayerMergeStore::kNodeName))) {
+        if (!store->isClosing()) tapNode(store->button(0));
+        wait(40);
+        return true;
+    }
+    if (auto* book = dynamic_cast<LayerMergeSet*>(scene->getChildByName(LayerMergeSet::kNodeName))) {
+        if (book->isClosing()) return true;
+        if (NodeMergeSetReward* reward = book->firstClaimable(); reward && tapNode(reward->button())) {
+            TC_INFO("player: claims the book's reward for the %s", itemName(reward->chain(), reward->level()).c_str());
+            wait(60);
+            return true;
+        }
+        tapNode(book->closeButton());
+        wait(40);
+        return true;
+    }
+    LayerMergeBoard* board = scene->board();
+    if (!board || mergeMoves_ >= kMostMovesPerVisit) {
+        if (isUsable(scene->closeButton()) && tapNode(scene->closeButton())) TC_INFO("player: closes the merge board");
+        wait(60);
+        return true;
+    }
+    ++mergeMoves_;
+    if (LayerMergeSet::unclaimedCount() > 0 && scene->bookButton() && tapNode(scene->bookButton())) {
+        TC_INFO("player: opens the merge book (%d rewards wait)", LayerMergeSet::unclaimedCount());
+        wait(40);
+        return true;
+    }
+    if (!board->hintPairs().empty()) {
+        auto [target, source] = board->hintPairs().front();
+        const std::string before = itemName(source->type(), source->level());
+        if (dragBetween(source, target)) {
+            TC_INFO("player: drags two %ss together: a %s", before.c_str(),
+                    itemName(target->type(), target->level()).c_str());
+        }
+        wait(40);
+        return true;
+    }
+    for (int kind = 2; kind >= 0; --kind) {
+        NodeMergeChest* chest = scene->chest(kind);
+        if (!chest || !isShown(chest->chestNode()) || NodeMergeChest::count(kind) < 1) continue;
+        if (!board->hasFreeCells(NodeMergeChest::itemsOf(kind))) break;
+        if (tapNode(chest->button()))
+            TC_INFO("player: opens a merge chest of kind %d (%d left)", kind, NodeMergeChest::count(kind) - 1);
+        wait(150);
+        return true;
+    }
+    mergeMoves_ = kMostMovesPerVisit;
+    return true;
+}
