@@ -220,6 +220,17 @@ bool LayerMergeBoard::load() {
             c->setBubble(true, false, ItemMergeCell::kBubbleSeconds);
         }
     }
+    // A record whose cell floats no bubble (cleared, empty, or a second record of one cell) is dropped
+    // too, so that no later item in that cell counts as a bubble.
+    std::vector<ItemMergeCell::BubbleRecord> kept;
+    for (const ItemMergeCell::BubbleRecord& r : ItemMergeCell::bubblesEndTime) {
+        const ItemMergeCell* c = cell(r.col, r.row);
+        const bool seen = std::any_of(kept.begin(), kept.end(), [&](const ItemMergeCell::BubbleRecord& k) {
+            return k.col == r.col && k.row == r.row;
+        });
+        if (c && c->isBubble() && !seen) kept.push_back(r);
+    }
+    ItemMergeCell::bubblesEndTime = std::move(kept);
     ItemMergeCell::dropExpiredBubbles();
     for (int row = 0; row < kRows; ++row) {
         for (int col = 0; col < kCols; ++col) {
@@ -461,6 +472,17 @@ bool LayerMergeBoard::hasFreeCells(int n) const { return n <= 0 || freeCellCount
 
 bool LayerMergeBoard::hasFreeCellCount(int n) const { return n > 0 && freeCellCount() >= n; }
 
+namespace {
+int highestOpenChain() {
+    const int chains = std::clamp(ItemMergeCell::openChainCount(), 1, ItemMergeCell::kTypeCount - 1);
+    int best = 1;
+    for (int type = 2; type <= chains; ++type) {
+        if (ItemMergeCell::maxLevels[static_cast<size_t>(type)] > ItemMergeCell::maxLevels[static_cast<size_t>(best)]) best = type;
+    }
+    return best;
+}
+}  // namespace
+
 int LayerMergeBoard::drawSpawnType(int level) {
     const int chains = std::clamp(ItemMergeCell::openChainCount(), 1, ItemMergeCell::kTypeCount - 1);
     constexpr int kMostDraws = 64;
@@ -490,10 +512,10 @@ void LayerMergeBoard::spawnRandomItems(int n, int maxLevel) {
                 int level = rollRand() % m + 1;
                 int type = drawSpawnType(level);
                 if (type == kMergeEmpty) {
-                    // No open chain reaches the level: the item takes the highest level of the first chain.
-                    type = 1;
-                    level = std::min(level, ItemMergeCell::maxLevels[1]);
-                    TC_WARN("merge board: no open chain reaches level %d; a lower item was placed", level);
+                    // No open chain reaches the level: the open chain that reaches highest takes its top.
+                    type = highestOpenChain();
+                    TC_WARN("merge board: no open chain reaches level %d; chain %d got its top level", level, type);
+                    level = ItemMergeCell::maxLevels[static_cast<size_t>(type)];
                 }
                 const int stillToPlace = n - placed;
                 c->set(type, level);
