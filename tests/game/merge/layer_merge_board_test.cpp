@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/notification_center.h"
+#include "engine/touch.h"
 #include "engine/seams.h"
 #include "engine/settings_store.h"
 #include "game/merge/item_merge_cell.h"
@@ -354,6 +355,35 @@ TEST_F(MergeBoardTest, CellPositionsAndTheFlightCurve) {
     const engine::Vec2 p = LayerMergeBoard::curveControlPoint({0, 0}, {0, 100});
     EXPECT_NEAR(p.x, 30.0f, 0.01f);
     EXPECT_NEAR(p.y, 60.0f, 0.01f);
+}
+
+TEST_F(MergeBoardTest, AFingerDragsAnItemOntoItsTwin) {
+    LayerMergeBoard* board = open({{{0, 0}, {4, 1}}, {{2, 1}, {4, 1}}});
+    frame();
+    auto& touches = engine::TouchDispatcher::instance();
+    const engine::Vec2 from = LayerMergeBoard::cellPosition(0, 0);
+    const engine::Vec2 to = LayerMergeBoard::cellPosition(2, 1);
+
+    // A touch on an empty cell is taken, hides the frame and moves nothing.
+    board->setSelection(0, 0);
+    board->refresh();
+    ASSERT_TRUE(board->selectionFrame()->isVisible());
+    EXPECT_TRUE(touches.dispatch(engine::TouchPhase::Began, 1, LayerMergeBoard::cellPosition(4, 4)));
+    EXPECT_FALSE(board->selectionFrame()->isVisible());
+    touches.dispatch(engine::TouchPhase::Moved, 1, to);
+    touches.dispatch(engine::TouchPhase::Ended, 1, to);
+    EXPECT_EQ(itemAt(board, 4, 4), kEmpty);
+    EXPECT_EQ(itemAt(board, 2, 1), (Item{4, 1}));
+
+    ASSERT_TRUE(touches.dispatch(engine::TouchPhase::Began, 2, from));
+    touches.dispatch(engine::TouchPhase::Moved, 2, from + engine::Vec2(40, -40));
+    EXPECT_EQ(board->cell(0, 0)->getPosition(), from + engine::Vec2(40, -40));
+    touches.dispatch(engine::TouchPhase::Moved, 2, to);
+    touches.dispatch(engine::TouchPhase::Ended, 2, to);
+    EXPECT_EQ(itemAt(board, 2, 1), (Item{4, 2}));
+    EXPECT_TRUE(board->cell(0, 0)->isEmpty());
+    EXPECT_EQ(board->cell(0, 0)->getPosition(), from);
+    EXPECT_EQ(board->selection(), (Cell{2, 1}));
 }
 
 TEST_F(MergeBoardTest, ResetEmptiesTheBoardAndItsBubbles) {
