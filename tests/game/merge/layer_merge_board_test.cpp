@@ -93,6 +93,49 @@ TEST_F(MergeBoardTest, DropsMergeSwapCopyOrReturn) {
     }
 }
 
+TEST_F(MergeBoardTest, ADragHighlightsTheSourceOverAnItemItCanJoin) {
+    const struct {
+        const char* what;
+        Item source, target;
+        bool targetBubble;
+        engine::Vec2 at;  // (0, 0): over the target cell
+        bool shown;
+    } cases[] = {
+        {"over its twin", {5, 3}, {5, 3}, false, {}, true},
+        {"over another level", {5, 3}, {5, 4}, false, {}, false},
+        {"over a bubble twin", {5, 3}, {5, 3}, true, {}, false},
+        {"a level-2 stone over a level-9 item", {15, 2}, {3, 9}, false, {}, true},
+        {"a level-1 stone over a level-9 item", {15, 1}, {3, 9}, false, {}, false},
+        {"a stone over an empty cell", {15, 3}, kEmpty, false, {}, false},
+        {"two stones", {15, 3}, {15, 3}, false, {}, false},
+        {"outside the board", {5, 3}, {5, 3}, false, {300.0f, 1000.0f}, false},
+    };
+    for (const auto& c : cases) {
+        MergeCellMap items{{{0, 0}, c.source}};
+        if (c.target != kEmpty) items[{1, 0}] = c.target;
+        LayerMergeBoard* board = open(items);
+        if (c.targetBubble) board->cell(1, 0)->setBubble(true, true, 60);
+        const engine::Vec2 at = (c.at.x == 0 && c.at.y == 0) ? LayerMergeBoard::cellPosition(1, 0) : c.at;
+        board->onItemDragged(0, 0, LayerMergeBoard::cellPosition(1, 0));
+        board->onItemDragged(0, 0, at);
+        const engine::Node* highlight = board->cell(0, 0)->getChildByName("mergeHighlight");
+        EXPECT_EQ(highlight != nullptr && highlight->isVisible(), c.shown) << c.what;
+        board->removeFromParent();
+        store().setString(ItemMergeCell::kBubblesKey, "");
+    }
+}
+
+TEST_F(MergeBoardTest, AMergeRestartsTheHintCycle) {
+    LayerMergeBoard* board = open({{{0, 0}, {5, 2}}, {{1, 0}, {5, 2}}, {{3, 3}, {2, 1}}, {{5, 5}, {2, 1}}});
+    advance(6.5);  // the first pulse came at 6 s
+    drop(board, {0, 0}, Cell{1, 0});
+    EXPECT_EQ(board->hintCounter(), 0);
+    ItemMergeCell* a = board->cell(3, 3);
+    advance(0.6);  // without the restart the tick at 7 s would be the cycle's second, which pulses nothing
+    EXPECT_FLOAT_EQ(board->cell(1, 0)->getScaleX(), 1.0f);
+    EXPECT_GT(a->getScaleX(), 1.0f);
+}
+
 TEST_F(MergeBoardTest, AMergeSavesAndRecordsTheItemsOwned) {
     LayerMergeBoard* board = open({{{0, 0}, {4, 1}}, {{3, 2}, {4, 1}}, {{6, 8}, {2, 2}}});
     ASSERT_EQ(board->hintPairs().size(), 2u);
