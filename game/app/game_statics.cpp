@@ -26,6 +26,8 @@
 #include "game/map/mail_inbox.h"
 #include "game/map/main_map_scene.h"
 #include "game/map/quest_icon.h"
+#include "game/merge/item_merge_build_icon.h"
+#include "game/merge/layer_merge_build.h"
 #include "game/minigames/jigsaw_shop.h"
 #include "game/minigames/layer_jigsaw_board.h"
 #include "game/minigames/layer_magic_pair_popups.h"
@@ -126,6 +128,8 @@ void resetGameStatics() {
     LayerFlowerSaleSelect::pos = engine::Vec2();
     LayerFlowerSaleComplete::buyIndex = 0;
     WonderDealsLayer::resetStatics();
+    LayerMergeBuild::resetStatics();
+    ItemMergeBuildIcon::resetStatics();
     LayerPurchaseComplete::type = 0;
     connectRooms();
     registerEventHooks();
