@@ -28,6 +28,7 @@
 #include "game/map/quest_icon.h"
 #include "game/merge/item_merge_build_icon.h"
 #include "game/merge/layer_merge_build.h"
+#include "game/merge/layer_merge_set.h"
 #include "game/minigames/jigsaw_shop.h"
 #include "game/minigames/layer_jigsaw_board.h"
 #include "game/minigames/layer_magic_pair_popups.h"
@@ -130,6 +131,7 @@ void resetGameStatics() {
     WonderDealsLayer::resetStatics();
     LayerMergeBuild::resetStatics();
     ItemMergeBuildIcon::resetStatics();
+    LayerMergeSet::resetStatics();
     LayerPurchaseComplete::type = 0;
     connectRooms();
     registerEventHooks();

@@ -26,9 +26,13 @@ public:
     static bool isClaimed(int chain, int level);
     static void setClaimed(int chain, int level, bool on);
     static bool hasReward(int level);
+    // The coins a cell's reward pays (0 for level 5, whose reward is an item and a chest).
+    static int rewardCoins(int level);
     static int unclaimedCount();
     static void reset();
     static int viewHeight();
+    // Forgets the held lists (a fresh start of the game's statics).
+    static void resetStatics();
 
     // The book open on parent, or a new one added there.
     static LayerMergeSet* openOn(engine::Node* parent);
