@@ -29,6 +29,7 @@
 #include "game/merge/item_merge_build_icon.h"
 #include "game/merge/layer_merge_build.h"
 #include "game/merge/layer_merge_set.h"
+#include "game/merge/layer_merge_store.h"
 #include "game/minigames/jigsaw_shop.h"
 #include "game/minigames/layer_jigsaw_board.h"
 #include "game/minigames/layer_magic_pair_popups.h"
@@ -132,6 +133,8 @@ void resetGameStatics() {
     LayerMergeBuild::resetStatics();
     ItemMergeBuildIcon::resetStatics();
     LayerMergeSet::resetStatics();
+    LayerMergeStore::instance = nullptr;
+    LayerMergeStoreComplete::type = 1;
     LayerPurchaseComplete::type = 0;
     connectRooms();
     registerEventHooks();
