@@ -27,6 +27,10 @@
 #include "game/merge/layer_merge_board.h"
 #include "game/map/main_map_scene.h"
 #include "game/map/quest_icon.h"
+#include "game/merge/item_merge_build_icon.h"
+#include "game/merge/layer_merge_build.h"
+#include "game/merge/layer_merge_set.h"
+#include "game/merge/layer_merge_store.h"
 #include "game/minigames/jigsaw_shop.h"
 #include "game/minigames/layer_jigsaw_board.h"
 #include "game/minigames/layer_magic_pair_popups.h"
@@ -130,6 +134,11 @@ void resetGameStatics() {
     LayerMergeBoard::itemDatas.clear();
     ItemMergeCell::bubblesEndTime.clear();
     WonderDealsLayer::resetStatics();
+    LayerMergeBuild::resetStatics();
+    ItemMergeBuildIcon::resetStatics();
+    LayerMergeSet::resetStatics();
+    LayerMergeStore::instance = nullptr;
+    LayerMergeStoreComplete::type = 1;
     LayerPurchaseComplete::type = 0;
     connectRooms();
     registerEventHooks();

@@ -97,6 +97,8 @@ std::string ItemInventory::countKey(int id) { return "booster_count" + std::to_s
 std::string ItemInventory::unlimitedEndKey(int id) { return "unlimitied_booster_end_time" + std::to_string(id); }
 
 void ItemInventory::changeCount(GameItem id, int n) {
+    // The merge book's level-5 item is only shown: the book's chest is what it grants.
+    if (id == 32) return;
     int64_t minutes = static_cast<int64_t>(n) * 60;
     switch (id) {
         case kItemUnlimitedLightning:

@@ -13,6 +13,7 @@ public:
     static void addReadyItem(int type, int level);
     static void removeReadyItem(int type, int level);
     static void refreshReadyItems();
+    static void resetStatics() { finishedItems.clear(); }
 
     static ItemMergeBuildIcon* create() { return engine::makeObject<ItemMergeBuildIcon>(); }
     const char* typeName() const override { return "ItemMergeBuildIcon"; }

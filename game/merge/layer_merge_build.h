@@ -39,6 +39,8 @@ public:
     static bool isOpenBuildItem(int type, int level);
     static bool hasReadyItems();
     static void resetProgress();
+    // Forgets the held flags and the shown build (a fresh start of the game's statics).
+    static void resetStatics();
     // Places part j of the current build: takes its item from the board or the storage and sets its flag.
     static bool placePart(int part);
 };

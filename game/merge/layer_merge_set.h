@@ -4,13 +4,17 @@
 #include <vector>
 
 #include "engine/node.h"
+#include "game/minigames/event_popup.h"
 
 namespace engine {
 class Widget;
 class Text;
+class Timeline;
 }  // namespace engine
 
-class LayerMergeSet : public engine::Layer {
+class NodeMergeSetReward;
+
+class LayerMergeSet : public EventPopup {
 public:
     static constexpr int kFlagCount = 272;  // chain * 17 + level
     static constexpr const char* kUnlockKey = "merge_item_unlock";
@@ -26,9 +30,13 @@ public:
     static bool isClaimed(int chain, int level);
     static void setClaimed(int chain, int level, bool on);
     static bool hasReward(int level);
+    // The coins a cell's reward pays (0 for level 5, whose reward is an item and a chest).
+    static int rewardCoins(int level);
     static int unclaimedCount();
     static void reset();
     static int viewHeight();
+    // Forgets the held lists (a fresh start of the game's statics).
+    static void resetStatics();
 
     // The book open on parent, or a new one added there.
     static LayerMergeSet* openOn(engine::Node* parent);
@@ -36,27 +44,47 @@ public:
     bool init() override;
     const char* typeName() const override { return "LayerMergeSet"; }
     void refresh();
-    bool isClosing() const { return closing_; }
+    void onClose(engine::Widget* sender, engine::TouchEventType type);
     engine::Widget* closeButton() const { return closeButton_; }
+    // Row 1..15 of the book (one chain each), and the cell of a chain's level in it.
+    engine::Node* row(int chain) const;
+    engine::Node* cell(int chain, int level) const;
+    // The reward button of a cell, or null (no reward level, or no such cell).
+    NodeMergeSetReward* reward(int chain, int level) const;
+    engine::Widget* scrollView() const { return scroll_; }
 
 private:
     engine::Widget* closeButton_ = nullptr;
-    bool closing_ = false;
+    engine::Widget* scroll_ = nullptr;
+    std::vector<engine::Node*> rows_;
 };
 
 // The reward button of one book cell.
 class NodeMergeSetReward : public engine::Node {
 public:
+    static constexpr const char* kRewardPopupName = "LayerChestReward1";
     static NodeMergeSetReward* create() { return engine::makeObject<NodeMergeSetReward>(); }
     const char* typeName() const override { return "NodeMergeSetReward"; }
+    // Loads its layout and carries the cell's chain and level.
+    bool initFor(int chain, int level);
+    // Shows the cell's state: locked, open to claim, or claimed.
+    void refresh();
+    void onButton(engine::Widget* sender, engine::TouchEventType type);
     int chain() const { return chain_; }
     int level() const { return level_; }
     engine::Widget* button() const { return button_; }
+    engine::Node* greyIcon() const { return grey_; }
+    engine::Timeline* timeline() const { return timeline_.get(); }
 
 protected:
     int chain_ = 0;
     int level_ = 0;
     engine::Widget* button_ = nullptr;
+
+private:
+    engine::Node* grey_ = nullptr;
+    engine::Ref<engine::Timeline> timeline_;
+    bool claimed_ = false;
 };
 
 // The book's button on the merge scene, with the unclaimed rewards on its badge.
@@ -65,8 +93,11 @@ public:
     static ItemSetIcon* create() { return engine::makeObject<ItemSetIcon>(); }
     const char* typeName() const override { return "ItemSetIcon"; }
     static ItemSetIcon* attach(engine::Node* iconNode, engine::Node* scene);
+    ~ItemSetIcon() override;
     void refresh();
     engine::Widget* button() const { return button_; }
+    engine::Node* badge() const { return badge_; }
+    engine::Text* badgeLabel() const { return badgeLabel_; }
 
 private:
     engine::Node* node_ = nullptr;
@@ -74,4 +105,5 @@ private:
     engine::Widget* button_ = nullptr;
     engine::Node* badge_ = nullptr;
     engine::Text* badgeLabel_ = nullptr;
+    engine::Ref<engine::Timeline> timeline_;
 };
