@@ -13,7 +13,7 @@ class LayerMergeBoard;
 
 namespace engine {
 class Sprite;
-class Touch;
+struct Touch;
 class Event;
 }  // namespace engine
 
