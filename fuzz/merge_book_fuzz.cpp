@@ -23,6 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     store.setString(LayerMergeSet::kUnlockKey, input.substr(0, cut));
     store.setString(LayerMergeSet::kClaimKey, cut == std::string::npos ? std::string() : input.substr(cut + 1));
 
+    LayerMergeSet::isUnlocked(1, 1);
+    LayerMergeSet::isClaimed(1, 1);
     const int unclaimed = LayerMergeSet::unclaimedCount();
     FUZZ_TRAP_IF(unclaimed < 0 || unclaimed > 15 * 12);
     FUZZ_TRAP_IF(LayerMergeSet::unlocks.size() != static_cast<std::size_t>(LayerMergeSet::kFlagCount));

@@ -6,8 +6,10 @@
 #include "engine/notification_center.h"
 #include "engine/widgets.h"
 #include "game/inventory/coin_wallet.h"
+#include "game/inventory/item_inventory.h"
 #include "game/inventory/item_reward_popup.h"
 #include "game/merge/node_merge_chest.h"
+#include "game/services/reward_journal.h"
 #include "engine/settings_store.h"
 #include "game/merge/item_merge_cell.h"
 #include "game/merge/layer_merge_build.h"
@@ -90,7 +92,6 @@ TEST_F(MergeSetTest, ABrokenPieceReadsClearAndKeepsTheOthers) {
 }
 
 TEST_F(MergeSetTest, BadgeCountsDiscoveredUnclaimedRewardsAndResetClearsThem) {
-    if (ItemMergeCell::maxLevels[15] == 0) GTEST_SKIP() << "the chain tables are not in this build";
     for (int level = 1; level <= 5; ++level) LayerMergeSet::setUnlocked(2, level, true);  // rewards at 3 and 5
     LayerMergeSet::setUnlocked(14, 16, true);
     LayerMergeSet::setUnlocked(15, 3, true);
@@ -130,8 +131,6 @@ protected:
         button->refresh();
         return button;
     }
-    // Every stored key, to see what a claim writes.
-    std::vector<std::string> keys() { return store().keysWithPrefix(""); }
 };
 
 TEST_F(MergeSetScreenTest, ClaimsPayTheirLevelsRewardOnce) {
@@ -177,7 +176,8 @@ TEST_F(MergeSetScreenTest, TheItemOfLevelFiveIsOnlyShown) {
     EXPECT_EQ(popup->getReward(0).item, static_cast<GameItem>(32));
     advance(8.0);
     // The chest is the grant: the item writes nothing of its own.
-    for (const std::string& key : keys()) EXPECT_EQ(key.find("32"), std::string::npos) << key;
+    EXPECT_FALSE(store().has(ItemInventory::countKey(32)));
+    EXPECT_EQ(RewardJournal::pendingEntries(), 0);
     EXPECT_EQ(NodeMergeChest::count(0), 3);
 }
 
@@ -250,7 +250,6 @@ TEST_F(MergeSetScreenTest, IconBadgeCountsUnclaimedRewardsAndOpensTheBook) {
 }
 
 TEST_F(MergeSetScreenTest, BookCellsShowDiscoveriesAndTheirRewards) {
-    if (ItemMergeCell::maxLevels[15] == 0) GTEST_SKIP() << "the chain tables are not in this build";
     LayerMergeSet::setUnlocked(4, 3, true);
     LayerMergeSet::setUnlocked(4, 4, true);
     LayerMergeSet* book = LayerMergeSet::openOn(scene());
