@@ -24,6 +24,7 @@
 #include "game/map/layer_free_coins.h"
 #include "game/map/layer_guide.h"
 #include "game/map/mail_inbox.h"
+#include "game/merge/layer_merge_board.h"
 #include "game/map/main_map_scene.h"
 #include "game/map/quest_icon.h"
 #include "game/merge/item_tips.h"
@@ -131,6 +132,9 @@ void resetGameStatics() {
     LayerFlowerSaleSelect::subIndex = 0;
     LayerFlowerSaleSelect::pos = engine::Vec2();
     LayerFlowerSaleComplete::buyIndex = 0;
+    LayerMergeBoard::instance = nullptr;
+    LayerMergeBoard::itemDatas.clear();
+    ItemMergeCell::bubblesEndTime.clear();
     WonderDealsLayer::resetStatics();
     LayerPurchaseComplete::type = 0;
     connectRooms();

@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "engine/node.h"
+#include "engine/object.h"
+#include "engine/touch.h"
 
 class LayerMergeBoard;
 
 namespace engine {
 class Sprite;
-class Touch;
 class Event;
 }  // namespace engine
 
@@ -51,6 +52,9 @@ public:
     static constexpr int kLevelCount = 17;  // levels 0..16
     static constexpr int kBubbleSeconds = 60;
     static constexpr const char* kBubblesKey = "merge_bubbles";
+    static constexpr const char* kFrameList = "odbc/hey.plist";
+    static constexpr const char* kNullFrame = "odbc/hey/null.png";
+    static constexpr const char* kBuildCheckFrame = "odbc/wolf/holi_associative.png";
 
     static const std::array<int, kTypeCount> maxLevels;
     static const std::array<const char*, kTypeCount> names;
@@ -60,6 +64,8 @@ public:
     // "odbc/hey/<type>_<chain><level>.png"; "odbc/hey/null.png" for type 0 or a level below 1.
     static std::string spriteName(int type, int level);
     static bool isBubbleSource(int type, int level);
+    // Puts the frame of every chain and level (and the empty picture) into the frame cache, once.
+    static void addSpriteFrames();
     // The chains the board draws from at the current build (LayerMergeBuild::unlockedChainCount).
     static int openChainCount();
     // The highest level a magic stone of this level copies (8, 10, 12; 0 for other levels).
@@ -86,6 +92,9 @@ public:
 
     static ItemMergeCell* create() { return engine::makeObject<ItemMergeCell>(); }
     bool init() override;
+    void onEnter() override;
+    void onExit() override;
+    ~ItemMergeCell() override;
     const char* typeName() const override { return "ItemMergeCell"; }
 
     void initCell(int type, int level, LayerMergeBoard* board, int col, int row);
@@ -112,6 +121,8 @@ public:
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     void onTouchMoved(engine::Touch* touch, engine::Event* event);
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    engine::Sprite* sprite() const { return sprite_; }
+    engine::Vec2 boardPosition() const;
 
 private:
     void onTick(float dt);
@@ -123,5 +134,7 @@ private:
     int level_ = 0;
     bool bubble_ = false;
     engine::Sprite* sprite_ = nullptr;
+    engine::Ref<engine::TouchListener> touch_;
+    engine::Vec2 touchStart_;
     int ticks_ = 0;
 };

@@ -2,6 +2,7 @@
 // The merge board: seven columns of nine item cells, the bottom-right 2 x 2 corner unused. Drops merge,
 // swap or copy; every change is saved to "merge_plate" at once.
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,16 @@ public:
     static constexpr const char* kPlateKey = "merge_plate";
     static constexpr const char* kChangedNotification = "merge_plate_data_change";
     static constexpr float kTickSeconds = 1.0f;
+    // The point in board space that a chest's items fly from.
+    static constexpr float kChestX = 531.0f;
+    static constexpr float kChestY = 115.0f;
+    // A bound on the passes over the board that place items by chance.
+    static constexpr int kMostPasses = 1000;
+
+    // The 63 saved records in scan order as (type, level), each within the chains' ranges; false when
+    // the text holds no saved board.
+    using PlateRecords = std::vector<std::pair<int, int>>;
+    static bool parsePlate(const std::string& text, PlateRecords& out);
 
     // The live board (set once made, cleared when it goes).
     static inline LayerMergeBoard* instance = nullptr;
@@ -69,10 +80,14 @@ public:
     void setSelection(int col, int row);
     const std::vector<std::pair<ItemMergeCell*, ItemMergeCell*>>& hintPairs() const { return hintPairs_; }
     engine::Node* selectionFrame() const { return selectionFrame_; }
+    int hintCounter() const { return hintCounter_; }
 
 private:
     void onTick(float dt);
     void buildFreshBoard();
+    int drawSpawnType(int level);
+    void flyIn(ItemMergeCell* cell, int stillToPlace);
+    void flyBubble(ItemMergeCell* bubble, engine::Vec2 from);
     void refreshHintPairs();
 
     SceneMerge* scene_ = nullptr;
