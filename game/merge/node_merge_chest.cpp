@@ -86,6 +86,10 @@ int NodeMergeChest::shownCount(int kind) {
     return std::max(0, count(kind) + shownOffset[static_cast<size_t>(kind)]);
 }
 
+bool NodeMergeChest::isAnimating() {
+    return std::any_of(shownOffset.begin(), shownOffset.end(), [](int n) { return n != 0; });
+}
+
 NodeMergeChest::~NodeMergeChest() { engine::NotificationCenter::instance().removeAllObservers(this); }
 
 NodeMergeChest* NodeMergeChest::bind(engine::Node* chestNode, engine::Node* scene, int kind) {

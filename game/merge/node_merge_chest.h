@@ -44,6 +44,8 @@ public:
     static inline std::array<int, 3> shownOffset{};
     // The count a kind's label shows.
     static int shownCount(int kind);
+    // While a lid plays or chests made of tickets fly in.
+    static bool isAnimating();
 
     static NodeMergeChest* create() { return engine::makeObject<NodeMergeChest>(); }
     ~NodeMergeChest() override;

@@ -241,6 +241,8 @@ void SceneMerge::onButton(engine::Widget* sender, int type) {
         case 2: LayerMergeStore::openOn(this); break;
         case 1: openHelp(); break;
         case 0:
+            // The chest's own show runs to its end first; what it shows is stored already.
+            if (NodeMergeChest::isAnimating()) return;
             closing_ = true;
             if (itemPanelNode_) itemPanelNode_->runAction(engine::ScaleTo::create(kPanelScaleSeconds, 0));
             if (timeline_) timeline_->gotoFrameAndPlay(kCloseFrom, kCloseTo, false);

@@ -97,12 +97,17 @@ TEST_F(MergeChestTest, AChestIsTakenInTheFrameItsItemsSpawn) {
     EXPECT_EQ(saved, before + 6) << "and saved";
     EXPECT_EQ(label(merge->chest(2)), "x1") << "the label drops after the lid";
     EXPECT_TRUE(merge->chest(2)->chestNode()->isVisible());
-    advance(1.7);
+    advance(1.0);
+    ASSERT_TRUE(press(merge->closeButton()));
+    EXPECT_FALSE(merge->isClosing()) << "no close while the lid plays";
+    advance(0.7);
     EXPECT_TRUE(merge->chest(2)->chestNode()->isVisible());
     advance(0.2);
     EXPECT_EQ(label(merge->chest(2)), "x0");
     EXPECT_FALSE(merge->chest(2)->chestNode()->isVisible());
     EXPECT_TRUE(merge->chest(1)->chestNode()->isVisible());
+    ASSERT_TRUE(press(merge->closeButton()));
+    EXPECT_TRUE(merge->isClosing());
 }
 
 TEST_F(MergeChestTest, AFullBoardShowsTheRoomTipAndSpawnsNothing) {
