@@ -8,6 +8,8 @@
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/widgets.h"
+#include "game/merge/layer_merge_help.h"
+#include "game/merge/scene_merge.h"
 #include "game/building/scene_villa.h"
 #include "game/inventory/item_booster_button.h"
 #include "game/inventory/item_inventory.h"
@@ -213,6 +215,16 @@ bool GamePlayer::onPopups(engine::Scene& scene) {
     for (engine::Node* host : hosts)
         if (onMessage(host)) return true;
     if (onRefill(&scene)) return true;
+    // The merge scene: its help page first, then the scene itself is closed.
+    if (SceneMerge* merge = SceneMerge::instance) {
+        auto* help = merge->getChildByName<LayerMergeHelp>(LayerMergeHelp::kNodeName);
+        if (help && !help->isClosing())
+            tapNode(help->closeButton());
+        else if (!help && !merge->isClosing() && tapNode(merge->closeButton()))
+            TC_INFO("player: closes the merge scene");
+        wait(30);
+        return true;
+    }
     // The wish wheel's bundle is shown after its delivery, then the keep-spinning note.
     if (auto* done = dynamic_cast<LayerWishWheelComplete*>(scene.getChildByName(LayerWishWheelComplete::kNodeName))) {
         if (!done->isClosing() && tapNode(done->button())) TC_INFO("player: takes the wish wheel's bundle");

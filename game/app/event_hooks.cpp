@@ -183,6 +183,7 @@ void registerEventHooks() {
     registerPiggyBankChainStep();
     registerShellEventChainStep();
     registerJackpotChainStep();
+    registerMergeChainStep();
     registerFarmPassMapEntries();
     registerRatePromptChainStep();
     registerVillaChainSteps();

@@ -28,9 +28,12 @@
 #include "game/map/main_map_scene.h"
 #include "game/map/quest_icon.h"
 #include "game/merge/item_merge_build_icon.h"
+#include "game/merge/item_tips.h"
 #include "game/merge/layer_merge_build.h"
 #include "game/merge/layer_merge_set.h"
 #include "game/merge/layer_merge_store.h"
+#include "game/merge/node_merge_chest.h"
+#include "game/merge/scene_merge.h"
 #include "game/minigames/jigsaw_shop.h"
 #include "game/minigames/layer_jigsaw_board.h"
 #include "game/minigames/layer_magic_pair_popups.h"
@@ -80,6 +83,9 @@ void resetGameStatics() {
     NodeBoosterSlot::resetStatics();
     QuestIcon::resetStatics();
     LayerLevelStart::resetStatics();
+    SceneMerge::instance = nullptr;
+    NodeMergeChest::shownOffset = {};
+    ItemTips::contentString.clear();
     LayerMagicPairStart::endTime = -1;
     LayerMonkeyRunStart::endTime = -1;
     LayerMonkeyRunStart::isRestart = false;

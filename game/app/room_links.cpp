@@ -7,9 +7,11 @@
 #include "game/inventory/node_booster_slot.h"
 #include "game/inventory/reward_popup.h"
 #include "game/map/layer_confire_quit_level.h"
+#include "game/map/layer_guide.h"
 #include "game/map/layer_inbox.h"
 #include "game/map/mail_inbox.h"
 #include "game/map/main_map_scene.h"
+#include "game/merge/scene_merge.h"
 #include "game/puzzle/layer_mahjong_game.h"
 #include "game/puzzle/layer_quit_game.h"
 #include "game/puzzle/layer_quit_level.h"
@@ -72,6 +74,8 @@ void connectRooms() {
     SettingsPopup::openers = openers;
 
     mapCoinCounterOf = &mapCoinCounter;
+
+    LayerGuide::openMergeScene = [](engine::Node* parent) { SceneMerge::openOn(parent); };
 
     NodeBoosterSlot::handPlayLayerCalls({runInPlayLayer, playLayerBlocksInput});
 }

@@ -766,8 +766,11 @@ void LayerGuide::pressBooster() {
 }
 
 void LayerGuide::openMerge() {
-    // The merge event's screen cannot be made yet: the tap only closes the guide.
-    TC_WARN("guide: the merge event screen cannot be opened yet");
+    if (!openMergeScene || !getParent()) {
+        TC_WARN("guide: no merge event scene to open");
+        return;
+    }
+    openMergeScene(getParent());
 }
 
 void LayerGuide::orderTap() {

@@ -65,6 +65,9 @@ public:
     static LayerGuide* instance;
 
     static void resetStatics();
+    // Opens the merge event's scene on the guide's parent (the map), or finds the one open: handed in
+    // from above, since the map does not reach the event's folder.
+    static inline void (*openMergeScene)(engine::Node* parent) = nullptr;
 
     static LayerGuide* create() { return engine::makeObject<LayerGuide>(); }
     bool init() override;

@@ -76,7 +76,8 @@ bool MapEventIcon::attach(engine::Node* iconNode, engine::Node* parent) {
 }
 
 bool MapEventIcon::shouldShow() const {
-    if (style_.secondsLeft && style_.secondsLeft() <= 0 && !(style_.shownPastClock && style_.shownPastClock()))
+    if (style_.secondsLeft && !style_.greyWhileClosed && style_.secondsLeft() <= 0 &&
+        !(style_.shownPastClock && style_.shownPastClock()))
         return false;
     return !style_.visible || style_.visible();
 }
@@ -91,6 +92,12 @@ void MapEventIcon::showDisabled() {
     }
 }
 
+void MapEventIcon::showClosed() {
+    disabled_ = true;
+    node_->setColor(engine::Color3B::grey(kDisabledGrey));
+    if (button_) button_->setEnabled(false);
+}
+
 void MapEventIcon::findWidgets() {
     button_ = engine::Layout::child<engine::Button>(node_.get(), nameOf(kButtonId));
     if (!button_) return;
@@ -99,6 +106,7 @@ void MapEventIcon::findWidgets() {
             engine::Layout::child(button_, nameOf(style_.countdownBoxId ? style_.countdownBoxId : kCountdownBoxId));
         const std::string label = style_.countdownLabelId ? nameOf(style_.countdownLabelId) : "Text";
         countdown_ = box ? engine::Layout::child<engine::Text>(box, label) : nullptr;
+        countdownBox_ = box;
     }
     if (style_.progress || style_.disabledWhile) progressGroup_ = engine::Layout::child(button_, nameOf(kProgressGroupId));
     if (style_.progress && progressGroup_) {
@@ -134,6 +142,10 @@ void MapEventIcon::refresh() {
     if (!node_) return;
     const int left = style_.secondsLeft ? style_.secondsLeft() : 0;
     node_->setVisible(shouldShow());
+    if (style_.greyWhileClosed && style_.secondsLeft) {
+        if (countdownBox_) countdownBox_->setVisible(left >= 1);
+        if (left < 1) showClosed();
+    }
     if (countdown_) {
         const int shown = left > 0 ? left : 0;
         setLabelText(countdown_, style_.countdownText ? style_.countdownText(shown) : formatCountdown(shown));

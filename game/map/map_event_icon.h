@@ -74,6 +74,9 @@ struct MapEventIconStyle {
     // Tested when the icon is bound: while it holds the icon stands greyed and lowered, its button
     // takes no touch and its progress group is hidden.
     bool (*disabledWhile)() = nullptr;
+    // With a clock: the icon stays on the map while the clock does not run, greyed to 200 with its
+    // button disabled and its countdown box hidden; it stays greyed until a new icon is made.
+    bool greyWhileClosed = false;
     // Runs first when the icon is bound, before anything is read (a check that may reset the event).
     void (*onBind)() = nullptr;
     // Runs once the widgets are found (decorations).
@@ -139,12 +142,14 @@ private:
     void findWidgets();
     bool shouldShow() const;
     void showDisabled();
+    void showClosed();
     void refreshProgress();
 
     MapEventIconStyle style_;
     engine::Ref<engine::Node> node_;
     engine::Ref<engine::Timeline> timeline_;
     engine::Button* button_ = nullptr;
+    engine::Node* countdownBox_ = nullptr;
     engine::Text* countdown_ = nullptr;
     engine::Node* badge_ = nullptr;
     engine::Text* badgeLabel_ = nullptr;

@@ -18,6 +18,7 @@ public:
     // True when the storage took the item.
     virtual bool onItemDropped(int type, int level, engine::Vec2 world);
     engine::Node* buttonNode() const { return node_; }
+    engine::Timeline* timeline() const { return timeline_; }
 
 protected:
     engine::Node* node_ = nullptr;

@@ -1,10 +1,9 @@
 #pragma once
 // The merge event's help page; its close starts the board's drag guide.
 #include "engine/node.h"
-
-namespace engine {
-class Widget;
-}
+#include "engine/object.h"
+#include "engine/timeline.h"
+#include "engine/widgets.h"
 
 class LayerMergeHelp : public engine::Layer {
 public:
@@ -14,8 +13,11 @@ public:
     const char* typeName() const override { return "LayerMergeHelp"; }
     engine::Widget* closeButton() const { return closeButton_; }
     bool isClosing() const { return closing_; }
+    // Tag 0 closes; other tags only show the press.
+    void onButton(engine::Widget* sender, engine::TouchEventType type);
 
 private:
+    engine::Ref<engine::Timeline> timeline_;
     engine::Widget* closeButton_ = nullptr;
     bool closing_ = false;
 };

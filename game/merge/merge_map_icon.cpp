@@ -5,6 +5,7 @@
 #include "game/map/main_map_scene.h"
 #include "game/map/map_event_icon.h"
 #include "game/map/map_icons.h"
+#include "game/map/map_popups.h"
 #include "game/merge/scene_merge.h"
 #include "game/services/game_clock.h"
 #include "game/services/text_service.h"
@@ -15,6 +16,7 @@ constexpr int kNodeId = 2956;
 constexpr int kIconLayoutId = 3283;
 constexpr int kDaysTextId = 438;
 constexpr int kDay = 86400;
+constexpr int kSceneNameId = 3260;
 
 // More than a day left reads as the days begun ("2 days"); a day or less counts down.
 std::string mergeCountdown(int seconds) {
@@ -25,7 +27,9 @@ std::string mergeCountdown(int seconds) {
     return text;
 }
 
-// The scene is not built yet, so the icon opens nothing; its timeline runs all the time.
+void openScene(engine::Node* map) { SceneMerge::openOn(map); }
+
+// The icon stays on the map while the event rests, greyed; its timeline runs all the time.
 const MapEventIconStyle kMergeIcon{
     .eventName = "merge event",
     .nodeName = "ItemMergeIcon",
@@ -35,10 +39,24 @@ const MapEventIconStyle kMergeIcon{
     .loopTo = 110,
     .loopWhile = [] { return true; },
     .countdownText = &mergeCountdown,
+    .open = &openScene,
+    .tapSound = "aad_far_if",
+    .greyWhileClosed = true,
+    .opensNameId = kSceneNameId,
 };
 }  // namespace
 
 const MapEventIconStyle& mergeIconStyle() { return kMergeIcon; }
+
+void registerMergeChainStep() {
+    addPopupChainStep({.order = SceneMerge::kChainStep,
+                       .due = &SceneMerge::shouldAutoShow,
+                       .show = [](MainMapScene& map) {
+                           // The scene stores its own showing time when it opens.
+                           return showChainLayer(map, [] { return static_cast<engine::Node*>(SceneMerge::create()); },
+                                                 SceneMerge::kNodeName, "merge scene");
+                       }});
+}
 
 void registerMergeMapIcon() {
     addMapIcon({.row = kRow,

@@ -1,10 +1,152 @@
 #include "game/merge/node_merge_item_panel.h"
 
-// Placeholders until the panel is built.
-NodeMergeItemPanel* NodeMergeItemPanel::bind(engine::Node*, engine::Node*) { return nullptr; }
+#include <algorithm>
+#include <string>
+
+#include "engine/layout.h"
+#include "engine/log.h"
+#include "engine/timeline.h"
+#include "engine/widgets.h"
+#include "game/merge/item_merge_cell.h"
+#include "game/services/label_setters.h"
+#include "game/services/text_formatter.h"
+#include "game/services/text_service.h"
+
+namespace {
+constexpr int kLayoutId = 3084;
+constexpr int kPartIds[NodeMergeItemPanel::kPartCount] = {3087, 1522, 3090, 3091};
+constexpr int kNameLabelId = 2249;
+constexpr int kInfoLabelId = 3093;
+constexpr int kCountdownId = 27;
+constexpr int kTopLevelId = 3097;
+constexpr int kTopLevelLabelId = 3098;
+constexpr int kSellPriceId = 2887;
+constexpr int kInfoButtonId = 2615;
+constexpr int kSellButtonId = 3094;
+constexpr int kBuyHolderId = 2680;
+constexpr int kBuyButtonId = 276;
+constexpr int kEmptyTextIds[2] = {390, 391};
+constexpr int kEmptyLabelIds[2] = {431, 432};
+constexpr int kNextLevelTextId = 392;
+constexpr int kTopLevelTextId = 393;
+constexpr int kSellTextId = 394;
+constexpr int kBubbleTextId = 395;
+constexpr int kStoneTextBase = 446;
+constexpr int kTopLevelNoteId = 469;
+constexpr float kTickSeconds = 1.0f;
+
+engine::Node* childOf(engine::Node* parent, int id) {
+    return parent ? engine::Layout::child(parent, getNameTableString(id)) : nullptr;
+}
+engine::Text* textOf(engine::Node* parent, int id) {
+    return parent ? engine::Layout::child<engine::Text>(parent, getNameTableString(id)) : nullptr;
+}
+int priceIndex(int level) { return std::clamp(level, 0, ItemMergeCell::kLevelCount - 1); }
+
+std::string levelName(int type, int level) {
+    std::string text = getStringById(ItemMergeCell::chainNameTextId(type));
+    text += " lv.";
+    text += std::to_string(level);
+    return text;
+}
+}  // namespace
+
+NodeMergeItemPanel* NodeMergeItemPanel::bind(engine::Node* panelNode, engine::Node* scene) {
+    if (!panelNode || !scene) {
+        TC_ERROR("merge item panel: nothing to bind to");
+        return nullptr;
+    }
+    NodeMergeItemPanel* panel = create();
+    panel->node_ = panelNode;
+    if (engine::Timeline* timeline = engine::Layout::loadTimeline(getNameTableString(kLayoutId))) {
+        panelNode->runAction(timeline);
+        timeline->gotoFrameAndPause(0);
+    }
+    // The info, sell and buy actions come with their screens; until then the buttons stay hidden.
+    panel->buttons_[0] = engine::Layout::child<engine::Widget>(panelNode, getNameTableString(kInfoButtonId));
+    panel->buttons_[1] = engine::Layout::child<engine::Widget>(panelNode, getNameTableString(kSellButtonId));
+    panel->buttons_[2] = engine::Layout::child<engine::Widget>(childOf(panelNode, kBuyHolderId), getNameTableString(kBuyButtonId));
+    if (panel->buttons_[1]) {
+        if (auto* button = dynamic_cast<engine::Button*>(panel->buttons_[1]))
+            if (engine::Text* title = button->getTitleRenderer()) setLabelTextById(title, kSellTextId);
+    }
+    for (int i = 0; i < kPartCount; ++i) {
+        engine::Node* part = childOf(panelNode, kPartIds[i]);
+        panel->parts_[i] = part;
+        if (i == kEmpty) continue;
+        panel->names_[i] = textOf(part, kNameLabelId);
+        panel->infos_[i] = textOf(part, kInfoLabelId);
+    }
+    engine::Node* empty = panel->parts_[kEmpty];
+    for (int i = 0; i < 2; ++i)
+        if (engine::Text* label = textOf(empty, kEmptyLabelIds[i])) setLabelTextById(label, kEmptyTextIds[i]);
+    panel->countdown_ = textOf(panel->parts_[kBubble], kCountdownId);
+    panel->price_ = panel->parts_[kBubble] ? engine::Layout::child<engine::Text>(panel->parts_[kBubble], "Text") : nullptr;
+    panel->topLevel_ = childOf(panel->parts_[kNormal], kTopLevelId);
+    panel->topLevelLabel_ = textOf(panel->topLevel_, kTopLevelLabelId);
+    if (panel->topLevelLabel_) setLabelTextById(panel->topLevelLabel_, kTopLevelTextId);
+    panel->sellPrice_ = textOf(panel->parts_[kNormal], kSellPriceId);
+    scene->addChild(panel, 0, "NodeMergeItemPanel");
+    panel->refresh();
+    panel->schedule([panel](float dt) { panel->onTick(dt); }, kTickSeconds, "merge_item_panel");
+    return panel;
+}
+
 void NodeMergeItemPanel::select(ItemMergeCell* cell, int col, int row) {
     cell_ = cell;
     col_ = col;
     row_ = row;
+    refresh();
 }
-void NodeMergeItemPanel::refresh() {}
+
+void NodeMergeItemPanel::onTick(float) { refresh(); }
+
+void NodeMergeItemPanel::refresh() {
+    if (!node_) return;
+    for (engine::Widget* button : buttons_)
+        if (button) button->setVisible(false);
+    // A cell emptied since it was picked shows as no selection.
+    ItemMergeCell* cell = cell_ && !cell_->isEmpty() ? cell_ : nullptr;
+    int shown = kEmpty;
+    if (cell) shown = cell->type() == kMergeMagicStone ? kStone : cell->isBubble() ? kBubble : kNormal;
+    for (int i = 0; i < kPartCount; ++i)
+        if (parts_[i]) parts_[i]->setVisible(i == shown);
+    if (!cell) return;
+    const int t = cell->type();
+    const int v = cell->level();
+    if (names_[shown]) setLabelText(names_[shown], levelName(t, v));
+    switch (shown) {
+        case kStone:
+            if (infos_[kStone]) setLabelTextById(infos_[kStone], kStoneTextBase + v);
+            break;
+        case kBubble: {
+            if (infos_[kBubble]) setLabelTextById(infos_[kBubble], kBubbleTextId);
+            if (price_) setLabelText(price_, TextFormatter::formatNumber(ItemMergeCell::buyPrices[static_cast<size_t>(priceIndex(v))]));
+            if (countdown_) {
+                std::string left = std::to_string(ItemMergeCell::bubbleSecondsLeft(col_, row_));
+                left += 's';
+                setLabelText(countdown_, left);
+            }
+            break;
+        }
+        default: {
+            const int top = t >= 0 && t < ItemMergeCell::kTypeCount ? ItemMergeCell::maxLevels[static_cast<size_t>(t)] : 0;
+            const bool atTop = v >= top;
+            if (infos_[kNormal]) {
+                infos_[kNormal]->setVisible(!atTop);
+                if (!atTop) {
+                    std::string next = getStringById(kNextLevelTextId);
+                    next += " lv.";
+                    next += std::to_string(v + 1);
+                    next += ' ';
+                    next += getStringById(ItemMergeCell::chainNameTextId(t));
+                    setLabelText(infos_[kNormal], next);
+                }
+            }
+            if (topLevel_) topLevel_->setVisible(atTop);
+            if (topLevelLabel_ && atTop) setLabelTextById(topLevelLabel_, kTopLevelNoteId);
+            if (sellPrice_) setLabelText(sellPrice_, TextFormatter::formatNumber(ItemMergeCell::sellPrices[static_cast<size_t>(priceIndex(v))]));
+            break;
+        }
+    }
+}

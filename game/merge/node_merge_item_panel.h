@@ -5,6 +5,10 @@
 
 class ItemMergeCell;
 class LayerMergeBoard;
+namespace engine {
+class Text;
+class Widget;
+}  // namespace engine
 
 class NodeMergeItemPanel : public engine::Node {
 public:
@@ -15,8 +19,28 @@ public:
     void select(ItemMergeCell* cell, int col, int row);
     void refresh();
     ItemMergeCell* selected() const { return cell_; }
+    // The sub-panels: empty, bubble, normal item, magic stone.
+    enum Part { kEmpty, kBubble, kNormal, kStone, kPartCount };
+    engine::Node* part(int which) const { return which >= 0 && which < kPartCount ? parts_[which] : nullptr; }
+    engine::Text* nameLabel(int which) const { return which >= 0 && which < kPartCount ? names_[which] : nullptr; }
+    engine::Text* infoLabel(int which) const { return which >= 0 && which < kPartCount ? infos_[which] : nullptr; }
+    engine::Text* countdownLabel() const { return countdown_; }
+    engine::Text* priceLabel() const { return price_; }
+    engine::Text* sellPriceLabel() const { return sellPrice_; }
+    engine::Node* topLevelNode() const { return topLevel_; }
 
 private:
+    void onTick(float dt);
+
+    engine::Node* parts_[kPartCount] = {nullptr, nullptr, nullptr, nullptr};
+    engine::Text* names_[kPartCount] = {nullptr, nullptr, nullptr, nullptr};
+    engine::Text* infos_[kPartCount] = {nullptr, nullptr, nullptr, nullptr};
+    engine::Text* countdown_ = nullptr;
+    engine::Text* price_ = nullptr;
+    engine::Text* sellPrice_ = nullptr;
+    engine::Node* topLevel_ = nullptr;
+    engine::Text* topLevelLabel_ = nullptr;
+    engine::Widget* buttons_[3] = {nullptr, nullptr, nullptr};
     engine::Node* node_ = nullptr;
     LayerMergeBoard* board_ = nullptr;
     ItemMergeCell* cell_ = nullptr;

@@ -40,6 +40,7 @@ public:
     static inline SceneMerge* instance = nullptr;
 
     static SceneMerge* create() { return engine::makeObject<SceneMerge>(); }
+    ~SceneMerge() override;
     bool init() override;
     void onExit() override;
     const char* typeName() const override { return "SceneMerge"; }
@@ -57,6 +58,8 @@ public:
     engine::Widget* shopButton() const { return shopButton_; }
     NodeMergeChest* chest(int kind) const;
     bool isClosing() const { return closing_; }
+    // The help page on the scene, unless one is open.
+    void openHelp();
 
 private:
     engine::Node* root_ = nullptr;

@@ -251,23 +251,46 @@ TEST_F(MainMapTest, ABoughtPiggyBankShowsNoIconAndLeavesNoGap) {
     EXPECT_EQ(rightIcon(map, 2966)->getPosition(), engine::Vec2(650, 823));
 }
 
-TEST_F(MainMapTest, TheMergeIconShowsFromLevel23WhileItsWindowRuns) {
+// While the event does not run the icon stands greyed and disabled without its countdown; only a
+// new map brings it back untinted.
+TEST_F(MainMapTest, TheMergeIconStandsGreyedWhileItsWindowIsClosed) {
     LevelStore::setCurrentLevel(22);
     MainMapScene* map = enterMap();
     engine::Node* merge = map->group(MapIconGroup::Bottom)->getChildByName(nameOf(2956));
     ASSERT_NE(merge, nullptr);
-    EXPECT_FALSE(merge->isVisible());
+    auto* icon = map->getChildByName<MapEventIcon>("ItemMergeIcon");
+    ASSERT_NE(icon, nullptr);
+    ASSERT_NE(icon->button(), nullptr);
+    ASSERT_NE(icon->countdownLabel(), nullptr);
+    engine::Node* box = icon->countdownLabel()->getParent();
+    EXPECT_TRUE(merge->isVisible());
+    EXPECT_EQ(merge->getColor(), engine::Color3B::grey(200));
+    EXPECT_FALSE(icon->button()->isEnabled());
+    EXPECT_FALSE(box->isVisible());
     EXPECT_FALSE(store().has(SceneMerge::kEndTimeKey));
 
     LevelStore::setCurrentLevel(23);
     advance(1.0);
-    EXPECT_TRUE(merge->isVisible()) << "the window opens when the icon asks";
+    EXPECT_TRUE(box->isVisible()) << "the window opens when the icon asks";
+    EXPECT_EQ(merge->getColor(), engine::Color3B::grey(200)) << "the same map keeps the tint";
+    EXPECT_FALSE(icon->button()->isEnabled());
+
+    map = enterMap();
+    merge = map->group(MapIconGroup::Bottom)->getChildByName(nameOf(2956));
+    icon = map->getChildByName<MapEventIcon>("ItemMergeIcon");
+    ASSERT_NE(icon, nullptr);
+    box = icon->countdownLabel()->getParent();
+    EXPECT_EQ(merge->getColor(), engine::Color3B::white());
+    EXPECT_TRUE(icon->button()->isEnabled());
     engine::WallClock::advance(SceneMerge::kWindowSeconds - 5);
     advance(1.0);
-    EXPECT_TRUE(merge->isVisible());
+    EXPECT_TRUE(box->isVisible());
     engine::WallClock::advance(5);
     advance(1.0);
-    EXPECT_FALSE(merge->isVisible()) << "the rest after the window";
+    EXPECT_TRUE(merge->isVisible()) << "the rest shows the icon greyed";
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_EQ(merge->getColor(), engine::Color3B::grey(200));
+    EXPECT_FALSE(icon->button()->isEnabled());
 }
 
 TEST_F(MainMapTest, TheMagicPairIconOpensItsStartLayerOnce) {

@@ -21,6 +21,8 @@
 #include "game/inventory/level_chest_icon.h"
 #include "game/map/main_map_scene.h"
 #include "game/map/play_scene.h"
+#include "game/merge/layer_merge_ticket_gain.h"
+#include "game/merge/node_merge_chest.h"
 #include "game/merge/node_merge_ticket.h"
 #include "game/merge/scene_merge.h"
 #include "game/minigames/layer_magic_pair_start.h"
@@ -553,25 +555,32 @@ TEST_F(LevelWinTest, TheEventPanelsRunOncePerWonLevelInNameOrderWithThreeStars) 
     clearLevelWinPanels();
 }
 
-TEST_F(LevelWinTest, WithNoPanelBuiltAnEventKeepsItsPendingCount) {
+TEST_F(LevelWinTest, TheMergeRowBanksTheLevelsTicketsOnce) {
     store().setDouble(SceneMerge::kEndTimeKey, static_cast<double>(secondsNow()) + 3600);
+    store().setInt(NodeMergeChest::kTicketKey, 13);
     const std::vector<SavedTile> tiles = {{0, 0, 0, kTileNormal, 4}, {3, 0, 0, kTileNormal, 4}};
     closePiggyBank();
     LayerMahjongGame* game = board(40, tiles);
     ASSERT_NE(game, nullptr);
     auto* carrier = static_cast<NodeNormalTile*>(game->tiles()[1].get());
-    carrier->setTickets(TileTicket::Merge, 3);
+    carrier->setTickets(TileTicket::Merge, 4);
     carrier->refresh();
     ASSERT_TRUE(tap(game->tiles()[0].get()));
     ASSERT_TRUE(tap(carrier));
     advance(8.0);
-    ASSERT_NE(levelWinOf(game), nullptr);
-    EXPECT_EQ(NodeMergeTicket::pendingCount(), 3) << "kept for the merge event's own panel";
+    LayerLevelWin* screen = levelWinOf(game);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(NodeMergeTicket::pendingCount(), 0);
+    EXPECT_EQ(NodeMergeChest::ticketCount(), 17);
+    auto* row = screen->getChildByName<LayerMergeTicketGain>(nameOf(LayerMergeTicketGain::kNameId));
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(row->progressLabel(), nullptr);
+    EXPECT_EQ(row->progressLabel()->getString(), "2/15");
 }
 
 // Tickets of events whose level-complete panel is not built yet wait in their stored counts: the next
 // level's counters start from them, and the next start of the game finds them. The ticket games' rows
-// bank theirs, and the next start finds them banked.
+// bank theirs (as does the merge row), and the next start finds them banked.
 TEST_F(LevelWinTest, TicketsThatNoPanelBankedWaitAcrossTheNextLevelAndARestart) {
     const std::string path = (assetFolder() / "tickets.db").string();
     ASSERT_TRUE(store().openDatabase(path));
@@ -603,7 +612,8 @@ TEST_F(LevelWinTest, TicketsThatNoPanelBankedWaitAcrossTheNextLevelAndARestart) 
     EXPECT_EQ(NodeMonkeyRunTicket::pendingCount(), 0);
     EXPECT_EQ(LayerMagicPairStart::ticketCount(), LayerMagicPairStart::kStartTickets + 2);
     EXPECT_EQ(LayerMonkeyRunStart::ticketCount(), LayerMonkeyRunStart::kStartTickets + 4);
-    EXPECT_EQ(NodeMergeTicket::pendingCount(), 3);
+    EXPECT_EQ(NodeMergeTicket::pendingCount(), 0);
+    EXPECT_EQ(NodeMergeChest::ticketCount(), 3);
 
     // On to the map, and from there into the next level.
     ASSERT_TRUE(press(screen->nextButton()));
@@ -614,7 +624,7 @@ TEST_F(LevelWinTest, TicketsThatNoPanelBankedWaitAcrossTheNextLevelAndARestart) 
     ASSERT_NE(next, nullptr);
     frame();
     ASSERT_NE(next->game(), nullptr);
-    for (auto [ticket, count] : {std::pair{TileTicket::MagicPair, 0}, {TileTicket::Merge, 3}}) {
+    for (auto [ticket, count] : {std::pair{TileTicket::MagicPair, 0}, {TileTicket::Merge, 0}}) {
         engine::Node* counter = next->game()->levelBar()->counterForTicket(static_cast<int>(ticket));
         ASSERT_NE(counter, nullptr);
         ASSERT_NE(TicketCounterNode::of(counter), nullptr);
@@ -622,7 +632,7 @@ TEST_F(LevelWinTest, TicketsThatNoPanelBankedWaitAcrossTheNextLevelAndARestart) 
         EXPECT_EQ(TicketCounterNode::of(counter)->label()->getString(), "x" + std::to_string(count));
     }
     EXPECT_EQ(NodeMagicPairTicket::pendingCount(), 0);
-    EXPECT_EQ(NodeMergeTicket::pendingCount(), 3);
+    EXPECT_EQ(NodeMergeTicket::pendingCount(), 0);
     EXPECT_EQ(NodeMonkeyRunTicket::pendingCount(), 0);
     frame();
     engine::Director::instance().reset();
@@ -631,14 +641,15 @@ TEST_F(LevelWinTest, TicketsThatNoPanelBankedWaitAcrossTheNextLevelAndARestart) 
     store().useBackend(std::make_unique<DiskCopy>(tilecore::testing::readDisk(path)));
     EXPECT_EQ(LayerMagicPairStart::ticketCount(), LayerMagicPairStart::kStartTickets + 2);
     EXPECT_EQ(LayerMonkeyRunStart::ticketCount(), LayerMonkeyRunStart::kStartTickets + 4);
+    EXPECT_EQ(NodeMergeChest::ticketCount(), 3);
     EXPECT_EQ(NodeMagicPairTicket::pendingCount(), 0);
-    EXPECT_EQ(NodeMergeTicket::pendingCount(), 3);
+    EXPECT_EQ(NodeMergeTicket::pendingCount(), 0);
     EXPECT_EQ(NodeMonkeyRunTicket::pendingCount(), 0);
     store().remove(kSavedBoardKey);  // a fresh level, not a resumed board
     ASSERT_NE(runPlayScene(41), nullptr);
     frame();
     EXPECT_EQ(NodeMagicPairTicket::pendingCount(), 0);
-    EXPECT_EQ(NodeMergeTicket::pendingCount(), 3);
+    EXPECT_EQ(NodeMergeTicket::pendingCount(), 0);
     EXPECT_EQ(NodeMonkeyRunTicket::pendingCount(), 0);
     engine::Director::instance().reset();
     store().useMemory();
