@@ -8,7 +8,6 @@
 #include "engine/log.h"
 #include "engine/node.h"
 #include "engine/widgets.h"
-#include "game/merge/layer_merge_help.h"
 #include "game/merge/scene_merge.h"
 #include "game/building/scene_villa.h"
 #include "game/inventory/item_booster_button.h"
@@ -164,6 +163,7 @@ void GamePlayer::step() {
             pairSeen_ = false;
             jigsawSeen_ = false;
             jackpotSeen_ = false;
+            mergeSeen_ = false;
             villaTries_ = 0;
             villaPetTapped_ = false;
             islandTries_ = 0;
@@ -215,16 +215,6 @@ bool GamePlayer::onPopups(engine::Scene& scene) {
     for (engine::Node* host : hosts)
         if (onMessage(host)) return true;
     if (onRefill(&scene)) return true;
-    // The merge scene: its help page first, then the scene itself is closed.
-    if (SceneMerge* merge = SceneMerge::instance) {
-        auto* help = merge->getChildByName<LayerMergeHelp>(LayerMergeHelp::kNodeName);
-        if (help && !help->isClosing())
-            tapNode(help->closeButton());
-        else if (!help && !merge->isClosing() && tapNode(merge->closeButton()))
-            TC_INFO("player: closes the merge scene");
-        wait(30);
-        return true;
-    }
     // The wish wheel's bundle is shown after its delivery, then the keep-spinning note.
     if (auto* done = dynamic_cast<LayerWishWheelComplete*>(scene.getChildByName(LayerWishWheelComplete::kNodeName))) {
         if (!done->isClosing() && tapNode(done->button())) TC_INFO("player: takes the wish wheel's bundle");
@@ -298,10 +288,16 @@ void GamePlayer::onPlay(engine::Scene& play) {
 }
 
 void GamePlayer::onMap(engine::Scene& map) {
+    // The merge board covers the map while it is open.
+    if (map.getChildByName(SceneMerge::kNodeName)) {
+        onMerge(map);
+        return;
+    }
     if (onMapPopups(map)) return;
     if (onRewardTracks(map)) return;
     if (onSales(map)) return;
     if (onShopEvents(map)) return;
+    if (onMergeIcon(map)) return;
     if (onVilla(map)) return;
     if (onIsland(map)) return;
     // An open chest: the first press opens it, the second takes its rewards.

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <random>
+#include <set>
 
 #include "app/scripted_player.h"
 #include "engine/object.h"
@@ -126,6 +127,10 @@ private:
     bool onJackpotIcon(engine::Scene& map);
     void onJackpot(SceneJackpotDrop& jackpot);
     bool onJourneyPopups(engine::Scene& map);
+    // The merge event: its icon on the map and its board over the map (game_player_merge.cpp).
+    bool onMerge(engine::Scene& map);
+    bool onMergeIcon(engine::Scene& map);
+    bool dragBetween(engine::Node* from, engine::Node* to);
     // Whether a tap on a map icon reaches it: the map takes touches and no level start lies over it.
     bool iconsReachable(engine::Scene& map) const;
     // A level start lies over the map's screens: it is seen to first.
@@ -204,6 +209,13 @@ private:
     int jackpotRefunds_ = 0;
     bool jackpotResultLogged_ = true;
     bool jackpotAiming_ = false;
+    // The merge board is opened once a map visit; the board seen last, the moves made on it and
+    // whether its book was opened.
+    bool mergeSeen_ = false;
+    engine::Ref<engine::Node> mergeScene_;
+    int mergeMoves_ = 0;
+    bool mergeBookOpened_ = false;
+    std::set<const engine::Node*> mergeFailed_;
     // The villa's build tries of this visit, whether a build was seen running (its end is logged), and
     // whether the pet was considered on this visit.
     int villaTries_ = 0;

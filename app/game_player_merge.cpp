@@ -1,6 +1,7 @@
 // The player's part in the merge event: it opens the board from the map's icon once a visit, closes
 // the help, drags equal items together, opens chests while the board has room, claims the book's
 // rewards, logs what each move made, and closes the board after a handful of moves.
+#include <set>
 #include <string>
 
 #include "app/game_player.h"
@@ -67,12 +68,19 @@ bool GamePlayer::onMerge(engine::Scene& map) {
     if (scene != mergeScene_.get()) {
         mergeScene_ = scene;
         mergeMoves_ = 0;
+        mergeBookOpened_ = false;
+        mergeFailed_.clear();
         TC_INFO("player: opens the merge board (%d chests, %d tickets)", NodeMergeChest::count(0),
                 NodeMergeChest::ticketCount());
         wait(kOpeningFrames);
         return true;
     }
     if (scene->isClosing()) return true;
+    if (auto* done = dynamic_cast<LayerMergeStoreComplete*>(map.getChildByName(LayerMergeStoreComplete::kNodeName))) {
+        if (!done->isClosing() && tapNode(done->closeButton())) TC_INFO("player: closes the merge pack's thanks");
+        wait(40);
+        return true;
+    }
     if (auto* help = dynamic_cast<LayerMergeHelp*>(scene->getChildByName(LayerMergeHelp::kNodeName))) {
         if (!help->isClosing() && tapNode(help->closeButton())) TC_INFO("player: closes the merge help");
         wait(40);
@@ -85,11 +93,18 @@ bool GamePlayer::onMerge(engine::Scene& map) {
     }
     if (auto* book = dynamic_cast<LayerMergeSet*>(scene->getChildByName(LayerMergeSet::kNodeName))) {
         if (book->isClosing()) return true;
-        if (NodeMergeSetReward* reward = book->firstClaimable(); reward && tapNode(reward->button())) {
-            TC_INFO("player: claims the book's reward for the %s", itemName(reward->chain(), reward->level()).c_str());
-            wait(60);
-            return true;
-        }
+        for (int chain = 1; chain < ItemMergeCell::kTypeCount; ++chain)
+            for (int level = 1; level <= ItemMergeCell::maxLevels[chain]; ++level) {
+                NodeMergeSetReward* reward = book->reward(chain, level);
+                if (!reward || !LayerMergeSet::isUnlocked(chain, level) || LayerMergeSet::isClaimed(chain, level) ||
+                    !isUsable(reward->button()))
+                    continue;
+                if (tapNode(reward->button())) {
+                    TC_INFO("player: claims the book's reward for the %s", itemName(chain, level).c_str());
+                    wait(90);
+                    return true;
+                }
+            }
         tapNode(book->closeButton());
         wait(40);
         return true;
@@ -101,17 +116,24 @@ bool GamePlayer::onMerge(engine::Scene& map) {
         return true;
     }
     ++mergeMoves_;
-    if (LayerMergeSet::unclaimedCount() > 0 && scene->bookButton() && tapNode(scene->bookButton())) {
+    auto* bookIcon = dynamic_cast<ItemSetIcon*>(findVisible(scene, "ItemSetIcon"));
+    if (LayerMergeSet::unclaimedCount() > 0 && !mergeBookOpened_ && bookIcon && tapNode(bookIcon->button())) {
+        mergeBookOpened_ = true;
         TC_INFO("player: opens the merge book (%d rewards wait)", LayerMergeSet::unclaimedCount());
         wait(40);
         return true;
     }
-    if (!board->hintPairs().empty()) {
-        auto [target, source] = board->hintPairs().front();
-        const std::string before = itemName(source->type(), source->level());
-        if (dragBetween(source, target)) {
-            TC_INFO("player: drags two %ss together: a %s", before.c_str(),
+    // A pair whose drag did not take (something lay over a cell) is not tried again on this board.
+    for (auto [target, source] : board->hintPairs()) {
+        if (mergeFailed_.count(source) || mergeFailed_.count(target)) continue;
+        const int type = source->type(), level = source->level();
+        dragBetween(source, target);
+        if (source->isEmpty() && target->level() == level + 1) {
+            TC_INFO("player: drags two %ss together: a %s", itemName(type, level).c_str(),
                     itemName(target->type(), target->level()).c_str());
+        } else {
+            mergeFailed_.insert(source);
+            mergeFailed_.insert(target);
         }
         wait(40);
         return true;

@@ -11,4 +11,4 @@ inline bool isShown(const engine::Node* node) {
     return true;
 }
 
-inline bool isUsable(const engine::Button* button) { return isShown(button) && button->isEnabled(); }
+inline bool isUsable(const engine::Widget* button) { return isShown(button) && button->isEnabled(); }
