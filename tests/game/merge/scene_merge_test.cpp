@@ -120,9 +120,10 @@ TEST_F(SceneMergeTest, TheAutoShowGateCountsChestsWithTicketsAndWaitsNineMinutes
 TEST_F(SceneMergeTest, TheIconCountsDaysAboveOneDayAndTheHoursBelow) {
     const auto text = mergeIconStyle().countdownText;
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text(86401), "2 " + getStringById(438));
+    const std::string days = getStringById(438);
+    EXPECT_EQ(text(86401), std::string("2 ").append(days));
     EXPECT_EQ(text(86400), formatCountdown(86400));
-    EXPECT_EQ(text(SceneMerge::kWindowSeconds), "61 " + getStringById(438));
+    EXPECT_EQ(text(SceneMerge::kWindowSeconds), std::string("61 ").append(days));
 }
 
 TEST_F(SceneMergeTest, OneSceneOpensFromTheIconTheChainAndTheGuide) {
