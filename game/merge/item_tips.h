@@ -20,6 +20,7 @@ public:
     void onShow();
     void onExit() override;
     engine::Text* label() const { return label_; }
+    engine::Timeline* timeline() const { return timeline_; }
 
 private:
     engine::Node* node_ = nullptr;

@@ -29,11 +29,12 @@ constexpr const char* kCue = "aad_met_back";
 bool LayerMergeHelp::init() {
     if (!engine::Layer::init()) return false;
     PopupLayout layout;
-    if (!loadPopupLayout(getNameTableString(kLayoutId), "merge help", layout)) return true;
+    // A page that cannot be shown is not made, so nothing waits for its close.
+    if (!loadPopupLayout(getNameTableString(kLayoutId), "merge help", layout)) return false;
     engine::Node* content = engine::Layout::child(layout.root, getNameTableString(kContentId));
     if (!content) {
         TC_ERROR("merge help: the layout has no content");
-        return true;
+        return false;
     }
     openPopupLayout(this, layout, 200, 0, kOpenTo, kCue);
     timeline_ = layout.timeline;

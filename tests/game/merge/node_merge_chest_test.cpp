@@ -76,7 +76,7 @@ TEST_F(MergeChestTest, OnlyTheBestKindHeldShows) {
             NodeMergeChest* chest = merge->chest(kind);
             ASSERT_NE(chest, nullptr);
             EXPECT_EQ(chest->chestNode()->isVisible(), kind == c.shown) << "kind " << kind << " of case " << c.shown;
-            EXPECT_EQ(label(chest), "x" + std::to_string(c.counts[kind]));
+            EXPECT_EQ(label(chest), std::string("x").append(std::to_string(c.counts[kind])));
         }
         merge->removeFromParent();
         frame();

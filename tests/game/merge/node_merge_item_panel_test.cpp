@@ -91,4 +91,18 @@ TEST_F(MergeItemPanelTest, TheStorageButtonReactsWithinItsSquareAndTakesNothingW
     EXPECT_TRUE(ItemTips::contentString.empty()) << "outside the square nothing is said";
 }
 
+TEST_F(MergeItemPanelTest, TheTipStripShowsTheTipOnceAndHidesAgain) {
+    SceneMerge* merge = openWith({});
+    ASSERT_NE(merge, nullptr);
+    auto* tips = merge->getChildByName<ItemTips>("ItemTips");
+    ASSERT_NE(tips, nullptr);
+    ASSERT_NE(tips->label(), nullptr);
+    ItemTips::showTip("No room");
+    EXPECT_EQ(tips->label()->getString(), "No room");
+    EXPECT_TRUE(tips->timeline()->isPlaying());
+    advance(87 / 60.0 + 0.05);
+    EXPECT_FALSE(tips->timeline()->isPlaying());
+    EXPECT_EQ(tips->timeline()->getCurrentFrame(), 87);
+}
+
 }  // namespace

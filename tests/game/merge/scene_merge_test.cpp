@@ -8,6 +8,7 @@
 #include "engine/widgets.h"
 #include "game/map/layer_guide.h"
 #include "game/map/main_map_scene.h"
+#include "game/map/map_popups.h"
 #include "game/map/map_event_icon.h"
 #include "game/merge/layer_merge_board.h"
 #include "game/merge/layer_merge_help.h"
@@ -119,9 +120,10 @@ TEST_F(SceneMergeTest, TheAutoShowGateCountsChestsWithTicketsAndWaitsNineMinutes
 TEST_F(SceneMergeTest, TheIconCountsDaysAboveOneDayAndTheHoursBelow) {
     const auto text = mergeIconStyle().countdownText;
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text(86401), "2 " + getStringById(438));
+    const std::string days = getStringById(438);
+    EXPECT_EQ(text(86401), std::string("2 ").append(days));
     EXPECT_EQ(text(86400), formatCountdown(86400));
-    EXPECT_EQ(text(SceneMerge::kWindowSeconds), "61 " + getStringById(438));
+    EXPECT_EQ(text(SceneMerge::kWindowSeconds), std::string("61 ").append(days));
 }
 
 TEST_F(SceneMergeTest, OneSceneOpensFromTheIconTheChainAndTheGuide) {
@@ -147,6 +149,33 @@ TEST_F(SceneMergeTest, OneSceneOpensFromTheIconTheChainAndTheGuide) {
     map->setTouchable(true);
     EXPECT_TRUE(press(merge->closeButton()));
     EXPECT_TRUE(merge->isClosing());
+}
+
+TEST_F(SceneMergeTest, TheChainsStepShowsTheSceneOnceWhenFiveChestsWait) {
+    LevelStore::setCurrentLevel(30);
+    store().setDouble(SceneMerge::kEndTimeKey, static_cast<double>(secondsNow()) + 3600);
+    store().setInt(SceneMerge::kGuideKey, 3);
+    MainMapScene* map = runMap(kEnterAfterStartUp);
+    ASSERT_NE(map, nullptr);
+    frame();
+    const PopupChainStep* step = nullptr;
+    for (const PopupChainStep& s : popupChainSteps())
+        if (s.order == SceneMerge::kChainStep) step = &s;
+    ASSERT_NE(step, nullptr);
+    EXPECT_TRUE(popupChainStepIsEnteredOnly(SceneMerge::kChainStep)) << "only after a level";
+    store().setInt(NodeMergeChest::countKey(0), 4);
+    store().setInt(NodeMergeChest::kTicketKey, 14);
+    EXPECT_FALSE(step->due());
+    store().setInt(NodeMergeChest::kTicketKey, 15);
+    ASSERT_TRUE(step->due());
+    ASSERT_TRUE(step->show(*map));
+    SceneMerge* merge = map->getChildByName<SceneMerge>(SceneMerge::kNodeName);
+    ASSERT_NE(merge, nullptr);
+    EXPECT_FALSE(step->due()) << "just shown";
+    EXPECT_TRUE(step->show(*map)) << "the open one counts as shown";
+    int scenes = 0;
+    for (engine::Node* child : map->getChildren()) scenes += dynamic_cast<SceneMerge*>(child) != nullptr;
+    EXPECT_EQ(scenes, 1);
 }
 
 TEST_F(SceneMergeTest, TheCloseShrinksThePanelAndPostsTheChainsCheckOnce) {
