@@ -1,6 +1,7 @@
 // The player's part in the merge event: it opens the board from the map's icon once a visit, closes
 // the help, drags equal items together, opens chests while the board has room, claims the book's
 // rewards, logs what each move made, and closes the board after a handful of moves.
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -38,6 +39,17 @@ std::string itemName(int type, int level) {
 
 engine::Vec2 worldOf(engine::Node* node) {
     return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
+}
+
+// Scrolls the book so that the node stands in the middle of its view, as a swipe would.
+void bringIntoView(LayerMergeSet* book, engine::Node* node) {
+    auto* scroll = dynamic_cast<engine::ScrollView*>(book->scrollView());
+    if (!scroll || !node) return;
+    engine::Node* inner = scroll->getInnerContainer();
+    const engine::Vec2 inInner = inner->convertToNodeSpace(worldOf(node));
+    const float view = scroll->getContentSize().height;
+    const float lowest = std::min(0.0f, view - inner->getContentSize().height);
+    scroll->setInnerContainerPosition({0, std::clamp(view / 2 - inInner.y, lowest, 0.0f)});
 }
 
 }  // namespace
@@ -81,17 +93,17 @@ bool GamePlayer::onMerge(engine::Scene& map) {
         wait(40);
         return true;
     }
-    if (auto* help = dynamic_cast<LayerMergeHelp*>(scene->getChildByName(LayerMergeHelp::kNodeName))) {
+    if (auto* help = dynamic_cast<LayerMergeHelp*>(findVisible(scene, LayerMergeHelp::kNodeName))) {
         if (!help->isClosing() && tapNode(help->closeButton())) TC_INFO("player: closes the merge help");
         wait(40);
         return true;
     }
-    if (auto* store = dynamic_cast<LayerMergeStore*>(scene->getChildByName(LayerMergeStore::kNodeName))) {
+    if (auto* store = dynamic_cast<LayerMergeStore*>(findVisible(scene, LayerMergeStore::kNodeName))) {
         if (!store->isClosing()) tapNode(store->button(0));
         wait(40);
         return true;
     }
-    if (auto* book = dynamic_cast<LayerMergeSet*>(scene->getChildByName(LayerMergeSet::kNodeName))) {
+    if (auto* book = dynamic_cast<LayerMergeSet*>(findVisible(scene, LayerMergeSet::kNodeName))) {
         if (book->isClosing()) return true;
         for (int chain = 1; chain < ItemMergeCell::kTypeCount; ++chain)
             for (int level = 1; level <= ItemMergeCell::maxLevels[chain]; ++level) {
@@ -99,11 +111,14 @@ bool GamePlayer::onMerge(engine::Scene& map) {
                 if (!reward || !LayerMergeSet::isUnlocked(chain, level) || LayerMergeSet::isClaimed(chain, level) ||
                     !isUsable(reward->button()))
                     continue;
-                if (tapNode(reward->button())) {
+                // The reward of the claim before flies first: a popup over the book takes the taps.
+                if (findVisible(scene, NodeMergeSetReward::kRewardPopupName)) return true;
+                bringIntoView(book, reward->button());
+                tapNode(reward->button());
+                if (LayerMergeSet::isClaimed(chain, level))
                     TC_INFO("player: claims the book's reward for the %s", itemName(chain, level).c_str());
-                    wait(90);
-                    return true;
-                }
+                wait(90);
+                return true;
             }
         tapNode(book->closeButton());
         wait(40);
@@ -142,8 +157,10 @@ bool GamePlayer::onMerge(engine::Scene& map) {
         NodeMergeChest* chest = scene->chest(kind);
         if (!chest || !isShown(chest->chestNode()) || NodeMergeChest::count(kind) < 1) continue;
         if (!board->hasFreeCells(NodeMergeChest::itemsOf(kind))) break;
-        if (tapNode(chest->button()))
-            TC_INFO("player: opens a merge chest of kind %d (%d left)", kind, NodeMergeChest::count(kind) - 1);
+        const int before = NodeMergeChest::count(kind);
+        tapNode(chest->button());
+        if (NodeMergeChest::count(kind) < before)
+            TC_INFO("player: opens a merge chest of kind %d (%d left)", kind, NodeMergeChest::count(kind));
         wait(150);
         return true;
     }

@@ -145,6 +145,17 @@ constexpr int kIconLayoutId = 3318;
 constexpr int kTitleText = 389;
 constexpr int kFirstRowText = 450;
 constexpr float kViewWidth = 760;
+// A row: its title, then its cells five to a line.
+constexpr float kRowsTop = 60;
+constexpr float kRowsBottom = 40;
+constexpr float kRowTitle = 100;
+constexpr float kCellLine = 170;
+constexpr int kCellsPerLine = 5;
+
+float rowSpan(int chain) {
+    const int lines = (ItemMergeCell::maxLevels[static_cast<std::size_t>(chain)] + kCellsPerLine - 1) / kCellsPerLine;
+    return kRowTitle + kCellLine * static_cast<float>(lines);
+}
 
 // The first build track index that shows rows 9..14 (1-based), two by two.
 int firstBuildOfRow(int row) { return row >= 9 && row <= 14 ? (row - 7) / 2 : 0; }
@@ -202,16 +213,28 @@ bool LayerMergeSet::init() {
     if (scroll) {
         scroll->setScrollBarWidth(0);
         const int build = LayerMergeBuild::currentBuild();
-        const auto height = static_cast<float>(viewHeight());
-        scroll->setInnerContainerSize(engine::Size(kViewWidth, height));
-        for (int r = 1; r <= 15; ++r) {
+        float needed = kRowsTop;
+        for (int r = 1; r <= kChains; ++r) {
             engine::Node* rowNode = engine::Layout::child(scroll->getInnerContainer(), numberedName(kRowPrefixId, r));
             rows_.push_back(rowNode);
             if (!rowNode) continue;
             if (auto* label = engine::Layout::child<engine::Text>(rowNode, "Text"))
                 setLabelTextById(label, kFirstRowText + r - 1);
             rowNode->setVisible(build >= firstBuildOfRow(r));
+            if (rowNode->isVisible()) needed += rowSpan(r);
         }
+        // The rows stack from the top, the hidden ones taking no room; the book is as tall as the
+        // build track makes it, or as the rows need where they need more.
+        const float height = std::max(static_cast<float>(viewHeight()), needed + kRowsBottom);
+        scroll->setInnerContainerSize(engine::Size(kViewWidth, height));
+        float top = height - kRowsTop;
+        for (std::size_t i = 0; i < rows_.size(); ++i) {
+            engine::Node* rowNode = rows_[i];
+            if (!rowNode || !rowNode->isVisible()) continue;
+            rowNode->setPosition({rowNode->getPosition().x, top});
+            top -= rowSpan(static_cast<int>(i) + 1);
+        }
+        scroll->setInnerContainerPosition({0, scroll->getContentSize().height - height});
     }
     refresh();
     return true;

@@ -217,8 +217,23 @@ TEST_F(MergeSetScreenTest, BookShowsTheRowsOfTheBuildTrack) {
         for (int r = 9; r <= 14; ++r) EXPECT_EQ(book->row(r)->isVisible(), shown[build][r - 9]) << build << " " << r;
         EXPECT_TRUE(book->row(8)->isVisible());
         EXPECT_TRUE(book->row(15)->isVisible());
+        // The shown rows stack from the top of the book, in order, each below the one before, and
+        // all of them inside it: none lies out of reach of the scroll.
         auto* scroll = static_cast<engine::ScrollView*>(book->scrollView());
-        EXPECT_EQ(scroll->getInnerContainerSize().height, static_cast<float>(LayerMergeSet::viewHeight()));
+        const float height = scroll->getInnerContainerSize().height;
+        EXPECT_GE(height, static_cast<float>(LayerMergeSet::viewHeight()));
+        float above = height;
+        for (int r = 1; r <= 15; ++r) {
+            if (!book->row(r)->isVisible()) continue;
+            const float y = book->row(r)->getPosition().y;
+            EXPECT_LT(y, above) << build << " " << r;
+            engine::Node* lastCell = book->cell(r, ItemMergeCell::maxLevels[static_cast<std::size_t>(r)]);
+            ASSERT_NE(lastCell, nullptr) << r;
+            above = y + lastCell->getPosition().y;
+            EXPECT_GT(above, 0) << build << " " << r;
+        }
+        // The book opens at its first row.
+        EXPECT_FLOAT_EQ(scroll->getInnerContainerPosition().y, scroll->getContentSize().height - height);
         advance(0.5);
         ASSERT_TRUE(press(book->closeButton()));
         advance(0.4);
