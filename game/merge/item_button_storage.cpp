@@ -30,9 +30,7 @@ ItemButtonStorage* ItemButtonStorage::bind(engine::Node* buttonNode, engine::Nod
     }
     ItemButtonStorage* storage = create();
     storage->node_ = buttonNode;
-    if (engine::Timeline* timeline = engine::Layout::loadTimeline(getNameTableString(kLayoutId))) {
-        buttonNode->runAction(timeline);
-        timeline->gotoFrameAndPause(0);
+    if (engine::Timeline* timeline = runLayoutTimeline(buttonNode, getNameTableString(kLayoutId), 0)) {
         storage->timeline_ = timeline;
     }
     parent->addChild(storage, 0, "ItemButtonStorage");

@@ -5,6 +5,7 @@
 #include "engine/notification_center.h"
 #include "engine/timeline.h"
 #include "engine/widgets.h"
+#include "game/services/display_helpers.h"
 #include "game/services/label_setters.h"
 #include "game/services/text_service.h"
 
@@ -22,9 +23,7 @@ ItemTips* ItemTips::bind(engine::Node* tipNode, engine::Node* scene) {
     ItemTips* tips = create();
     tips->node_ = tipNode;
     tipNode->setLocalZOrder(kZ);
-    if (engine::Timeline* timeline = engine::Layout::loadTimeline(getNameTableString(kLayoutId))) {
-        tipNode->runAction(timeline);
-        timeline->gotoFrameAndPause(kHiddenFrame);
+    if (engine::Timeline* timeline = runLayoutTimeline(tipNode, getNameTableString(kLayoutId), kHiddenFrame)) {
         tips->timeline_ = timeline;
     }
     scene->addChild(tips, 0, "ItemTips");

@@ -110,9 +110,7 @@ NodeMergeChest* NodeMergeChest::bind(engine::Node* chestNode, engine::Node* scen
     chest->scene_ = scene;
     chest->label_ = label;
     chest->button_ = button;
-    if (engine::Timeline* timeline = engine::Layout::loadTimeline(getNameTableString(kLayoutIds[kind]))) {
-        chestNode->runAction(timeline);
-        timeline->gotoFrameAndPause(kIdleFrame);
+    if (engine::Timeline* timeline = runLayoutTimeline(chestNode, getNameTableString(kLayoutIds[kind]), kIdleFrame)) {
         chest->timeline_ = timeline;
     }
     scene->addChild(chest, 0, "ItemBlueChest");
@@ -198,10 +196,7 @@ void NodeMergeChest::flyTicketChests(int n) {
         if (auto* label = engine::Layout::child<engine::Text>(holder, "Text")) setLabelText(label, countText(n));
     }
     node_->addChild(copy);
-    if (engine::Timeline* timeline = engine::Layout::loadTimeline(file)) {
-        copy->runAction(timeline);
-        timeline->gotoFrameAndPause(kIdleFrame);
-    }
+    runLayoutTimeline(copy, file, kIdleFrame);
     const engine::Vec2 start = node_->convertToNodeSpace({isTallScreen() ? 440.0f : 360.0f, 640.0f});
     const engine::Vec2 end{10, 0};
     copy->setPosition(start);

@@ -8,6 +8,7 @@
 #include "engine/timeline.h"
 #include "engine/widgets.h"
 #include "game/merge/item_merge_cell.h"
+#include "game/services/display_helpers.h"
 #include "game/services/label_setters.h"
 #include "game/services/text_formatter.h"
 #include "game/services/text_service.h"
@@ -58,10 +59,7 @@ NodeMergeItemPanel* NodeMergeItemPanel::bind(engine::Node* panelNode, engine::No
     }
     NodeMergeItemPanel* panel = create();
     panel->node_ = panelNode;
-    if (engine::Timeline* timeline = engine::Layout::loadTimeline(getNameTableString(kLayoutId))) {
-        panelNode->runAction(timeline);
-        timeline->gotoFrameAndPause(0);
-    }
+    runLayoutTimeline(panelNode, getNameTableString(kLayoutId), 0);
     // The info, sell and buy actions come with their screens; until then the buttons stay hidden.
     panel->buttons_[0] = engine::Layout::child<engine::Widget>(panelNode, getNameTableString(kInfoButtonId));
     panel->buttons_[1] = engine::Layout::child<engine::Widget>(panelNode, getNameTableString(kSellButtonId));

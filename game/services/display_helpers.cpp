@@ -99,6 +99,15 @@ engine::MotionStreak* addStreakEffect(engine::Node* parent, engine::Vec2 positio
     return streak;
 }
 
+engine::Timeline* runLayoutTimeline(engine::Node* node, const std::string& layoutFile, int frame) {
+    if (!node) return nullptr;
+    engine::Timeline* timeline = engine::Layout::loadTimeline(layoutFile);
+    if (!timeline) return nullptr;
+    node->runAction(timeline);
+    timeline->gotoFrameAndPause(frame);
+    return timeline;
+}
+
 engine::Node* playLayoutEffectOnce(engine::Node* parent, const std::string& layoutFile, int frames,
                                    engine::Vec2 position) {
     if (!parent) return nullptr;

@@ -46,6 +46,8 @@ engine::MotionStreak* addStreakEffect(engine::Node* parent, engine::Vec2 positio
 // after frames / 60 s.
 engine::Node* playLayoutEffectOnce(engine::Node* parent, const std::string& layoutFile, int frames,
                                    engine::Vec2 position);
+// Runs the timeline of a layout file on node, resting at frame; null (logged) when the file has none.
+engine::Timeline* runLayoutTimeline(engine::Node* node, const std::string& layoutFile, int frame);
 // After (from - now) / 60 s, loops the timeline's frames from..to. Nothing when node or timeline is null.
 void playButtonTimelineLater(engine::Node* node, engine::Timeline* timeline, int from, int to, int now);
 // Adds an empty node to parent that runs call after seconds, then removes itself; so the call vanishes
