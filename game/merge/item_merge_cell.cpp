@@ -1,7 +1,6 @@
 #include "game/merge/item_merge_cell.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 
 #include "engine/actions.h"
@@ -15,8 +14,8 @@
 #include "game/merge/layer_merge_board.h"
 #include "game/merge/layer_merge_build.h"
 #include "game/services/game_clock.h"
+#include "game/services/stored_int_list.h"
 #include "game/services/text_service.h"
-#include "game/services/utility_helpers.h"
 
 namespace {
 
@@ -43,11 +42,6 @@ constexpr std::array<BubbleSource, 27> kMergeBubbleDatas{{
 engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
 
 // A stored number as the C library reads it, kept within 32 bits.
-int32_t readNumber(const std::string& piece) {
-    errno = 0;
-    const long long v = std::strtoll(piece.c_str(), nullptr, 10);
-    return static_cast<int32_t>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
-}
 
 // A layout by name id with its own timeline looping from..to; a plain node when the file is missing, so
 // the cell still works without its decoration.
@@ -126,11 +120,11 @@ int ItemMergeCell::stoneCopyLimit(int stoneLevel) {
 void ItemMergeCell::loadBubbles() {
     bubblesEndTime.clear();
     const std::string text = store().getString(kBubblesKey);
-    const std::vector<std::string> pieces = splitString(text, "*", false);
+    const std::vector<int> pieces = readIntFields(text);
     if (pieces.size() < 3) return;
     bool clamped = false;
     for (size_t i = 0; i + 2 < pieces.size(); i += 3) {
-        BubbleRecord r{readNumber(pieces[i]), readNumber(pieces[i + 1]), readNumber(pieces[i + 2])};
+        BubbleRecord r{pieces[i], pieces[i + 1], pieces[i + 2]};
         const BubbleRecord kept{std::clamp(r.col, 0, LayerMergeBoard::kCols - 1),
                                 std::clamp(r.row, 0, LayerMergeBoard::kRows - 1), r.end};
         if (kept.col != r.col || kept.row != r.row) clamped = true;

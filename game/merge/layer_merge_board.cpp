@@ -1,9 +1,7 @@
 #include "game/merge/layer_merge_board.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
 
 #include "engine/actions.h"
 #include "engine/easing.h"
@@ -22,8 +20,8 @@
 #include "game/merge/node_merge_item_panel.h"
 #include "game/services/display_helpers.h"
 #include "game/services/game_clock.h"
+#include "game/services/stored_int_list.h"
 #include "game/services/text_service.h"
-#include "game/services/utility_helpers.h"
 
 namespace {
 
@@ -50,23 +48,17 @@ bool insideArea(engine::Vec2 p) {
     return y > 0 && y < kAreaHeight && x > 0 && x < kAreaWidth;
 }
 
-int readPiece(const std::string& piece) {
-    errno = 0;
-    const long long v = std::strtoll(piece.c_str(), nullptr, 10);
-    return static_cast<int>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
-}
-
 }  // namespace
 
 bool LayerMergeBoard::parsePlate(const std::string& text, PlateRecords& out) {
     out.assign(kCellCount, {0, 0});
     if (text.size() < kShortestPlate) return false;
-    const std::vector<std::string> pieces = splitString(text, "*", false);
+    const std::vector<int> pieces = readIntFields(text);
     if (pieces.size() < 2) return false;
     int fixed = 0;
     for (size_t i = 0; i < static_cast<size_t>(kCellCount) && 2 * i + 1 < pieces.size(); ++i) {
-        int type = readPiece(pieces[2 * i]);
-        int level = readPiece(pieces[2 * i + 1]);
+        int type = pieces[2 * i];
+        int level = pieces[2 * i + 1];
         const int col = static_cast<int>(i) % kCols;
         const int row = static_cast<int>(i) / kCols;
         if (type == kMergeEmpty) {

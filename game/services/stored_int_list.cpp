@@ -20,6 +20,17 @@ int atoiSaturating(std::string_view text) {
     return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
 }
 
+std::vector<int> readIntFields(std::string_view text) {
+    std::vector<int> values;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find('*', start);
+        values.push_back(atoiSaturating(text.substr(start, end == std::string_view::npos ? end : end - start)));
+        if (end == std::string_view::npos) return values;
+        start = end + 1;
+    }
+}
+
 namespace {
 
 std::vector<int> parse(std::string_view text, std::size_t size, const std::string& key) {

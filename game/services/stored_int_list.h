@@ -9,6 +9,10 @@
 // digits), but saturating at the int range instead of overflowing.
 int atoiSaturating(std::string_view text);
 
+// Every field of a text joined by "*", each read by atoiSaturating (an empty field reads 0), for a
+// stored text whose own rules say how many fields it takes.
+std::vector<int> readIntFields(std::string_view text);
+
 // The fields of the text under key, each read by atoiSaturating, when it has at least two (a text of
 // one field or none gives no entries); then padded with zeros to size. Fields past size are not read:
 // a longer list is cut to size with a warning (its state has size entries, the rest is noise).
