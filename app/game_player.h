@@ -68,6 +68,7 @@ public:
     int trackClaims() const { return trackClaims_; }
     int vipsBought() const { return vipsBought_; }
     int salesBought() const { return salesBought_; }
+    int mergesMade() const { return mergesMade_; }
 
     // The first visible node of that name under root, depth first; null when there is none.
     static engine::Node* findVisible(engine::Node* root, const std::string& name);
@@ -212,6 +213,7 @@ private:
     // The merge board is opened once a map visit; the board seen last, the moves made on it and
     // whether its book was opened.
     bool mergeSeen_ = false;
+    int mergesMade_ = 0;
     engine::Ref<engine::Node> mergeScene_;
     int mergeMoves_ = 0;
     bool mergeBookOpened_ = false;

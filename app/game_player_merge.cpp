@@ -144,6 +144,7 @@ bool GamePlayer::onMerge(engine::Scene& map) {
         const int type = source->type(), level = source->level();
         dragBetween(source, target);
         if (source->isEmpty() && target->level() == level + 1) {
+            ++mergesMade_;
             TC_INFO("player: drags two %ss together: a %s", itemName(type, level).c_str(),
                     itemName(target->type(), target->level()).c_str());
         } else {

@@ -14,6 +14,8 @@
 #include "game/map/layer_daily_reward.h"
 #include "game/map/main_map_scene.h"
 #include "game/map/play_scene.h"
+#include "game/merge/layer_merge_board.h"
+#include "game/merge/scene_merge.h"
 #include "game/puzzle/layer_level_bar.h"
 #include "game/puzzle/layer_mahjong_game.h"
 #include "game/puzzle/level_store.h"
@@ -110,4 +112,31 @@ TEST_F(EndToEndTest, APlayerClaimsBothRewardTracksFromTheirIcons) {
     MonthlyCollectionLayer::loadCollected();
     EXPECT_TRUE(MonthlyCollectionLayer::collected[0]);
     EXPECT_GE(CoinWallet::balance(), coins + 1000);
+}
+
+// A player at level 23 meets the merge event: the icon's guide leads into the scene, the help is read,
+// and equal items are dragged together by touches until the player closes the board again.
+TEST_F(EndToEndTest, APlayerAtLevelTwentyThreeMergesItemsOnTheMergeBoard) {
+    engine::SettingsStore& store = engine::SettingsStore::instance();
+    LevelStore::setCurrentLevel(23);
+    GameApplication app;
+    ASSERT_TRUE(app.launch());
+    GamePlayer player;
+    auto& director = engine::Director::instance();
+    bool opened = false;
+    int frame = 0;
+    for (; frame < 60 * 60 * 3; ++frame) {
+        player.step();
+        director.step(1.0f / 60);
+        opened = opened || SceneMerge::instance != nullptr;
+        if (opened && player.mergesMade() >= 3 && !SceneMerge::instance) break;
+    }
+    EXPECT_LT(frame, 60 * 60 * 3) << "the board opened, took merges and closed";
+    EXPECT_GE(store.getInt(SceneMerge::kGuideKey, 0), 2) << "the help was shown";
+    // What the merges made is on the stored board: an item above level 1.
+    LayerMergeBoard::PlateRecords plate;
+    ASSERT_TRUE(LayerMergeBoard::parsePlate(store.getString(LayerMergeBoard::kPlateKey), plate));
+    int above = 0;
+    for (const auto& [type, level] : plate) above += type != 0 && level > 1;
+    EXPECT_GE(above, 1);
 }
