@@ -142,6 +142,7 @@ void resetGameStatics() {
     WonderDealsLayer::resetStatics();
     LayerMergeBuild::resetStatics();
     ItemMergeBuildIcon::resetStatics();
+    LayerMergeBuildReward::rewardCoins = 10000;
     LayerMergeSet::resetStatics();
     LayerMergeStore::instance = nullptr;
     LayerMergeStoreComplete::type = 1;
