@@ -32,7 +32,6 @@ constexpr int kButtonId = 10;
 constexpr int kThumbnailId = 3040;
 constexpr int kCaptionId = 3041;
 constexpr int kIconLayoutId = 3042;
-constexpr int kBuildScreenId = 3122;
 
 constexpr int kReadyFrom = 0;
 constexpr int kReadyTo = 115;
@@ -145,6 +144,15 @@ void ItemMergeBuildIcon::onButton(engine::Widget* sender, engine::TouchEventType
 
 // --- the build reward
 
+namespace {
+
+void finishedItemsForNextBuild() {
+    ItemMergeBuildIcon::finishedItems.clear();
+    ItemMergeBuildIcon::refreshReadyItems();
+}
+
+}  // namespace
+
 bool LayerMergeBuildReward::init() {
     if (!Layer::init()) return false;
     coins_ = rewardCoins;
@@ -237,7 +245,12 @@ void LayerMergeBuildReward::onButton(engine::Widget* sender, engine::TouchEventT
     const int current = LayerMergeBuild::currentBuild();
     if (current <= 3) {
         engine::SettingsStore::instance().setInt(LayerMergeBuild::kIndexKey, current + 1);
-        if (LayerMergeBuild* screen = LayerMergeBuild::shownOn(getParent())) screen->showBuild(current + 1, true);
+        if (LayerMergeBuild* screen = LayerMergeBuild::shownOn(getParent())) {
+            screen->showBuild(current + 1, true);
+        } else {
+            // No screen to show the next build: its ready list is collected all the same.
+            finishedItemsForNextBuild();
+        }
         engine::NotificationCenter::instance().post(LayerMergeBuild::kItemFinishNotification);
     } else {
         // The last build pays once: from its claim on, the screen opens no reward again.

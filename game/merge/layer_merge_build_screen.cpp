@@ -33,7 +33,6 @@ constexpr int kLayoutId = 3027;
 constexpr int kReadyLayoutId = 3053;
 constexpr int kScreenNameId = 3122;
 constexpr int kRewardNameId = 3056;
-constexpr int kBackdropId = 1;
 constexpr int kContentId = 3;
 constexpr int kTitleId = 8;
 constexpr int kCloseId = 5;

@@ -238,6 +238,21 @@ TEST_F(MergeBuildScreenTest, ACompleteBuildPaysItsRewardAndTheNextBuildBecomesCu
     EXPECT_EQ(icon->progressLabel()->getString(), "0/15");
 }
 
+TEST_F(MergeBuildScreenTest, PlacingTheLastPartOpensTheReward) {
+    store().setString("merge_build_finished0", flagsAllBut(0, {12}));
+    LayerMergeBuild* screen = openScreen(0, {{{2, 3}, {5, 9}}});
+    ASSERT_EQ(readyXs(screen), (std::vector<float>{0}));
+    ASSERT_TRUE(press(readyButton(screen, 0)));
+    EXPECT_EQ(LayerMergeBuild::currentFinishedCount(), 13);
+    advance(1.4);
+    EXPECT_EQ(rewardPopup(), nullptr);  // the part is still fading in
+    advance(0.5);
+    ASSERT_NE(rewardPopup(), nullptr);
+    EXPECT_EQ(LayerMergeBuildReward::rewardCoins, 10000);
+    EXPECT_TRUE(screen->completeNode()->isVisible());
+    EXPECT_FALSE(screen->inProgressNode()->isVisible());
+}
+
 // The last build's million is marked paid only by its claim: a stop before the claim opens it again.
 TEST_F(MergeBuildScreenTest, AStopBeforeTheLastClaimKeepsTheMillionClaimable) {
     useMemoryDisk();
