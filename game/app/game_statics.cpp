@@ -31,6 +31,7 @@
 #include "game/merge/layer_merge_board.h"
 #include "game/merge/layer_merge_build.h"
 #include "game/merge/layer_merge_set.h"
+#include "game/merge/layer_merge_storage.h"
 #include "game/merge/layer_merge_store.h"
 #include "game/merge/node_merge_chest.h"
 #include "game/merge/scene_merge.h"
@@ -145,6 +146,8 @@ void resetGameStatics() {
     LayerMergeBuildReward::rewardCoins = 10000;
     LayerMergeSet::resetStatics();
     LayerMergeStore::instance = nullptr;
+    LayerMergeStorage::types.clear();
+    LayerMergeStorage::levels.clear();
     LayerMergeStoreComplete::type = 1;
     LayerPurchaseComplete::type = 0;
     connectRooms();
