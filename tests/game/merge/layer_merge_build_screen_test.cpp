@@ -15,6 +15,7 @@
 #include "game/merge/item_merge_cell.h"
 #include "game/merge/layer_merge_board.h"
 #include "game/merge/layer_merge_build.h"
+#include "game/merge/layer_merge_storage.h"
 #include "game/services/reward_journal.h"
 #include "game/services/stored_settings.h"
 #include "game/services/text_service.h"
@@ -117,6 +118,17 @@ TEST_F(MergeBuildScreenTest, TwoReadyItemsSitApartAndTheLastMovesToTheMiddle) {
     EXPECT_EQ(LayerMergeBuild::currentFinishedCount(), 1);
     EXPECT_TRUE(LayerMergeBuild::isPartFinished(0, 8));
     EXPECT_EQ(itemAt(board_, 0, 0), std::make_pair(1, 5));
+}
+
+TEST_F(MergeBuildScreenTest, APartMissingOnTheBoardIsTakenFromTheStorage) {
+    ASSERT_TRUE(LayerMergeStorage::addItem(3, 6));
+    LayerMergeBuild* screen = openScreen(0, {{{0, 0}, {1, 5}}});
+    ASSERT_EQ(ItemMergeBuildIcon::finishedItems, (std::vector<std::pair<int, int>>{{1, 5}, {3, 6}}));
+    ASSERT_TRUE(press(readyButton(screen, 1)));
+    EXPECT_TRUE(LayerMergeBuild::isPartFinished(0, 2));
+    EXPECT_EQ(itemAt(board_, 0, 0), std::make_pair(1, 5));
+    LayerMergeStorage::load();
+    EXPECT_EQ(std::count(LayerMergeStorage::types.begin(), LayerMergeStorage::types.end(), 3), 0);
 }
 
 TEST_F(MergeBuildScreenTest, AnotherBuildShowsItsFlagsAndHintsAndTheArrowsStopAtTheEnds) {
