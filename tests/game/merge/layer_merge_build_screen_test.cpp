@@ -16,6 +16,9 @@
 #include "game/merge/layer_merge_board.h"
 #include "game/merge/layer_merge_build.h"
 #include "game/merge/layer_merge_storage.h"
+#include "game/merge/scene_merge.h"
+#include "game/puzzle/level_store.h"
+#include "game/services/game_clock.h"
 #include "game/services/reward_journal.h"
 #include "game/services/stored_settings.h"
 #include "game/services/text_service.h"
@@ -317,10 +320,56 @@ TEST_F(MergeBuildScreenTest, TheIconShowsProgressAndTheReadyItemAndOpensTheScree
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(LayerMergeBuild::selectedBuild(), 0);
     EXPECT_EQ(readyXs(screen), (std::vector<float>{0}));
+    ASSERT_TRUE(press(screen->button(1)));
+    auto* help = scene()->getChildByName<LayerMergeBuildHelp>("LayerMergeBuildHelp");
+    ASSERT_NE(help, nullptr);
+    advance(2.0);
+    ASSERT_TRUE(press(help->closeButton()));
+    advance(0.4);
+    EXPECT_EQ(scene()->getChildByName("LayerMergeBuildHelp"), nullptr);
+
     ASSERT_TRUE(press(screen->button(5)));
     EXPECT_TRUE(screen->isClosing());
+    // Closing, the screen takes no other press.
+    press(screen->button(3));
+    EXPECT_EQ(LayerMergeBuild::selectedBuild(), 0);
     advance(0.4);
     EXPECT_EQ(scene()->getChildByName("mergeBuildScreen"), nullptr);
+}
+
+// As a player meets it on the merge scene: the icon, the screen, the last part, the reward and its coins.
+TEST_F(MergeBuildScreenTest, OnTheMergeSceneTheLastPartPaysAndBuildOneBecomesCurrent) {
+    LevelStore::setCurrentLevel(30);
+    store().setDouble(SceneMerge::kEndTimeKey, static_cast<double>(secondsNow()) + 3600);
+    store().setInt(SceneMerge::kGuideKey, 3);
+    store().setString("merge_build_finished0", flagsAllBut(0, {12}));
+    store().setString(LayerMergeBoard::kPlateKey, mergePlate({{{2, 3}, {5, 9}}}));
+    SceneMerge* merge = SceneMerge::openOn(scene());
+    ASSERT_NE(merge, nullptr);
+    advance(1.0);
+    auto* icon = merge->getChildByName<ItemMergeBuildIcon>("ItemMergeBuildIcon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(icon->iconNode()->isVisible());
+    EXPECT_EQ(icon->progressLabel()->getString(), "12/13");
+    EXPECT_EQ(icon->readyPicture()->getSpriteFrameName(), ItemMergeCell::spriteName(5, 9));
+
+    ASSERT_TRUE(press(icon->button()));
+    auto* screen = merge->getChildByName<LayerMergeBuild>("mergeBuildScreen");
+    ASSERT_NE(screen, nullptr);
+    advance(1.0);
+    ASSERT_TRUE(press(readyButton(screen, 0)));
+    advance(2.0);
+    auto* popup = merge->getChildByName<LayerMergeBuildReward>("mergeBuildRewardPopup");
+    ASSERT_NE(popup, nullptr);
+    advance(2.5);
+    const int before = CoinWallet::balance();
+    ASSERT_TRUE(press(popup->claimButton()));
+    advance(3.0);
+    EXPECT_EQ(CoinWallet::balance(), before + 10000);
+    EXPECT_EQ(LayerMergeBuild::currentBuild(), 1);
+    EXPECT_EQ(icon->progressLabel()->getString(), "0/15");
+    EXPECT_EQ(icon->thumbnail()->getSpriteFrameName(), "odbc/wolf/thumbnail1.png");
+    EXPECT_TRUE(screen->page(1)->isVisible());
 }
 
 }  // namespace
