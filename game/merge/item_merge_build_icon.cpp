@@ -47,6 +47,18 @@ std::string progressText() {
     return text;
 }
 
+// The builds' thumbnails, one frame each, so the icon can swap them by name.
+void addThumbnailFrames() {
+    auto& cache = engine::SpriteFrameCache::instance();
+    const engine::Rect rect(0, 0, 220, 220);
+    for (int b = 0; b < LayerMergeBuild::kBuildCount; ++b) {
+        std::string frame = "odbc/wolf/thumbnail";
+        frame += std::to_string(b);
+        frame += ".png";
+        if (!cache.hasSpriteFrame(frame)) cache.addSpriteFrame(engine::SpriteFrame::create(frame, "odbc/wolf.png", rect), frame);
+    }
+}
+
 }  // namespace
 
 void ItemMergeBuildIcon::addReadyItem(int type, int level) {
@@ -80,6 +92,7 @@ ItemMergeBuildIcon* ItemMergeBuildIcon::attach(engine::Node* iconNode, engine::N
     if (!iconNode || !parent) return nullptr;
     ItemMergeBuildIcon* icon = create();
     if (!icon) return nullptr;
+    addThumbnailFrames();
     icon->node_ = iconNode;
     icon->host_ = parent;
     iconNode->setVisible(true);

@@ -308,6 +308,9 @@ TEST_F(MergeBuildScreenTest, TheIconShowsProgressAndTheReadyItemAndOpensTheScree
     EXPECT_EQ(scene()->getChildByName("ItemMergeBuildIcon"), icon);
     EXPECT_EQ(icon->progressLabel()->getString(), "2/13");
     EXPECT_EQ(icon->thumbnail()->getSpriteFrameName(), "odbc/wolf/thumbnail0.png");
+    for (const char* frame : {"odbc/wolf/thumbnail0.png", "odbc/wolf/thumbnail1.png", "odbc/wolf/thumbnail2.png",
+                              "odbc/wolf/thumbnail3.png", "odbc/wolf/thumbnail4.png"})
+        EXPECT_TRUE(engine::SpriteFrameCache::instance().hasSpriteFrame(frame)) << frame;
     EXPECT_EQ(ItemMergeBuildIcon::attach(nullptr, scene()), nullptr);
 
     openMergeBoard(scene(), {{{0, 0}, {4, 8}}});
