@@ -357,6 +357,8 @@ void LayerMergeBuild::placeReady(engine::Widget* button) {
     const bool placed = placePart(j);
     moveReadyNodes();
     if (!placed) {
+        // The item is gone (sold, merged): the ready list is collected again.
+        ItemMergeBuildIcon::refreshReadyItems();
         refresh();
         return;
     }
