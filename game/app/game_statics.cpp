@@ -30,6 +30,7 @@
 #include "game/merge/item_tips.h"
 #include "game/merge/layer_merge_board.h"
 #include "game/merge/layer_merge_build.h"
+#include "game/merge/layer_merge_order.h"
 #include "game/merge/layer_merge_set.h"
 #include "game/merge/layer_merge_store.h"
 #include "game/merge/node_merge_chest.h"
@@ -143,6 +144,7 @@ void resetGameStatics() {
     LayerMergeBuild::resetStatics();
     ItemMergeBuildIcon::resetStatics();
     LayerMergeSet::resetStatics();
+    LayerMergeOrder::resetStatics();
     LayerMergeStore::instance = nullptr;
     LayerMergeStoreComplete::type = 1;
     LayerPurchaseComplete::type = 0;
