@@ -32,6 +32,7 @@
 #include "game/merge/layer_merge_build.h"
 #include "game/merge/layer_merge_order.h"
 #include "game/merge/layer_merge_set.h"
+#include "game/merge/layer_merge_storage.h"
 #include "game/merge/layer_merge_store.h"
 #include "game/merge/node_merge_chest.h"
 #include "game/merge/scene_merge.h"
@@ -146,6 +147,8 @@ void resetGameStatics() {
     LayerMergeSet::resetStatics();
     LayerMergeOrder::resetStatics();
     LayerMergeStore::instance = nullptr;
+    LayerMergeStorage::types.clear();
+    LayerMergeStorage::levels.clear();
     LayerMergeStoreComplete::type = 1;
     LayerPurchaseComplete::type = 0;
     connectRooms();

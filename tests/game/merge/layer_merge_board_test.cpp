@@ -144,7 +144,7 @@ TEST_F(MergeBoardTest, AMergeSavesAndRecordsTheItemsOwned) {
                                                        [&](engine::Object*) { ++changes; });
     drop(board, {0, 0}, Cell{3, 2});
     EXPECT_EQ(savedAt(3, 2), (Item{4, 2}));
-    EXPECT_EQ(LayerMergeBoard::itemDatas, (std::vector<MergeItemData>{{4, 2, 1}}));  // the corner item was dropped
+    EXPECT_EQ(heldItems(), (std::vector<MergeItemData>{{4, 2, 1}}));  // the corner item was dropped
     EXPECT_EQ(changes, 1);
     EXPECT_TRUE(board->hintPairs().empty());
     engine::NotificationCenter::instance().removeAllObservers(board);
@@ -202,7 +202,7 @@ TEST_F(MergeBoardTest, AMergedBubbleSourceFloatsACopyThatPopsAfterAMinute) {
     ItemMergeCell* bubble = bubbleCell(board);
     ASSERT_NE(bubble, nullptr);
     EXPECT_EQ(itemAt(board, bubble->col(), bubble->row()), (Item{2, 5}));
-    EXPECT_EQ(LayerMergeBoard::itemDatas.size(), 1u);  // the bubble is not owned
+    EXPECT_EQ(heldItems().size(), 1u);  // the bubble is not owned
     advance(0.6);
     EXPECT_EQ(board->selection(), (Cell{bubble->col(), bubble->row()}));
     advance(58.0);
@@ -261,7 +261,7 @@ TEST_F(MergeBoardTest, TheFreshBoardHoldsItsCountsAndLeavesTheCornerEmpty) {
                 }
             }
         }
-        EXPECT_EQ(LayerMergeBoard::itemDatas.size(), 35u);
+        EXPECT_EQ(heldItems().size(), 35u);
         EXPECT_EQ(store().getString(LayerMergeBoard::kPlateKey), mergePlate([&] {
                       MergeCellMap m;
                       for (int r = 0; r < 9; ++r)
@@ -292,7 +292,7 @@ TEST_F(MergeBoardTest, WhichSavedTextsCountAsABoard) {
         store().setString(LayerMergeBoard::kPlateKey, c.text);
         LayerMergeBoard* board = LayerMergeBoard::create();
         scene()->addChild(board);
-        const int items = static_cast<int>(LayerMergeBoard::itemDatas.size());
+        const int items = static_cast<int>(heldItems().size());
         EXPECT_EQ(items == 35, c.fresh) << c.what << ": " << items << " items";
         for (int row = 0; row < LayerMergeBoard::kRows; ++row) {
             for (int col = 0; col < LayerMergeBoard::kCols; ++col) {
@@ -318,7 +318,7 @@ TEST_F(MergeBoardTest, AddItemTakesTheFirstFreeCellAndSaves) {
     EXPECT_FALSE(board->hasFreeCellCount(0));
     EXPECT_TRUE(board->addItem(9, 4));
     EXPECT_EQ(savedAt(3, 0), (Item{9, 4}));
-    EXPECT_EQ(LayerMergeBoard::itemDatas.size(), 59u);
+    EXPECT_EQ(heldItems().size(), 59u);
     EXPECT_FALSE(board->addItem(9, 4));
     EXPECT_TRUE(board->removeItem(9, 4));
     EXPECT_EQ(savedAt(3, 0), kEmpty);
@@ -437,7 +437,7 @@ TEST_F(MergeBoardTest, ResetEmptiesTheBoardAndItsBubbles) {
     EXPECT_EQ(store().getString(ItemMergeCell::kBubblesKey), "");
     LayerMergeBoard* board = LayerMergeBoard::create();
     scene()->addChild(board);
-    EXPECT_EQ(LayerMergeBoard::itemDatas.size(), 35u);  // the next board is a fresh one
+    EXPECT_EQ(heldItems().size(), 35u);  // the next board is a fresh one
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/settings_store.h"
 #include "game/merge/item_button_storage.h"
@@ -40,6 +41,14 @@ inline std::pair<int, int> savedAt(int col, int row) {
 inline std::pair<int, int> itemAt(const LayerMergeBoard* board, int col, int row) {
     const ItemMergeCell* c = board->cell(col, row);
     return {c->type(), c->isEmpty() ? 0 : c->level()};
+}
+
+// The board's part of LayerMergeBoard::itemDatas: the storage's empty slots left out.
+inline std::vector<MergeItemData> heldItems() {
+    std::vector<MergeItemData> held;
+    for (const MergeItemData& d : LayerMergeBoard::itemDatas)
+        if (d.type != kMergeEmpty) held.push_back(d);
+    return held;
 }
 
 // A board made on the saved items and added to parent at the origin.

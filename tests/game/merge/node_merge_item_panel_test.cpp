@@ -9,6 +9,7 @@
 #include "game/merge/item_merge_cell.h"
 #include "game/merge/item_tips.h"
 #include "game/merge/layer_merge_board.h"
+#include "game/merge/layer_merge_storage.h"
 #include "game/merge/node_merge_item_panel.h"
 #include "game/merge/scene_merge.h"
 #include "game/puzzle/level_store.h"
@@ -68,27 +69,42 @@ TEST_F(MergeItemPanelTest, ThePanelShowsTheSelectionsKindNameAndLevel) {
     EXPECT_FALSE(panel->infoLabel(NodeMergeItemPanel::kNormal)->isVisible());
 }
 
-TEST_F(MergeItemPanelTest, TheStorageButtonReactsWithinItsSquareAndTakesNothingWhileFull) {
-    SceneMerge* merge = openWith({});
-    ASSERT_NE(merge, nullptr);
-    ItemButtonStorage* storage = merge->storageButton();
-    ASSERT_NE(storage, nullptr);
-    engine::Node* node = storage->buttonNode();
-    ASSERT_NE(storage->timeline(), nullptr);
-    storage->onItemDragged(node->convertToWorldSpace({69, 0}));
-    frame();
-    EXPECT_GE(storage->timeline()->getCurrentFrame(), 125) << "full: the refusing shake";
-    EXPECT_LE(storage->timeline()->getCurrentFrame(), 141);
-    storage->onItemDragged(node->convertToWorldSpace({70, 0}));
-    EXPECT_EQ(storage->timeline()->getCurrentFrame(), 0);
-    EXPECT_TRUE(storage->isOver(node->convertToWorldSpace({69, -69})));
-    EXPECT_FALSE(storage->isOver(node->convertToWorldSpace({70, 0})));
-    ItemTips::contentString.clear();
-    EXPECT_FALSE(storage->onItemDropped(kMergeFlower, 2, node->convertToWorldSpace({10, 10})));
-    EXPECT_EQ(ItemTips::contentString, getStringById(424)) << "the storage holds no slot yet";
-    ItemTips::contentString.clear();
-    EXPECT_FALSE(storage->onItemDropped(kMergeFlower, 2, node->convertToWorldSpace({70, 0})));
-    EXPECT_TRUE(ItemTips::contentString.empty()) << "outside the square nothing is said";
+TEST_F(MergeItemPanelTest, TheStorageButtonStoresADroppedItemWithinItsSquareOrSaysItIsFull) {
+    struct Case {
+        const char* slots;
+        int loopFrom;  // the frames the button plays while an item hovers within 70
+        int loopTo;
+        bool stored;
+        std::string saved;
+    } cases[] = {
+        {"5*3*0*0*0*0", 1, 120, true, "5*3*4*2*0*0"},
+        {"5*3*5*3*5*3", 125, 141, false, "5*3*5*3*5*3"},
+    };
+    for (const Case& c : cases) {
+        store().setString(LayerMergeStorage::kStorageKey, c.slots);
+        SceneMerge* merge = openWith({});
+        ASSERT_NE(merge, nullptr);
+        ItemButtonStorage* storage = merge->storageButton();
+        ASSERT_NE(storage, nullptr);
+        engine::Node* node = storage->buttonNode();
+        ASSERT_NE(storage->timeline(), nullptr);
+        storage->onItemDragged(node->convertToWorldSpace({69, 0}));
+        frame();
+        EXPECT_GE(storage->timeline()->getCurrentFrame(), c.loopFrom) << c.slots;
+        EXPECT_LE(storage->timeline()->getCurrentFrame(), c.loopTo) << c.slots;
+        storage->onItemDragged(node->convertToWorldSpace({70, 0}));
+        EXPECT_EQ(storage->timeline()->getCurrentFrame(), 0);
+        EXPECT_TRUE(storage->isOver(node->convertToWorldSpace({69, -69})));
+        EXPECT_FALSE(storage->isOver(node->convertToWorldSpace({70, 0})));
+        ItemTips::contentString.clear();
+        EXPECT_FALSE(storage->onItemDropped(kMergeFlower, 2, node->convertToWorldSpace({70, 0})));
+        EXPECT_TRUE(ItemTips::contentString.empty()) << "outside the square nothing is said";
+        EXPECT_EQ(storage->onItemDropped(kMergeFlower, 2, node->convertToWorldSpace({10, 10})), c.stored) << c.slots;
+        EXPECT_EQ(ItemTips::contentString, c.stored ? "" : getStringById(424)) << c.slots;
+        EXPECT_EQ(store().getString(LayerMergeStorage::kStorageKey), c.saved);
+        merge->removeFromParent();
+        frame();
+    }
 }
 
 TEST_F(MergeItemPanelTest, TheTipStripShowsTheTipOnceAndHidesAgain) {
