@@ -30,6 +30,7 @@
 #include "game/merge/item_tips.h"
 #include "game/merge/layer_merge_board.h"
 #include "game/merge/layer_merge_build.h"
+#include "game/merge/layer_merge_order.h"
 #include "game/merge/layer_merge_set.h"
 #include "game/merge/layer_merge_storage.h"
 #include "game/merge/layer_merge_store.h"
@@ -144,6 +145,7 @@ void resetGameStatics() {
     LayerMergeBuild::resetStatics();
     ItemMergeBuildIcon::resetStatics();
     LayerMergeSet::resetStatics();
+    LayerMergeOrder::resetStatics();
     LayerMergeStore::instance = nullptr;
     LayerMergeStorage::types.clear();
     LayerMergeStorage::levels.clear();
