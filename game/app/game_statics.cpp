@@ -144,6 +144,7 @@ void resetGameStatics() {
     WonderDealsLayer::resetStatics();
     LayerMergeBuild::resetStatics();
     ItemMergeBuildIcon::resetStatics();
+    LayerMergeBuildReward::rewardCoins = 10000;
     LayerMergeSet::resetStatics();
     LayerMergeOrder::resetStatics();
     LayerMergeStore::instance = nullptr;

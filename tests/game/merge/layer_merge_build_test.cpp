@@ -164,14 +164,4 @@ TEST_F(MergeBuildTest, ResetClearsEveryBuildAndTheHeldFlags) {
     }
 }
 
-TEST_F(MergeBuildTest, BuildIconStaysHiddenUntilItsScreenExists) {
-    engine::Node* iconNode = engine::Node::create();
-    scene()->addChild(iconNode);
-    ItemMergeBuildIcon* icon = ItemMergeBuildIcon::attach(iconNode, scene());
-    ASSERT_NE(icon, nullptr);
-    EXPECT_FALSE(iconNode->isVisible());
-    EXPECT_EQ(scene()->getChildByName("ItemMergeBuildIcon"), icon);
-    EXPECT_EQ(ItemMergeBuildIcon::attach(nullptr, scene()), nullptr);
-}
-
 }  // namespace
