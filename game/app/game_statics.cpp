@@ -30,6 +30,7 @@
 #include "game/merge/item_tips.h"
 #include "game/merge/layer_merge_board.h"
 #include "game/merge/layer_merge_build.h"
+#include "game/merge/layer_merge_order.h"
 #include "game/merge/layer_merge_set.h"
 #include "game/merge/layer_merge_storage.h"
 #include "game/merge/layer_merge_store.h"
@@ -145,6 +146,7 @@ void resetGameStatics() {
     ItemMergeBuildIcon::resetStatics();
     LayerMergeBuildReward::rewardCoins = 10000;
     LayerMergeSet::resetStatics();
+    LayerMergeOrder::resetStatics();
     LayerMergeStore::instance = nullptr;
     LayerMergeStorage::types.clear();
     LayerMergeStorage::levels.clear();
