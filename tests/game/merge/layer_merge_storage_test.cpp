@@ -15,6 +15,7 @@
 #include "game/merge/item_merge_cell.h"
 #include "game/merge/item_tips.h"
 #include "game/merge/layer_merge_board.h"
+#include "game/merge/layer_merge_build.h"
 #include "game/merge/layer_merge_infomation.h"
 #include "game/merge/layer_merge_storage.h"
 #include "game/merge/scene_merge.h"
@@ -129,6 +130,18 @@ TEST_F(MergeStorageTest, AppendsEverySlotToTheBoardItems) {
     LayerMergeBoard::itemDatas = {{4, 1, 1}};
     LayerMergeStorage::appendToBoardItems();
     EXPECT_EQ(LayerMergeBoard::itemDatas, (std::vector<MergeItemData>{{4, 1, 1}, {5, 3, 1}, {0, 0, 1}, {7, 2, 1}}));
+}
+
+TEST_F(MergeStorageTest, OffersTheOwnedSlotsToTheBuildsReadyList) {
+    const auto [type, level] = LayerMergeBuild::buildItems[0][0];
+    const auto [otherType, otherLevel] = LayerMergeBuild::buildItems[0][1];
+    // The second part sits in a slot that is not owned.
+    stored(std::to_string(type) + "*" + std::to_string(level) + "*0*0*0*0*" + std::to_string(otherType) + "*" +
+               std::to_string(otherLevel),
+           3);
+    ItemMergeBuildIcon::finishedItems.clear();
+    LayerMergeStorage::collectReadyItems();
+    EXPECT_EQ(ItemMergeBuildIcon::finishedItems, (std::vector<std::pair<int, int>>{{type, level}}));
 }
 
 TEST_F(MergeStorageTest, ResetEmptiesTheSlotsButKeepsTheCount) {

@@ -72,6 +72,9 @@ TEST_F(MergeItemPanelTest, ThePanelShowsTheSelectionsKindNameAndLevel) {
         if (c.col >= 0) {
             EXPECT_EQ(panel->nameLabel(c.shown)->getString(), c.name);
         }
+        EXPECT_EQ(panel->button(0)->isVisible(), c.col >= 0) << "info, column " << c.col;
+        EXPECT_EQ(panel->button(1)->isVisible(), c.shown == NodeMergeItemPanel::kNormal) << "sell, column " << c.col;
+        EXPECT_FALSE(panel->button(2)->isVisible()) << "buy, column " << c.col;
     }
     panel->select(board->cell(0, 0), 0, 0);
     EXPECT_EQ(panel->infoLabel(NodeMergeItemPanel::kNormal)->getString(), getStringById(392) + " lv.3 " + flower);
