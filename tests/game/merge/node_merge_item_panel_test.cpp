@@ -8,6 +8,7 @@
 #include "game/merge/item_button_storage.h"
 #include "game/merge/item_merge_cell.h"
 #include "game/inventory/coin_wallet.h"
+#include "game/services/reward_journal.h"
 #include "game/merge/item_tips.h"
 #include "game/merge/layer_merge_infomation.h"
 #include "game/merge/layer_merge_set.h"
@@ -179,6 +180,23 @@ TEST_F(MergeItemPanelTest, SellingCreditsThePriceAsTheCoinsLandAndEmptiesTheCell
     advance(3);
     EXPECT_EQ(CoinWallet::balance(), coins + 20);
     EXPECT_EQ(itemAt(board, 3, 3), (Item{kMergeFlower, 1}));
+}
+
+TEST_F(MergeItemPanelTest, AKillWhileTheSoldCoinsFlyPaysThemOnceAndKeepsTheCellEmpty) {
+    useMemoryDisk();
+    SceneMerge* merge = openShown({{{2, 3}, {kMergeSand, 3}}});
+    ASSERT_NE(merge, nullptr);
+    NodeMergeItemPanel* panel = merge->itemPanel();
+    panel->select(merge->board()->cell(2, 3), 2, 3);
+    const int coins = CoinWallet::balance();
+    const int price = ItemMergeCell::sellPrices[3];
+    ASSERT_TRUE(press(panel->button(1)));
+    frame();
+    restartOn(committedSettings());
+    EXPECT_EQ(savedAt(2, 3), (Item{0, 0}));
+    EXPECT_EQ(RewardJournal::settleAtStartUp(), 1);
+    EXPECT_EQ(CoinWallet::balance(), coins + price);
+    EXPECT_EQ(RewardJournal::settleAtStartUp(), 0);
 }
 
 TEST_F(MergeItemPanelTest, TheInfoButtonShowsTheChainWithUndiscoveredLevelsHidden) {
