@@ -156,14 +156,17 @@ TEST_F(MergeStorageTest, ResetEmptiesTheSlotsButKeepsTheCount) {
 // The storage popup opened from the merge scene's storage button.
 class MergeStoragePopupTest : public MergeStorageTest {
 protected:
-    LayerMergeStorage* openStorage(const MergeCellMap& board) {
+    SceneMerge* openScene(const MergeCellMap& board) {
         LevelStore::setCurrentLevel(30);
         store().setDouble(SceneMerge::kEndTimeKey, static_cast<double>(secondsNow()) + 3600);
         store().setInt(SceneMerge::kGuideKey, 3);
         store().setString(LayerMergeBoard::kPlateKey, mergePlate(board));
         merge_ = SceneMerge::openOn(scene());
-        if (!merge_) return nullptr;
-        advance(1);
+        if (merge_) advance(1);
+        return merge_;
+    }
+    LayerMergeStorage* openStorage(const MergeCellMap& board) {
+        if (!openScene(board)) return nullptr;
         auto* button = engine::Layout::child<engine::Widget>(merge_->storageButton()->buttonNode(), "storageButton");
         EXPECT_TRUE(press(button));
         advance(0.5);
@@ -257,6 +260,18 @@ TEST_F(MergeStoragePopupTest, ATappedSlotGoesBackToTheBoardAndBothAreSavedAtOnce
     auto* info = merge_->getChildByName<LayerMergeInfomation>(LayerMergeInfomation::kNodeName);
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->nameLabel()->getString(), getStringById(ItemMergeCell::chainNameTextId(5)) + " lv.3");
+}
+
+TEST_F(MergeStoragePopupTest, AnItemDroppedOnTheStorageButtonMovesIntoTheFirstEmptySlotInOneFrame) {
+    stored("5*3", 3);
+    SceneMerge* merge = openScene({{{1, 1}, {kMergeFlower, 2}}});
+    ASSERT_NE(merge, nullptr);
+    LayerMergeBoard* board = merge->board();
+    const engine::Vec2 button = merge->storageButton()->buttonNode()->convertToWorldSpace({10, 0});
+    board->onItemDropped(1, 1, button);
+    EXPECT_EQ(saved(), "5*3*4*2*0*0");
+    EXPECT_EQ(savedAt(1, 1), (std::pair<int, int>{0, 0}));
+    EXPECT_EQ(heldItems(), (std::vector<MergeItemData>{{5, 3, 1}, {kMergeFlower, 2, 1}}));
 }
 
 TEST_F(MergeStoragePopupTest, OnAFullBoardTheSlotKeepsItsItemAndTheTipSaysSo) {
