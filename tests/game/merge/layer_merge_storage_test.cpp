@@ -260,6 +260,16 @@ TEST_F(MergeStoragePopupTest, ATappedSlotGoesBackToTheBoardAndBothAreSavedAtOnce
     auto* info = merge_->getChildByName<LayerMergeInfomation>(LayerMergeInfomation::kNodeName);
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->nameLabel()->getString(), getStringById(ItemMergeCell::chainNameTextId(5)) + " lv.3");
+    info->removeFromParent();
+
+    // The close acts once and the popup goes after its closing frames.
+    auto* close = engine::Layout::child<engine::Widget>(popup->panel(), "closeButton");
+    const int backs = sounds("aad_met_back");
+    ASSERT_TRUE(press(close));
+    press(close);
+    EXPECT_EQ(sounds("aad_met_back"), backs + 1);
+    advance(0.4);
+    EXPECT_EQ(merge_->storageButton()->getParent()->getChildByName(LayerMergeStorage::kNodeName), nullptr);
 }
 
 TEST_F(MergeStoragePopupTest, AnItemDroppedOnTheStorageButtonMovesIntoTheFirstEmptySlotInOneFrame) {
