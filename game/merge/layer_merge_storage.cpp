@@ -334,10 +334,13 @@ void ItemMergeStorageSlot::refresh() {
 }
 
 engine::Node* ItemMergeStorageSlot::host() const {
-    if (SceneMerge::instance) return SceneMerge::instance;
-    for (engine::Node* n = getParent(); n; n = n->getParent())
-        if (dynamic_cast<LayerMergeStorage*>(n)) return n->getParent();
-    return nullptr;
+    // The merge scene the slot is shown on; the storage's own parent when there is none.
+    engine::Node* storage = nullptr;
+    for (engine::Node* n = getParent(); n; n = n->getParent()) {
+        if (dynamic_cast<SceneMerge*>(n)) return n;
+        if (!storage && dynamic_cast<LayerMergeStorage*>(n)) storage = n;
+    }
+    return SceneMerge::instance ? SceneMerge::instance : storage ? storage->getParent() : nullptr;
 }
 
 void ItemMergeStorageSlot::onButton(engine::Widget* sender, engine::TouchEventType type) {

@@ -191,13 +191,16 @@ void NodeMergeItemPanel::onButton(engine::Widget* sender, engine::TouchEventType
         case 1: {
             if (cell->isBubble() || t == kMergeMagicStone) return;
             const int price = ItemMergeCell::sellPrices[static_cast<size_t>(priceIndex(v))];
-            engine::Vec2 to{-1, -1};
-            if (SceneMerge* merge = SceneMerge::instance; merge && merge->coinCounter() && scene_) {
-                engine::Node* counter = merge->coinCounter();
-                to = scene_->convertToNodeSpace(counter->convertToWorldSpace(engine::Vec2()));
+            engine::Vec2 to = scene_ ? scene_->convertToNodeSpace(CoinWallet::endPos) : CoinWallet::endPos;
+            engine::Node* counter = SceneMerge::instance ? SceneMerge::instance->coinCounter() : nullptr;
+            if (counter && counter->getParent() && scene_) {
+                to = scene_->convertToNodeSpace(counter->getParent()->convertToWorldSpace(counter->getPosition()));
                 to.x -= 84;
+            } else {
+                TC_WARN("merge item panel: no coin counter; the sold item's coins fly to the wallet's corner");
             }
-            const engine::Vec2 from = scene_ ? scene_->convertToNodeSpace(cell->convertToWorldSpace(engine::Vec2())) : engine::Vec2();
+            engine::Vec2 from = cell->getPosition();
+            if (scene_ && cell->getParent()) from = scene_->convertToNodeSpace(cell->getParent()->convertToWorldSpace(from));
             const int col = col_;
             const int row = row_;
             cell_ = nullptr;
