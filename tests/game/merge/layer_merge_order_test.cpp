@@ -388,6 +388,22 @@ TEST_F(MergeOrderScreenTest, ADeliveryIsKeptByTheFrameOfThePress) {
     EXPECT_EQ(savedAt(0, 0), std::make_pair(0, 0));
 }
 
+TEST_F(MergeOrderScreenTest, TheFlightsCreditWhatThePressClaimed) {
+    openBoard();
+    store().setString(LayerMergeOrder::kOrdersKey, "14*4000*3*7*4*1*29*1*7*9*3*2*2*5*3*7*4*1");
+    LayerMergeOrder* layer = openScreen();
+    const int coins = CoinWallet::balance();
+    const int boosters = ItemInventory::count(static_cast<GameItem>(2));
+    const int pending = RewardJournal::pendingEntries();
+    ASSERT_TRUE(press(layer->card(0)->deliverButton()));
+    ASSERT_TRUE(press(layer->card(2)->deliverButton()));
+    EXPECT_EQ(RewardJournal::pendingEntries(), pending + 2);
+    advance(3.0);
+    EXPECT_EQ(CoinWallet::balance(), coins + 4000);
+    EXPECT_EQ(ItemInventory::count(static_cast<GameItem>(2)), boosters + 5);
+    EXPECT_EQ(RewardJournal::pendingEntries(), pending);
+}
+
 TEST_F(MergeOrderScreenTest, APressWithoutTheItemsClosesTheScreenAndTakesNothing) {
     LayerMergeBoard* board = openBoard();
     LayerMergeOrder* layer = openScreen();
@@ -410,7 +426,9 @@ TEST_F(MergeOrderScreenTest, AStoneOrderOnAFullBoardShowsTheTip) {
     items[{1, 0}] = {3, 2};
     LayerMergeBoard* board = openMergeBoard(scene(), items);
     LayerMergeOrder* layer = openScreen();
+    ItemTips::contentString.clear();
     ASSERT_TRUE(press(layer->card(1)->deliverButton()));
+    EXPECT_EQ(ItemTips::contentString, getStringById(423));
     EXPECT_FALSE(layer->isClosing());
     EXPECT_EQ(countOnBoard(board, 7, 9), 1);
     EXPECT_EQ(countOnBoard(board, kMergeMagicStone, 1), 0);
