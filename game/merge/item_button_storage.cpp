@@ -36,9 +36,8 @@ ItemButtonStorage* ItemButtonStorage::bind(engine::Node* buttonNode, engine::Nod
     parent->addChild(storage, 0, "ItemButtonStorage");
     if (auto* button = engine::Layout::child<engine::Widget>(buttonNode, getNameTableString(kButtonId))) {
         button->setTouchEnabled(true);
-        button->addTouchEventListener([](engine::Widget* w, engine::TouchEventType t) {
-            // The storage's own screen comes with its slots.
-            if (buttonReleased(w, t)) TC_INFO("merge storage: its screen is not built yet");
+        button->addTouchEventListener([parent](engine::Widget* w, engine::TouchEventType t) {
+            if (buttonReleased(w, t)) LayerMergeStorage::openOn(parent);
         });
     }
     return storage;

@@ -7,7 +7,13 @@
 #include "engine/log.h"
 #include "engine/timeline.h"
 #include "engine/widgets.h"
+#include "game/inventory/coin_wallet.h"
+#include "game/merge/item_merge_build_icon.h"
 #include "game/merge/item_merge_cell.h"
+#include "game/merge/layer_merge_board.h"
+#include "game/merge/layer_merge_infomation.h"
+#include "game/merge/layer_merge_store.h"
+#include "game/merge/scene_merge.h"
 #include "game/services/display_helpers.h"
 #include "game/services/label_setters.h"
 #include "game/services/text_formatter.h"
@@ -60,10 +66,17 @@ NodeMergeItemPanel* NodeMergeItemPanel::bind(engine::Node* panelNode, engine::No
     NodeMergeItemPanel* panel = create();
     panel->node_ = panelNode;
     runLayoutTimeline(panelNode, getNameTableString(kLayoutId), 0);
-    // The info, sell and buy actions come with their screens; until then the buttons stay hidden.
+    panel->scene_ = scene;
     panel->buttons_[0] = engine::Layout::child<engine::Widget>(panelNode, getNameTableString(kInfoButtonId));
     panel->buttons_[1] = engine::Layout::child<engine::Widget>(panelNode, getNameTableString(kSellButtonId));
     panel->buttons_[2] = engine::Layout::child<engine::Widget>(childOf(panelNode, kBuyHolderId), getNameTableString(kBuyButtonId));
+    for (int tag = 0; tag < 3; ++tag) {
+        engine::Widget* button = panel->buttons_[tag];
+        if (!button) continue;
+        button->setTag(tag);
+        button->setTouchEnabled(true);
+        button->addTouchEventListener([panel](engine::Widget* w, engine::TouchEventType t) { panel->onButton(w, t); });
+    }
     if (panel->buttons_[1]) {
         if (auto* button = dynamic_cast<engine::Button*>(panel->buttons_[1]))
             if (engine::Text* title = button->getTitleRenderer()) setLabelTextById(title, kSellTextId);
@@ -110,6 +123,9 @@ void NodeMergeItemPanel::refresh() {
     for (int i = 0; i < kPartCount; ++i)
         if (parts_[i]) parts_[i]->setVisible(i == shown);
     if (!cell) return;
+    if (shown == kBubble && buttons_[2]) buttons_[2]->setVisible(true);
+    if (shown == kNormal && buttons_[1]) buttons_[1]->setVisible(true);
+    if (buttons_[0]) buttons_[0]->setVisible(true);
     const int t = cell->type();
     const int v = cell->level();
     if (names_[shown]) setLabelText(names_[shown], levelName(t, v));
@@ -148,3 +164,60 @@ void NodeMergeItemPanel::refresh() {
         }
     }
 }
+
+void NodeMergeItemPanel::onButton(engine::Widget* sender, engine::TouchEventType type) {
+    if (!buttonReleased(sender, type)) return;
+    playSoundEffect("aad_far_if");
+    ItemMergeCell* cell = cell_ && !cell_->isEmpty() ? cell_ : nullptr;
+    if (!cell) return;
+    const int t = cell->type();
+    const int v = cell->level();
+    switch (sender->getTag()) {
+        case 2: {
+            // A bubble popped since the press began is no longer for sale.
+            if (!cell->isBubble()) return;
+            const int price = ItemMergeCell::buyPrices[static_cast<size_t>(priceIndex(v))];
+            if (CoinWallet::balance() < price) {
+                LayerMergeStore::openOn(scene_);
+                return;
+            }
+            CoinWallet::add(-price);
+            cell->popBubble();
+            // The item is now owned: the board's list and the orders count it.
+            if (LayerMergeBoard* board = board_ ? board_ : LayerMergeBoard::instance) board->save();
+            refresh();
+            break;
+        }
+        case 1: {
+            if (cell->isBubble() || t == kMergeMagicStone) return;
+            const int price = ItemMergeCell::sellPrices[static_cast<size_t>(priceIndex(v))];
+            engine::Vec2 to = scene_ ? scene_->convertToNodeSpace(CoinWallet::endPos) : CoinWallet::endPos;
+            engine::Node* counter = SceneMerge::instance ? SceneMerge::instance->coinCounter() : nullptr;
+            if (counter && counter->getParent() && scene_) {
+                to = scene_->convertToNodeSpace(counter->getParent()->convertToWorldSpace(counter->getPosition()));
+                to.x -= 84;
+            } else {
+                TC_WARN("merge item panel: no coin counter; the sold item's coins fly to the wallet's corner");
+            }
+            engine::Vec2 from = cell->getPosition();
+            if (scene_ && cell->getParent()) from = scene_->convertToNodeSpace(cell->getParent()->convertToWorldSpace(from));
+            const int col = col_;
+            const int row = row_;
+            cell_ = nullptr;
+            col_ = -1;
+            row_ = -1;
+            // The coins are journaled before they fly, so a kill during the flight still pays them.
+            CoinWallet::flyCoins(scene_, from, to, price);
+            if (LayerMergeBoard* board = board_ ? board_ : LayerMergeBoard::instance) board->removeAt(col, row);
+            refresh();
+            ItemMergeBuildIcon::refreshReadyItems();
+            break;
+        }
+        case 0:
+            if (LayerMergeInfomation* info = LayerMergeInfomation::openOn(scene_)) info->showItem(t, v);
+            break;
+        default: break;
+    }
+}
+
+engine::Widget* NodeMergeItemPanel::button(int tag) const { return tag >= 0 && tag < 3 ? buttons_[tag] : nullptr; }

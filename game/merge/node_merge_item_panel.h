@@ -1,7 +1,8 @@
 #pragma once
-// The panel below the merge board that shows the selected item. For now it shows the selection's name
-// and level; its info, sell and bubble-buy buttons come with the panel's own screens.
+// The panel below the merge board that shows the selected item, with its info, sell and bubble-buy
+// buttons (tags 0, 1 and 2).
 #include "engine/node.h"
+#include "engine/widgets.h"
 
 class ItemMergeCell;
 class LayerMergeBoard;
@@ -18,6 +19,8 @@ public:
     void setBoard(LayerMergeBoard* board) { board_ = board; }
     void select(ItemMergeCell* cell, int col, int row);
     void refresh();
+    void onButton(engine::Widget* sender, engine::TouchEventType type);
+    engine::Widget* button(int tag) const;
     ItemMergeCell* selected() const { return cell_; }
     // The sub-panels: empty, bubble, normal item, magic stone.
     enum Part { kEmpty, kBubble, kNormal, kStone, kPartCount };
@@ -43,6 +46,7 @@ private:
     engine::Widget* buttons_[3] = {nullptr, nullptr, nullptr};
     engine::Node* node_ = nullptr;
     LayerMergeBoard* board_ = nullptr;
+    engine::Node* scene_ = nullptr;
     ItemMergeCell* cell_ = nullptr;
     int col_ = -1;
     int row_ = -1;

@@ -7,7 +7,11 @@
 #include "engine/widgets.h"
 #include "game/merge/item_button_storage.h"
 #include "game/merge/item_merge_cell.h"
+#include "game/inventory/coin_wallet.h"
+#include "game/services/reward_journal.h"
 #include "game/merge/item_tips.h"
+#include "game/merge/layer_merge_infomation.h"
+#include "game/merge/layer_merge_set.h"
 #include "game/merge/layer_merge_board.h"
 #include "game/merge/layer_merge_storage.h"
 #include "game/merge/node_merge_item_panel.h"
@@ -17,10 +21,13 @@
 #include "game/services/text_service.h"
 #include "tests/game/merge/merge_board_test_support.h"
 #include "tests/support/fixture.h"
+#include "tests/support/screen_test_support.h"
 
 using namespace tilecore::testing;
 
 namespace {
+
+using Item = std::pair<int, int>;
 
 engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
 
@@ -32,6 +39,12 @@ protected:
         store().setInt(SceneMerge::kGuideKey, 3);
         store().setString(LayerMergeBoard::kPlateKey, mergePlate(items));
         return SceneMerge::openOn(scene());
+    }
+    // The scene with its opening played, so that the panel has grown to its size.
+    SceneMerge* openShown(const MergeCellMap& items) {
+        SceneMerge* merge = openWith(items);
+        advance(1);
+        return merge;
     }
 };
 
@@ -60,6 +73,9 @@ TEST_F(MergeItemPanelTest, ThePanelShowsTheSelectionsKindNameAndLevel) {
         if (c.col >= 0) {
             EXPECT_EQ(panel->nameLabel(c.shown)->getString(), c.name);
         }
+        EXPECT_EQ(panel->button(0)->isVisible(), c.col >= 0) << "info, column " << c.col;
+        EXPECT_EQ(panel->button(1)->isVisible(), c.shown == NodeMergeItemPanel::kNormal) << "sell, column " << c.col;
+        EXPECT_FALSE(panel->button(2)->isVisible()) << "buy, column " << c.col;
     }
     panel->select(board->cell(0, 0), 0, 0);
     EXPECT_EQ(panel->infoLabel(NodeMergeItemPanel::kNormal)->getString(), getStringById(392) + " lv.3 " + flower);
@@ -102,6 +118,118 @@ TEST_F(MergeItemPanelTest, TheStorageButtonStoresADroppedItemWithinItsSquareOrSa
         EXPECT_EQ(storage->onItemDropped(kMergeFlower, 2, node->convertToWorldSpace({10, 10})), c.stored) << c.slots;
         EXPECT_EQ(ItemTips::contentString, c.stored ? "" : getStringById(424)) << c.slots;
         EXPECT_EQ(store().getString(LayerMergeStorage::kStorageKey), c.saved);
+        merge->removeFromParent();
+        frame();
+    }
+}
+
+TEST_F(MergeItemPanelTest, ABubbleShowsItsSecondsAndIsBoughtForItsPriceOrSendsThePlayerToTheStore) {
+    struct Case {
+        int coins;
+        bool bought;
+    } cases[] = {{3999, false}, {4000, true}};
+    for (const Case& c : cases) {
+        SceneMerge* merge = openWith({});
+        ASSERT_NE(merge, nullptr);
+        LayerMergeBoard* board = merge->board();
+        NodeMergeItemPanel* panel = merge->itemPanel();
+        ItemMergeCell* bubble = board->placeBubble(kMergeFlower, 5);
+        ASSERT_NE(bubble, nullptr);
+        const int col = bubble->col();
+        const int row = bubble->row();
+        advance(15);
+        panel->select(bubble, col, row);
+        EXPECT_TRUE(panel->part(NodeMergeItemPanel::kBubble)->isVisible());
+        EXPECT_EQ(panel->countdownLabel()->getString(), "45s");
+        EXPECT_EQ(panel->priceLabel()->getString(), "4,000");
+        EXPECT_TRUE(panel->button(2)->isVisible());
+        EXPECT_FALSE(panel->button(1)->isVisible());
+        CoinWallet::add(c.coins - CoinWallet::balance());
+        ASSERT_TRUE(press(panel->button(2)));
+        EXPECT_EQ(CoinWallet::balance(), c.bought ? 0 : c.coins) << c.coins;
+        EXPECT_EQ(merge->getChildByName("LayerMergeStore") != nullptr, !c.bought) << c.coins;
+        EXPECT_EQ(bubble->isBubble(), !c.bought);
+        EXPECT_FALSE(ItemMergeCell::hasLiveBubbleRecord(col, row) != !c.bought);
+        // A bought bubble stays on the board as an owned item, past the bubble's minute.
+        advance(50);
+        const Item kept = c.bought ? Item{kMergeFlower, 5} : Item{0, 0};
+        EXPECT_EQ(itemAt(board, col, row), kept) << c.coins;
+        EXPECT_EQ(savedAt(col, row), itemAt(board, col, row));
+        merge->removeFromParent();
+        frame();
+    }
+}
+
+TEST_F(MergeItemPanelTest, SellingCreditsThePriceAsTheCoinsLandAndEmptiesTheCell) {
+    SceneMerge* merge = openShown({{{2, 3}, {kMergeFlower, 1}}, {{3, 3}, {kMergeFlower, 1}}});
+    ASSERT_NE(merge, nullptr);
+    LayerMergeBoard* board = merge->board();
+    NodeMergeItemPanel* panel = merge->itemPanel();
+    panel->select(board->cell(2, 3), 2, 3);
+    EXPECT_EQ(panel->sellPriceLabel()->getString(), "20");
+    ASSERT_TRUE(panel->button(1)->isVisible());
+    EXPECT_FALSE(panel->button(2)->isVisible());
+    const int coins = CoinWallet::balance();
+    ASSERT_TRUE(press(panel->button(1)));
+    EXPECT_EQ(itemAt(board, 2, 3), std::make_pair(0, 0));
+    EXPECT_EQ(savedAt(2, 3), std::make_pair(0, 0));
+    EXPECT_EQ(heldItems(), (std::vector<MergeItemData>{{kMergeFlower, 1, 1}}));
+    EXPECT_TRUE(panel->part(NodeMergeItemPanel::kEmpty)->isVisible());
+    // A second press finds nothing selected and sells nothing.
+    press(panel->button(1));
+    advance(3);
+    EXPECT_EQ(CoinWallet::balance(), coins + 20);
+    EXPECT_EQ(itemAt(board, 3, 3), (Item{kMergeFlower, 1}));
+}
+
+TEST_F(MergeItemPanelTest, AKillWhileTheSoldCoinsFlyPaysThemOnceAndKeepsTheCellEmpty) {
+    useMemoryDisk();
+    SceneMerge* merge = openShown({{{2, 3}, {kMergeSand, 3}}});
+    ASSERT_NE(merge, nullptr);
+    NodeMergeItemPanel* panel = merge->itemPanel();
+    panel->select(merge->board()->cell(2, 3), 2, 3);
+    const int coins = CoinWallet::balance();
+    const int price = ItemMergeCell::sellPrices[3];
+    ASSERT_TRUE(press(panel->button(1)));
+    frame();
+    restartOn(committedSettings());
+    EXPECT_EQ(savedAt(2, 3), (Item{0, 0}));
+    EXPECT_EQ(RewardJournal::settleAtStartUp(), 1);
+    EXPECT_EQ(CoinWallet::balance(), coins + price);
+    EXPECT_EQ(RewardJournal::settleAtStartUp(), 0);
+}
+
+TEST_F(MergeItemPanelTest, TheInfoButtonShowsTheChainWithUndiscoveredLevelsHidden) {
+    struct Case {
+        int type;
+        int level;
+        int cells;
+    } cases[] = {{kMergeMagicStone, 2, 3}, {kMergeAdventure, 4, 16}};
+    for (const Case& c : cases) {
+        LayerMergeSet::setUnlocked(c.type, 1, true);
+        LayerMergeSet::setUnlocked(c.type, 2, true);
+        SceneMerge* merge = openShown({{{0, 0}, {c.type, c.level}}});
+        ASSERT_NE(merge, nullptr);
+        NodeMergeItemPanel* panel = merge->itemPanel();
+        panel->select(merge->board()->cell(0, 0), 0, 0);
+        ASSERT_TRUE(press(panel->button(0)));
+        auto* info = merge->getChildByName<LayerMergeInfomation>(LayerMergeInfomation::kNodeName);
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->getLocalZOrder(), 1);
+        EXPECT_EQ(info->nameLabel()->getString(),
+                  getStringById(ItemMergeCell::chainNameTextId(c.type)) + " lv." + std::to_string(c.level));
+        for (int k = 1; k <= LayerMergeInfomation::kCellCount; ++k) {
+            engine::Node* cell = info->cell(k);
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell->isVisible(), k <= c.cells) << c.type << " cell " << k;
+            if (k > c.cells) continue;
+            EXPECT_EQ(cell->getChildByName("unknown")->isVisible(), k > 2) << c.type << " cell " << k;
+            EXPECT_EQ(cell->getChildByName("picture")->isVisible(), k <= 2) << c.type << " cell " << k;
+        }
+        ASSERT_TRUE(press(info->closeButton()));
+        press(info->closeButton());
+        advance(0.5);
+        EXPECT_EQ(merge->getChildByName(LayerMergeInfomation::kNodeName), nullptr);
         merge->removeFromParent();
         frame();
     }
