@@ -6,6 +6,7 @@
 #include <map>
 
 #include "engine/actions.h"
+#include "engine/director.h"
 #include "engine/layout.h"
 #include "engine/log.h"
 #include "engine/sprites.h"
@@ -137,6 +138,8 @@ void LayerMergeOrder::setOrderDataByLevel(int level, MergeOrderData& order, cons
 void LayerMergeOrder::generateOrders() {
     const int n = unlockedOrderCount();
     if (n >= 3) {
+        // The screen's cards point into the list: it never moves.
+        datas.reserve(kMostMergeOrders);
         datas.clear();
         for (int i = 0; i < n; ++i) {
             if (i == 1) {
@@ -222,6 +225,7 @@ void LayerMergeOrder::loadOrders() {
         bool valid = read.size() <= static_cast<std::size_t>(kMostMergeOrders);
         for (const MergeOrderData& o : read) valid = valid && isValidOrder(o);
         if (valid) {
+            datas.reserve(kMostMergeOrders);
             datas = read;
         } else {
             // Orders are not owed to the player: a list no draw could give is drawn anew.
@@ -255,10 +259,14 @@ LayerMergeOrder::Delivery LayerMergeOrder::deliver(int o, int* journalEntry) {
         return Delivery::NotHeld;
     const bool stones = isStoneReward(order.rewardItem);
     if (stones && !board->hasFreeCellCount(order.rewardCount)) return Delivery::NoRoom;
+    bool fromStorage = false;
     for (const auto& [type, level] : {std::pair{order.wantType1, order.wantLevel1}, std::pair{order.wantType2, order.wantLevel2}}) {
-        if (!board->removeItem(type, level) && !LayerMergeStorage::removeItem(type, level))
-            TC_WARN("merge orders: item %d level %d of order %d was not found to take", type, level, o);
+        if (board->removeItem(type, level)) continue;
+        if (LayerMergeStorage::removeItem(type, level)) fromStorage = true;
+        else TC_WARN("merge orders: item %d level %d of order %d was not found to take", type, level, o);
     }
+    // The held list and the icon follow the board's saves; a slot emptied alone needs one too.
+    if (fromStorage) board->save();
     if (stones) {
         // The stones are the reward itself, placed and saved now; the inventory keeps no count of them.
         const int stoneLevel = order.rewardItem - (kFirstStoneReward - 1);
@@ -267,6 +275,7 @@ LayerMergeOrder::Delivery LayerMergeOrder::deliver(int o, int* journalEntry) {
         const int entry = RewardJournal::claim(static_cast<GameItem>(order.rewardItem), order.rewardCount);
         if (journalEntry) *journalEntry = entry;
     }
+    ItemOrderIcon::updateHeldCounts();
     return Delivery::Delivered;
 }
 
@@ -432,12 +441,14 @@ bool LayerMergeOrder::init() {
         // Our scroll view draws no bar, so there is none to hide.
         for (int i = 0; i < kMostMergeOrders; ++i) {
             const auto k = static_cast<std::size_t>(i);
-            slots_[k] = engine::Layout::child(scroll_, nameWithIndex(kSlotId, i));
+            slots_[k] = engine::Layout::childByPath(scroll_, nameWithIndex(kSlotId, i));
             cards_[k] = ItemMergeOrderCard::attach(slots_[k], nullptr);
             if (cards_[k]) bind(cards_[k]->deliverButton(), i + 2);
         }
     }
     schedule([this](float dt) { onTick(dt); }, 1.0f, "merge_order_tick");
+    // The screen reads the book itself, whoever opened it.
+    loadOrders();
     refresh();
     if (engine::Node* second = slots_[1]) {
         scheduleOnce([second](float) { LayerGuide::tryShowMergeOrderItemGuide(second); }, 1.0f / 3.0f,
@@ -448,7 +459,12 @@ bool LayerMergeOrder::init() {
 
 void LayerMergeOrder::refresh() {
     const int n = unlockedOrderCount();
-    const int left = refreshSecondsLeft();
+    int left = refreshSecondsLeft();
+    // A new period draws before the cards are filled, so they show the new orders.
+    if (left < 0) {
+        generateOrders();
+        left = refreshSecondsLeft();
+    }
     if (scroll_) {
         float pitch = kCardPitch;
         if (slots_[0] && slots_[1]) pitch = std::abs(slots_[0]->getPositionY() - slots_[1]->getPositionY());
@@ -463,8 +479,7 @@ void LayerMergeOrder::refresh() {
         }
         if (cards_[k]) cards_[k]->refreshWith(k < datas.size() ? &datas[k] : nullptr);
     }
-    if (left < 0) generateOrders();
-    else if (timerLabel_) timerLabel_->setString(formatCountdown(left));
+    if (timerLabel_) timerLabel_->setString(formatCountdown(std::max(left, 0)));
 }
 
 void LayerMergeOrder::onTick(float) {
@@ -524,9 +539,11 @@ void LayerMergeOrder::deliverSlot(int o) {
         return;
     }
     card->refresh();
+    // The flight shows over the merge scene; any running scene will do without one.
     engine::Node* scene = SceneMerge::instance;
+    if (!scene) scene = engine::Director::instance().getRunningScene();
     engine::Vec2 to;
-    if (scene && SceneMerge::instance->coinCounter()) {
+    if (SceneMerge::instance && SceneMerge::instance->coinCounter()) {
         to = SceneMerge::instance->coinCounter()->convertToWorldSpace(engine::Vec2()) + engine::Vec2(-84, 0);
         if (isTallScreen()) to.y += 160;
     }

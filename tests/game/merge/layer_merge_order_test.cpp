@@ -13,6 +13,10 @@
 #include "game/merge/layer_merge_board.h"
 #include "game/merge/layer_merge_order.h"
 #include "game/merge/layer_merge_set.h"
+#include "game/merge/layer_merge_storage.h"
+#include "game/merge/item_tips.h"
+#include "game/services/text_service.h"
+#include "engine/layout.h"
 #include "game/merge/layer_merge_store.h"
 #include "game/services/game_clock.h"
 #include "game/services/reward_journal.h"
@@ -295,6 +299,191 @@ TEST_F(MergeOrderTest, AStoneOrderPlacesItsStonesOrTakesNothingOnAFullBoard) {
         EXPECT_EQ(ItemInventory::count(static_cast<GameItem>(30)), stonesHeld);
         board->removeFromParent();
     }
+}
+
+TEST_F(MergeOrderTest, ADeliveryTakesTheSecondItemFromTheStorage) {
+    LayerMergeStorage::resetProgress();
+    ASSERT_TRUE(LayerMergeStorage::addItem(3, 7));
+    LayerMergeBoard* board = openMergeBoard(scene(), {{{0, 0}, {3, 7}}});
+    LayerMergeOrder::datas = {order(14, 4000, 3, 7, 3, 7)};
+    ItemOrderIcon::updateHeldCounts();
+    EXPECT_TRUE(LayerMergeOrder::datas[0].canDeliver());
+    EXPECT_EQ(LayerMergeOrder::deliver(0, nullptr), LayerMergeOrder::Delivery::Delivered);
+    EXPECT_EQ(countOnBoard(board, 3, 7), 0);
+    LayerMergeStorage::load();
+    EXPECT_EQ(std::count(LayerMergeStorage::types.begin(), LayerMergeStorage::types.end(), 3), 0);
+    // The held counts follow at once.
+    EXPECT_EQ(LayerMergeOrder::datas[0].heldCount1, 0);
+}
+
+class MergeOrderScreenTest : public MergeOrderTest {
+protected:
+    // Three orders stored in a running period; the board holds both items of order 0 (coins) twice.
+    LayerMergeBoard* openBoard() {
+        discover(1, 7);
+        runningPeriod(5000);
+        storeOrders({order(14, 4000, 3, 7, 4, 1), order(29, 1, 7, 9, 3, 2), order(2, 5, 1, 7, 8, 5)});
+        return openMergeBoard(scene(), {{{0, 0}, {3, 7}}, {{1, 0}, {4, 1}}, {{2, 0}, {3, 7}}, {{3, 0}, {4, 1}}});
+    }
+    LayerMergeOrder* openScreen() {
+        LayerMergeOrder* layer = LayerMergeOrder::openOn(scene());
+        advance(0.5);
+        return layer;
+    }
+};
+
+TEST_F(MergeOrderScreenTest, CardsFillTheTopOfTheList) {
+    struct Case {
+        std::pair<int, int> found;
+        int orders;
+    } cases[] = {{{1, 7}, 3}, {{7, 14}, 7}};
+    for (const Case& c : cases) {
+        LayerMergeSet::reset();
+        LayerMergeOrder::resetProgress();
+        discover(c.found.first, c.found.second);
+        LayerMergeOrder* layer = openScreen();
+        ASSERT_NE(layer->slot(6), nullptr);
+        const float firstY = 1338.0f - static_cast<float>(7 ^ c.orders) * 204.18f;
+        EXPECT_NEAR(layer->slot(0)->getPositionY(), firstY, 0.01f) << c.orders;
+        EXPECT_NEAR(layer->slot(1)->getPositionY(), firstY - 204.18f, 0.01f) << c.orders;
+        for (int i = 0; i < 7; ++i) EXPECT_EQ(layer->slot(i)->isVisible(), i < c.orders) << c.orders << " slot " << i;
+        // The content never gets shorter than the view.
+        const float content = std::max(204.18f * static_cast<float>(c.orders) + 22, layer->scrollView()->getContentSize().height);
+        EXPECT_NEAR(layer->scrollView()->getInnerContainerSize().height, content, 0.1f);
+        layer->removeFromParent();
+    }
+}
+
+TEST_F(MergeOrderScreenTest, ACardShowsItsHeldCountsAndCaption) {
+    openBoard();
+    LayerMergeOrder* layer = openScreen();
+    ItemMergeOrderCard* ready = layer->card(0);
+    EXPECT_EQ(ready->heldLabel(0)->getString(), "2");
+    EXPECT_EQ(ready->caption()->getString(), getStringById(437));
+    ItemMergeOrderCard* missing = layer->card(2);
+    EXPECT_EQ(missing->heldLabel(0)->getString(), "0");
+    EXPECT_EQ(missing->heldLabel(0)->getTextColor().r, 255);
+    EXPECT_EQ(missing->heldLabel(0)->getTextColor().b, 0);
+    EXPECT_EQ(missing->caption()->getString(), getStringById(443));
+}
+
+TEST_F(MergeOrderScreenTest, ADeliveryIsKeptByTheFrameOfThePress) {
+    useMemoryDisk();
+    LayerMergeBoard* board = openBoard();
+    LayerMergeOrder* layer = openScreen();
+    const int coins = CoinWallet::balance();
+    ASSERT_TRUE(press(layer->card(0)->deliverButton()));
+    EXPECT_EQ(countOnBoard(board, 3, 7), 1);
+    EXPECT_EQ(layer->card(0)->heldLabel(0)->getString(), "1");
+    // The same order again, while the second pair is held.
+    ASSERT_TRUE(press(layer->card(0)->deliverButton()));
+    EXPECT_EQ(countOnBoard(board, 3, 7), 0);
+    EXPECT_EQ(countOnBoard(board, 4, 1), 0);
+    frame();
+    // Killed before the coins land: both rewards are credited at the next start.
+    restartOn(committedSettings());
+    RewardJournal::creditItem = &ItemInventory::changeCount;
+    EXPECT_EQ(RewardJournal::settleAtStartUp(), 2);
+    EXPECT_EQ(CoinWallet::balance(), coins + 8000);
+    EXPECT_EQ(savedAt(0, 0), std::make_pair(0, 0));
+}
+
+TEST_F(MergeOrderScreenTest, TheFlightsCreditWhatThePressClaimed) {
+    openBoard();
+    store().setString(LayerMergeOrder::kOrdersKey, "14*4000*3*7*4*1*29*1*7*9*3*2*2*5*3*7*4*1");
+    LayerMergeOrder* layer = openScreen();
+    const int coins = CoinWallet::balance();
+    const int boosters = ItemInventory::count(static_cast<GameItem>(2));
+    const int pending = RewardJournal::pendingEntries();
+    ASSERT_TRUE(press(layer->card(0)->deliverButton()));
+    ASSERT_TRUE(press(layer->card(2)->deliverButton()));
+    EXPECT_EQ(RewardJournal::pendingEntries(), pending + 2);
+    advance(3.0);
+    EXPECT_EQ(CoinWallet::balance(), coins + 4000);
+    EXPECT_EQ(ItemInventory::count(static_cast<GameItem>(2)), boosters + 5);
+    EXPECT_EQ(RewardJournal::pendingEntries(), pending);
+}
+
+TEST_F(MergeOrderScreenTest, APressWithoutTheItemsClosesTheScreenAndTakesNothing) {
+    LayerMergeBoard* board = openBoard();
+    LayerMergeOrder* layer = openScreen();
+    const int pending = RewardJournal::pendingEntries();
+    ASSERT_TRUE(press(layer->card(2)->deliverButton()));
+    EXPECT_TRUE(layer->isClosing());
+    EXPECT_EQ(sounds("aad_abs_ghost"), 1);
+    // Closing: the other cards do nothing any more.
+    press(layer->card(0)->deliverButton());
+    EXPECT_EQ(countOnBoard(board, 3, 7), 2);
+    EXPECT_EQ(RewardJournal::pendingEntries(), pending);
+}
+
+TEST_F(MergeOrderScreenTest, AStoneOrderOnAFullBoardShowsTheTip) {
+    discover(1, 7);
+    runningPeriod(5000);
+    storeOrders({order(14, 4000, 3, 7, 4, 1), order(29, 1, 7, 9, 3, 2), order(2, 5, 1, 7, 8, 5)});
+    MergeCellMap items = fullBoard();
+    items[{0, 0}] = {7, 9};
+    items[{1, 0}] = {3, 2};
+    LayerMergeBoard* board = openMergeBoard(scene(), items);
+    LayerMergeOrder* layer = openScreen();
+    ItemTips::contentString.clear();
+    ASSERT_TRUE(press(layer->card(1)->deliverButton()));
+    EXPECT_EQ(ItemTips::contentString, getStringById(423));
+    EXPECT_FALSE(layer->isClosing());
+    EXPECT_EQ(countOnBoard(board, 7, 9), 1);
+    EXPECT_EQ(countOnBoard(board, kMergeMagicStone, 1), 0);
+}
+
+TEST_F(MergeOrderScreenTest, APaidRefreshCostsFiveHundredAndKeepsTheCountdown) {
+    openBoard();
+    LayerMergeOrder* layer = openScreen();
+    const std::string countdown = layer->timerLabel()->getString();
+    const int end = store().getInt(LayerMergeOrder::kEndKey, 0);
+    for (int coins : {499, 500}) {
+        setCoins(coins);
+        engine::Random::cSeed(7);
+        ASSERT_TRUE(press(layer->refreshButton()));
+        const bool paid = coins >= 500;
+        EXPECT_EQ(CoinWallet::balance(), paid ? 0 : coins);
+        if (paid) {
+            EXPECT_NE(store().getString(LayerMergeOrder::kOrdersKey, ""), "14*4000*3*7*4*1*29*1*7*9*3*2*2*5*1*7*8*5");
+        } else {
+            EXPECT_NE(scene()->getChildByName(LayerMergeStore::kNodeName), nullptr);
+            EXPECT_EQ(store().getString(LayerMergeOrder::kOrdersKey, ""), "14*4000*3*7*4*1*29*1*7*9*3*2*2*5*1*7*8*5");
+        }
+    }
+    EXPECT_EQ(store().getInt(LayerMergeOrder::kEndKey, 0), end);
+    EXPECT_EQ(layer->timerLabel()->getString(), countdown);
+}
+
+TEST_F(MergeOrderScreenTest, TheIconIsLockedUntilTheFirstTierAndBadgedWhileAnOrderIsReady) {
+    // The icon as the merge scene lays it out.
+    engine::Node* layout = engine::Layout::loadNode("layouts/merge_scene.json");
+    ASSERT_NE(layout, nullptr);
+    scene()->addChild(layout);
+    engine::Node* node = engine::Layout::childByPath(layout, "content/leftGroup/" + getNameTableString(3278));
+    ASSERT_NE(node, nullptr);
+    auto* button = engine::Layout::child<engine::Button>(node, getNameTableString(10));
+    engine::Node* badge = engine::Layout::child(node, getNameTableString(144));
+    engine::Node* lock = engine::Layout::child(node, getNameTableString(2404));
+    ASSERT_TRUE(button && badge && lock);
+    ItemOrderIcon* icon = ItemOrderIcon::attach(node, scene());
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(lock->isVisible());
+    EXPECT_FALSE(badge->isVisible());
+    EXPECT_FALSE(button->isEnabled());
+
+    LayerMergeBoard* board = openBoard();
+    board->save();
+    EXPECT_FALSE(lock->isVisible());
+    EXPECT_TRUE(badge->isVisible());
+    EXPECT_TRUE(button->isEnabled());
+    // Once no order can be delivered the next save hides the badge.
+    board->removeItem(4, 1);
+    board->removeItem(4, 1);
+    EXPECT_FALSE(badge->isVisible());
+    ASSERT_TRUE(press(button));
+    EXPECT_NE(scene()->getChildByName(LayerMergeOrder::kNodeName), nullptr);
 }
 
 }  // namespace
