@@ -22,6 +22,8 @@ struct Vec2;
 class ItemMagicPairCard;
 class LayerMagicPairBoard;
 class SceneJackpotDrop;
+class SceneMerge;
+class LayerMergeBoard;
 
 class GamePlayer {
 public:
@@ -132,6 +134,8 @@ private:
     bool onMerge(engine::Scene& map);
     bool onMergeIcon(engine::Scene& map);
     bool dragBetween(engine::Node* from, engine::Node* to);
+    bool onMergeScreens(SceneMerge& scene);
+    bool onMergeErrands(SceneMerge& scene, LayerMergeBoard& board);
     // Whether a tap on a map icon reaches it: the map takes touches and no level start lies over it.
     bool iconsReachable(engine::Scene& map) const;
     // A level start lies over the map's screens: it is seen to first.
@@ -217,6 +221,12 @@ private:
     engine::Ref<engine::Node> mergeScene_;
     int mergeMoves_ = 0;
     bool mergeBookOpened_ = false;
+    bool mergeOrdersOpened_ = false;
+    int mergeDeliveries_ = 0;
+    bool mergeBuildOpened_ = false;
+    bool mergeSold_ = false;
+    bool mergeStored_ = false;
+    bool mergeStorageOpened_ = false;
     std::set<const engine::Node*> mergeFailed_;
     // The villa's build tries of this visit, whether a build was seen running (its end is logged), and
     // whether the pet was considered on this visit.

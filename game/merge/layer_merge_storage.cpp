@@ -216,6 +216,7 @@ bool LayerMergeStorage::init() {
     if (!panel) return true;
     panel_ = panel;
     if (auto* close = engine::Layout::child<engine::Button>(panel, name(kCloseId))) {
+        closeButton_ = close;
         close->setTag(0);
         close->addTouchEventListener([this](engine::Widget* w, engine::TouchEventType t) { onButton(w, t); });
     }

@@ -81,10 +81,12 @@ public:
     void onSlotCountChanged() { refresh(); }
     void onButton(engine::Widget* sender, engine::TouchEventType type);
     engine::ScrollView* scrollView() const { return scroll_; }
+    engine::Widget* closeButton() const { return closeButton_; }
     ItemMergeStorageSlot* slot(int i) const;
     // The slot nodes shown: the owned ones and the one for sale, while there is one.
     int shownSlots() const;
 
 private:
     engine::ScrollView* scroll_ = nullptr;
+    engine::Widget* closeButton_ = nullptr;
 };
