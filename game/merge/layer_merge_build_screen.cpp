@@ -23,11 +23,6 @@
 namespace {
 
 std::string name(int id) { return getNameTableString(id); }
-std::string numbered(int id, int n) {
-    std::string text = name(id);
-    text += std::to_string(n);
-    return text;
-}
 
 constexpr int kLayoutId = 3027;
 constexpr int kReadyLayoutId = 3053;
@@ -163,7 +158,7 @@ bool LayerMergeBuild::init() {
     bind(footer, kBackId, 5);
     if (auto* title = engine::Layout::child<engine::Text>(header, name(kTitleId))) setLabelTextById(title, 426);
     timerLabel_ = engine::Layout::child<engine::Text>(header, name(kTimeId));
-    for (int i = 0; i < 2; ++i) hints_[static_cast<std::size_t>(i)] = engine::Layout::child(footer, numbered(kHintId, i));
+    for (int i = 0; i < 2; ++i) hints_[static_cast<std::size_t>(i)] = engine::Layout::child(footer, getNumberedName(kHintId, i));
     if (auto* hint = dynamic_cast<engine::Text*>(hints_[0])) setLabelTextById(hint, 427);
     if (buttons_[5])
         if (auto* label = engine::Layout::child<engine::Text>(buttons_[5], "Text")) setLabelTextById(label, 428);
@@ -176,7 +171,7 @@ bool LayerMergeBuild::init() {
 
     const int s = selectedBuild();
     for (int b = 0; b < kBuildCount; ++b) {
-        pages_[static_cast<std::size_t>(b)] = engine::Layout::child(pages, numbered(kPageId, b));
+        pages_[static_cast<std::size_t>(b)] = engine::Layout::child(pages, getNumberedName(kPageId, b));
         if (pages_[static_cast<std::size_t>(b)]) pages_[static_cast<std::size_t>(b)]->setVisible(b == s);
     }
     loadFinished(s);
@@ -448,7 +443,7 @@ bool LayerMergeOverView::init() {
             marker->setVisible(i == current);
             if (auto* label = engine::Layout::child<engine::Text>(marker, "Text")) setLabelTextById(label, 433);
         }
-        if (auto* b = engine::Layout::child<engine::Widget>(e, numbered(kMainButtonId, i))) {
+        if (auto* b = engine::Layout::child<engine::Widget>(e, getNumberedName(kMainButtonId, i))) {
             entryButtons_[static_cast<std::size_t>(i)] = b;
             b->setTag(i);
             b->setTouchEnabled(true);
@@ -491,7 +486,7 @@ bool LayerMergeBuildHelp::init() {
     }
     if (engine::Node* image = engine::Layout::child(panel_, name(kTitleImageId))) image->setVisible(!latin);
     for (int i = 0; i < 3; ++i)
-        if (auto* line = engine::Layout::child<engine::Text>(panel_, numbered(kHelpLineId, i)))
+        if (auto* line = engine::Layout::child<engine::Text>(panel_, getNumberedName(kHelpLineId, i)))
             setLabelTextByIdStyled(line, 430 + i, 3);
     if (auto* close = engine::Layout::child<engine::Widget>(panel_, name(kCloseId))) {
         closeButton_ = close;

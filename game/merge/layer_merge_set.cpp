@@ -119,11 +119,6 @@ int LayerMergeSet::viewHeight() {
 namespace {
 
 std::string name(int id) { return getNameTableString(id); }
-std::string numberedName(int id, int n) {
-    std::string text = name(id);
-    text += std::to_string(n);
-    return text;
-}
 
 constexpr int kLayoutId = 3301;
 constexpr int kContentId = 3;
@@ -215,7 +210,7 @@ bool LayerMergeSet::init() {
         const int build = LayerMergeBuild::currentBuild();
         float needed = kRowsTop;
         for (int r = 1; r <= kChains; ++r) {
-            engine::Node* rowNode = engine::Layout::child(scroll->getInnerContainer(), numberedName(kRowPrefixId, r));
+            engine::Node* rowNode = engine::Layout::child(scroll->getInnerContainer(), getNumberedName(kRowPrefixId, r));
             rows_.push_back(rowNode);
             if (!rowNode) continue;
             if (auto* label = engine::Layout::child<engine::Text>(rowNode, "Text"))
@@ -246,7 +241,7 @@ engine::Node* LayerMergeSet::row(int chain) const {
 
 engine::Node* LayerMergeSet::cell(int chain, int level) const {
     engine::Node* r = row(chain);
-    return r && level >= 1 ? r->getChildByName(numberedName(kCellPrefixId, level - 1)) : nullptr;
+    return r && level >= 1 ? r->getChildByName(getNumberedName(kCellPrefixId, level - 1)) : nullptr;
 }
 
 NodeMergeSetReward* LayerMergeSet::reward(int chain, int level) const {
@@ -259,7 +254,7 @@ void LayerMergeSet::refresh() {
         engine::Node* rowNode = row(chain);
         if (!rowNode) continue;
         for (int level = 1; level <= ItemMergeCell::maxLevels[static_cast<std::size_t>(chain)]; ++level) {
-            engine::Node* c = engine::Layout::child(rowNode, numberedName(kCellPrefixId, level - 1));
+            engine::Node* c = engine::Layout::child(rowNode, getNumberedName(kCellPrefixId, level - 1));
             if (!c) continue;
             if (engine::Node* holder = engine::Layout::child(c, name(kLevelLabelId)))
                 if (auto* label = engine::Layout::child<engine::Text>(holder, "Text")) label->setString(std::to_string(level));

@@ -31,7 +31,6 @@
 namespace {
 
 std::string name(int id) { return getNameTableString(id); }
-std::string numbered(int id, int n) { return TextFormatter::numbered(name(id).c_str(), n); }
 
 constexpr const char* kWhat = "jigsaw board";
 constexpr const char* kTickKey = "jigsaw_tick";
@@ -113,13 +112,13 @@ bool LayerJigsawBoard::setup() {
     background->addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, 255), size.width, size.height));
 
     if (engine::Node* holder = engine::Layout::child(panel, name(kPiecesId))) {
-        for (int i = 0; i < kPieceCount; ++i) pieces_[static_cast<std::size_t>(i)] = engine::Layout::child(holder, numbered(kPieceId, i));
+        for (int i = 0; i < kPieceCount; ++i) pieces_[static_cast<std::size_t>(i)] = engine::Layout::child(holder, getNumberedName(kPieceId, i));
     }
     if (engine::Node* track = engine::Layout::child(panel, name(kTrackId))) {
-        for (int i = 0; i < kPieceCount; ++i) marks_[static_cast<std::size_t>(i)] = engine::Layout::child(track, numbered(kPieceId, i));
+        for (int i = 0; i < kPieceCount; ++i) marks_[static_cast<std::size_t>(i)] = engine::Layout::child(track, getNumberedName(kPieceId, i));
         for (int b = 0; b < 3; ++b) {
             const auto k = static_cast<std::size_t>(b);
-            engine::Node* box = engine::Layout::child(track, numbered(kBoxId, b));
+            engine::Node* box = engine::Layout::child(track, getNumberedName(kBoxId, b));
             if (!box) continue;
             if (engine::Node* art = engine::Layout::child(box, name(kBoxArtId))) {
                 art->setScale(kBoxArtScale);

@@ -32,12 +32,6 @@ namespace {
 
 std::string name(int id) { return getNameTableString(id); }
 
-std::string numbered(int id, int n) {
-    std::string text = name(id);
-    text += std::to_string(n);
-    return text;
-}
-
 void post(const char* notification) { engine::NotificationCenter::instance().post(notification); }
 
 constexpr const char* kTickKey = "level_start_tick";
@@ -178,7 +172,7 @@ bool LayerLevelStart::findNodes(engine::Node* root) {
     engine::Node* row = engine::Layout::child(panel, name(kBoosterRowId));
     bool slotsFound = row != nullptr;
     for (int i = 1; row && i <= kBoosterCount; ++i) {
-        slots_[static_cast<std::size_t>(i - 1)] = engine::Layout::child(row, numbered(kBoosterSlotPrefixId, i));
+        slots_[static_cast<std::size_t>(i - 1)] = engine::Layout::child(row, getNumberedName(kBoosterSlotPrefixId, i));
         slotsFound = slotsFound && slots_[static_cast<std::size_t>(i - 1)];
     }
     unlimitedPanel_ = engine::Layout::child(root, name(kUnlimitedPanelId));
@@ -186,7 +180,7 @@ bool LayerLevelStart::findNodes(engine::Node* root) {
     bool iconsFound = unlimitedContent != nullptr;
     for (int n = 1; unlimitedContent && n <= kBoosterCount; ++n) {
         unlimitedIcons_[static_cast<std::size_t>(n - 1)] =
-            engine::Layout::child(unlimitedContent, numbered(kUnlimitedIconPrefixId, n));
+            engine::Layout::child(unlimitedContent, getNumberedName(kUnlimitedIconPrefixId, n));
         iconsFound = iconsFound && unlimitedIcons_[static_cast<std::size_t>(n - 1)];
     }
     if (unlimitedContent)

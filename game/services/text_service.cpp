@@ -133,6 +133,12 @@ std::string getNameTableString(int nameId) {
     return name;
 }
 
+std::string getNumberedName(int nameId, int n) {
+    std::string text = getNameTableString(nameId);
+    text += std::to_string(n);
+    return text;
+}
+
 int currentLanguageIndex() {
     int index = engine::SettingsStore::instance().getInt(kLanguageKey, 0);
     if (index < 0 || index >= static_cast<int>(kLanguageCount)) {

@@ -27,6 +27,8 @@ void loadTextTable();
 std::string getStringById(int id);
 std::string getStringByIdInLanguage(int id, int language);
 std::string getNameTableString(int nameId);
+// The name of a name id followed by n in decimal (a numbered child: "Item_" 3).
+std::string getNumberedName(int nameId, int n);
 
 // The stored language "exciting_index", 0..29.
 int currentLanguageIndex();
