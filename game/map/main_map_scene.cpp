@@ -216,11 +216,11 @@ void MainMapScene::setUpVillaTouches() {
     // pet's drag that starts on a piece still reaches it, and the piece still takes its tap.
     villaTouch_ = engine::TouchListener::create();
     villaTouch_->onBegan = [](const engine::Touch& t) {
-        if (SceneVilla::instance) SceneVilla::instance->onTouchBegan(t.location);
+        if (SceneVilla::instance && roomTouchHolds == 0) SceneVilla::instance->onTouchBegan(t.location);
         return true;
     };
     villaTouch_->onMoved = [](const engine::Touch& t) {
-        if (SceneVilla::instance) SceneVilla::instance->onTouchMoved(t);
+        if (SceneVilla::instance && roomTouchHolds == 0) SceneVilla::instance->onTouchMoved(t);
     };
     villaTouch_->onEnded = [](const engine::Touch& t) {
         if (SceneVilla::instance) SceneVilla::instance->onTouchEnded(t.location);

@@ -3,6 +3,7 @@
 // binds the icons and counters of the map to their nodes, lays the event icons out in columns, flies
 // a won level's stars into the star chest, runs the auto-popup chain and decides where the play button
 // leads.
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -101,6 +102,7 @@ public:
         fromType = kEnterAfterStartUp;
         showLayerTimes = 0;
         layerToShow = 0;
+        roomTouchHolds = 0;
     }
 
     static MainMapScene* create() { return engine::makeObject<MainMapScene>(); }
@@ -128,6 +130,10 @@ public:
     // False turns the touch blocker on (the map takes no touches), true turns it off.
     void setTouchable(bool touchable);
     bool isTouchable() const;
+    // A screen over the whole map holds the room's touches while it is open, so a drag on that screen
+    // never pans the room below it.
+    static void holdRoomTouches(bool hold) { roomTouchHolds = std::max(0, roomTouchHolds + (hold ? 1 : -1)); }
+    static inline int roomTouchHolds = 0;
     void showBankView();
     void showVillaView();
 

@@ -1,3 +1,4 @@
+#include "game/map/main_map_scene.h"
 #include "game/merge/scene_merge.h"
 
 #include <algorithm>
@@ -224,7 +225,15 @@ bool SceneMerge::init() {
     return true;
 }
 
+void SceneMerge::onEnter() {
+    engine::Layer::onEnter();
+    if (!holdingRoom_) MainMapScene::holdRoomTouches(true);
+    holdingRoom_ = true;
+}
+
 void SceneMerge::onExit() {
+    if (holdingRoom_) MainMapScene::holdRoomTouches(false);
+    holdingRoom_ = false;
     if (instance == this) instance = nullptr;
     engine::Layer::onExit();
 }

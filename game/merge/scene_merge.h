@@ -42,6 +42,7 @@ public:
     static SceneMerge* create() { return engine::makeObject<SceneMerge>(); }
     ~SceneMerge() override;
     bool init() override;
+    void onEnter() override;
     void onExit() override;
     const char* typeName() const override { return "SceneMerge"; }
 
@@ -74,4 +75,6 @@ private:
     engine::Widget* helpButton_ = nullptr;
     engine::Widget* shopButton_ = nullptr;
     bool closing_ = false;
+    // The map's room takes no drags while the board lies over it.
+    bool holdingRoom_ = false;
 };

@@ -6,6 +6,7 @@
 #include "engine/notification_center.h"
 #include "engine/settings_store.h"
 #include "engine/widgets.h"
+#include "game/building/scene_villa.h"
 #include "game/map/layer_guide.h"
 #include "game/map/main_map_scene.h"
 #include "game/map/map_popups.h"
@@ -149,6 +150,34 @@ TEST_F(SceneMergeTest, OneSceneOpensFromTheIconTheChainAndTheGuide) {
     map->setTouchable(true);
     EXPECT_TRUE(press(merge->closeButton()));
     EXPECT_TRUE(merge->isClosing());
+}
+
+// A drag on the board over the map moves items only: the villa's room behind the map stays put, and
+// pans again by the same drag once the board has closed.
+TEST_F(SceneMergeTest, ADragOnTheBoardLeavesTheRoomBehindTheMapWhereItWas) {
+    LevelStore::setCurrentLevel(30);
+    store().setDouble(SceneMerge::kEndTimeKey, static_cast<double>(secondsNow()) + 3600);
+    store().setInt(SceneMerge::kGuideKey, 3);
+    MainMapScene* map = runMap(kEnterAfterStartUp);
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(SceneVilla::instance, nullptr);
+    engine::Node* room = SceneVilla::instance->room();
+    ASSERT_NE(room, nullptr);
+    auto& director = engine::Director::instance();
+    const auto drag = [&director] {
+        director.touchBegan({200, 700});
+        for (int k = 1; k <= 10; ++k) director.touchMoved({200.0f + 20 * k, 700.0f + 10 * k});
+        director.touchEnded({400, 800});
+    };
+    SceneMerge* merge = SceneMerge::openOn(map);
+    ASSERT_NE(merge, nullptr);
+    advance(1.5);
+    const engine::Vec2 before = room->getPosition();
+    drag();
+    EXPECT_EQ(room->getPosition(), before);
+    merge->removeFromParent();
+    drag();
+    EXPECT_NE(room->getPosition(), before);
 }
 
 TEST_F(SceneMergeTest, TheChainsStepShowsTheSceneOnceWhenFiveChestsWait) {
