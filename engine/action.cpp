@@ -57,8 +57,9 @@ constexpr std::size_t kDeadBeforeCompact = 64;
 }  // namespace
 
 ActionManager& ActionManager::instance() {
-    static ActionManager m;
-    return m;
+    // Never destroyed: nodes released during static destruction may still call in.
+    static ActionManager* m = new ActionManager();
+    return *m;
 }
 
 void ActionManager::addAction(Action* action, Node* target) {

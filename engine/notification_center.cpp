@@ -10,8 +10,9 @@ constexpr std::size_t kDeadBeforeSweep = 64;
 }  // namespace
 
 NotificationCenter& NotificationCenter::instance() {
-    static NotificationCenter c;
-    return c;
+    // Never destroyed: nodes released during static destruction may still call in.
+    static NotificationCenter* c = new NotificationCenter();
+    return *c;
 }
 
 void NotificationCenter::addObserver(const void* target, const std::string& name, Callback cb) {

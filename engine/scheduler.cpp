@@ -34,8 +34,9 @@ struct Scheduler::Updater {
 };
 
 Scheduler& Scheduler::instance() {
-    static Scheduler s;
-    return s;
+    // Never destroyed: nodes released during static destruction may still call in.
+    static Scheduler* s = new Scheduler();
+    return *s;
 }
 
 void Scheduler::schedule(Node* target, Callback cb, float interval, unsigned repeat, float delay,
