@@ -126,6 +126,15 @@ double timeBareMoves() {
     return total / kMoves;
 }
 
+// The mean move against the bare grid's, and the slowest move, in microseconds.
+void reportMoves(benchmark::State& state, double move, double bareMove, double busiest) {
+    state.counters["move_us"] = move;
+    state.counters["bare_move_us"] = bareMove;
+    state.counters["ratio"] = move / std::max(bareMove, 1e-9);
+    state.counters["move_pct_of_frame"] = 100 * move / (1e6 / 60);
+    state.counters["busiest_move_us"] = busiest;
+}
+
 void BM_MergeMove(benchmark::State& state) {
     double real = 0, bare = 0, busiest = 0;
     int runs = 0;
@@ -154,11 +163,7 @@ void BM_MergeMove(benchmark::State& state) {
         bare += timeBareMoves();
         ++runs;
     }
-    state.counters["move_us"] = real / runs;
-    state.counters["bare_move_us"] = bare / runs;
-    state.counters["ratio"] = real / std::max(bare, 1e-9);
-    state.counters["move_pct_of_frame"] = 100 * (real / runs) / (1e6 / 60);
-    state.counters["busiest_move_us"] = busiest;
+    reportMoves(state, real / runs, bare / runs, busiest);
 }
 BENCHMARK(BM_MergeMove)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -193,11 +198,7 @@ void BM_MergeMoveOnScene(benchmark::State& state) {
         bare += timeBareMoves();
         ++runs;
     }
-    state.counters["move_us"] = real / runs;
-    state.counters["bare_move_us"] = bare / runs;
-    state.counters["ratio"] = real / std::max(bare, 1e-9);
-    state.counters["move_pct_of_frame"] = 100 * (real / runs) / (1e6 / 60);
-    state.counters["busiest_move_us"] = busiest;
+    reportMoves(state, real / runs, bare / runs, busiest);
 }
 BENCHMARK(BM_MergeMoveOnScene)->Unit(benchmark::kMillisecond)->Iterations(5);
 
