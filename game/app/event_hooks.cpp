@@ -28,6 +28,7 @@
 #include "game/map/map_popups.h"
 #include "game/map/purchase_delivery.h"
 #include "game/merge/merge_map_icon.h"
+#include "game/merge/layer_merge_set.h"
 #include "game/merge/layer_merge_store.h"
 #include "game/merge/layer_merge_ticket_gain.h"
 #include "game/merge/node_merge_ticket.h"
@@ -106,6 +107,7 @@ void registerEventHooks() {
     registerDreamDashItem();
     registerJackpotDropItem();
     registerJourneyItem();
+    registerMergeBookItem();
 
     clearLevelBarCounters();
     registerMagicPairLevelCounter();

@@ -97,8 +97,6 @@ std::string ItemInventory::countKey(int id) { return "booster_count" + std::to_s
 std::string ItemInventory::unlimitedEndKey(int id) { return "unlimitied_booster_end_time" + std::to_string(id); }
 
 void ItemInventory::changeCount(GameItem id, int n) {
-    // The merge book's level-5 item is only shown: the book's chest is what it grants.
-    if (id == 32) return;
     int64_t minutes = static_cast<int64_t>(n) * 60;
     switch (id) {
         case kItemUnlimitedLightning:
@@ -134,6 +132,11 @@ void ItemInventory::changeCount(GameItem id, int n) {
             post("refresh_star_chest");
             return;
         default:
+            // An item that an event keeps its own way (or only shows) goes to that event.
+            if (const EventItem* e = eventItem(id)) {
+                if (e->add) e->add(n);
+                return;
+            }
             writeGeneral(id, n);
             post("booster_count_change");
             return;

@@ -256,8 +256,7 @@ void LayerMergeBuildReward::onButton(engine::Widget* sender, engine::TouchEventT
     }
 
     const int current = LayerMergeBuild::currentBuild();
-    if (current <= 3) {
-        engine::SettingsStore::instance().setInt(LayerMergeBuild::kIndexKey, current + 1);
+    if (LayerMergeBuild::advanceAfterReward()) {
         if (LayerMergeBuild* screen = LayerMergeBuild::shownOn(getParent())) {
             screen->showBuild(current + 1, true);
         } else {
@@ -265,8 +264,5 @@ void LayerMergeBuildReward::onButton(engine::Widget* sender, engine::TouchEventT
             finishedItemsForNextBuild();
         }
         engine::NotificationCenter::instance().post(LayerMergeBuild::kItemFinishNotification);
-    } else {
-        // The last build pays once: from its claim on, the screen opens no reward again.
-        engine::SettingsStore::instance().setInt(LayerMergeBuild::kAllKey, 1);
     }
 }

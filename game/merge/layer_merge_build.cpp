@@ -169,3 +169,14 @@ bool LayerMergeBuild::placePart(int part) {
     engine::NotificationCenter::instance().post(kItemFinishNotification);
     return true;
 }
+
+bool LayerMergeBuild::advanceAfterReward() {
+    const int current = currentBuild();
+    if (current <= 3) {
+        engine::SettingsStore::instance().setInt(kIndexKey, current + 1);
+        return true;
+    }
+    // The last build pays once: from its claim on, the screen opens no reward again.
+    engine::SettingsStore::instance().setInt(kAllKey, 1);
+    return false;
+}

@@ -47,6 +47,9 @@ public:
     static void resetStatics();
     // Places part j of the current build: takes its item from the board or the storage and sets its flag.
     static bool placePart(int part);
+    // After a build's reward is claimed: the next build becomes current (true), or past the last one
+    // the track is marked done.
+    static bool advanceAfterReward();
 
     // --- the screen
     static constexpr int kReadyAll = 10;

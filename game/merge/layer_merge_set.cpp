@@ -329,7 +329,7 @@ void NodeMergeSetReward::onButton(engine::Widget* sender, engine::TouchEventType
     claimed_ = true;
     playSoundEffect("aad_far_if");
     const bool chestLevel = level_ == 5;
-    const GameItem item = chestLevel ? static_cast<GameItem>(32) : kItemCoins;
+    const GameItem item = chestLevel ? LayerMergeSet::kShownItem : kItemCoins;
     const int count = chestLevel ? 1 : LayerMergeSet::rewardCoins(level_);
     engine::Node* scene = SceneMerge::instance;
     if (!scene) scene = engine::Director::instance().getRunningScene();
@@ -387,4 +387,12 @@ void ItemSetIcon::refresh() {
     const int n = LayerMergeSet::unclaimedCount();
     if (badgeLabel_) badgeLabel_->setString(std::to_string(n));
     if (badge_) badge_->setVisible(n > 0);
+}
+
+void registerMergeBookItem() {
+    // The item of a level-5 reward is only shown: the kind-0 chest that comes with it is the grant.
+    EventItem entry;
+    entry.item = LayerMergeSet::kShownItem;
+    entry.add = [](int) {};
+    addEventItem(entry);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/node.h"
+#include "game/services/game_item.h"
 #include "game/minigames/event_popup.h"
 
 namespace engine {
@@ -21,6 +22,8 @@ public:
     static constexpr const char* kClaimKey = "merge_item_claim";
     static constexpr const char* kChangedNotification = "merge_chest_count_change";
     static constexpr const char* kNodeName = "LayerMergeSet";
+    // What a level-5 reward shows beside its chest.
+    static constexpr GameItem kShownItem = static_cast<GameItem>(32);
 
     static inline std::vector<bool> unlocks;
     static inline std::vector<bool> claims;
@@ -107,3 +110,6 @@ private:
     engine::Text* badgeLabel_ = nullptr;
     engine::Ref<engine::Timeline> timeline_;
 };
+
+// The book's shown item in the inventory's table of event items: it changes nothing.
+void registerMergeBookItem();
