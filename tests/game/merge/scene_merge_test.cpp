@@ -39,6 +39,12 @@ protected:
         NodeMergeChest::addChests(5, 0);
         store().setInt(NodeMergeChest::kTicketKey, 7);
     }
+    // A window open for an hour at level 30, the guide at the given step.
+    static void openWindow(int guideStep = 3) {
+        LevelStore::setCurrentLevel(30);
+        store().setDouble(SceneMerge::kEndTimeKey, static_cast<double>(secondsNow()) + 3600);
+        store().setInt(SceneMerge::kGuideKey, guideStep);
+    }
     static bool wasReset() {
         return NodeMergeChest::count(0) == 2 && NodeMergeChest::count(1) == 0 && NodeMergeChest::count(2) == 0 &&
                store().getString(LayerMergeBoard::kPlateKey, "").find("4*2") == std::string::npos;
@@ -128,9 +134,7 @@ TEST_F(SceneMergeTest, TheIconCountsDaysAboveOneDayAndTheHoursBelow) {
 }
 
 TEST_F(SceneMergeTest, OneSceneOpensFromTheIconTheChainAndTheGuide) {
-    LevelStore::setCurrentLevel(30);
-    store().setDouble(SceneMerge::kEndTimeKey, static_cast<double>(secondsNow()) + 3600);
-    store().setInt(SceneMerge::kGuideKey, 3);
+    openWindow();
     MainMapScene* map = runMap(kEnterAfterStartUp);
     ASSERT_NE(map, nullptr);
     frame();
@@ -155,9 +159,7 @@ TEST_F(SceneMergeTest, OneSceneOpensFromTheIconTheChainAndTheGuide) {
 // A drag on the board over the map moves items only: the villa's room behind the map stays put, and
 // pans again by the same drag once the board has closed.
 TEST_F(SceneMergeTest, ADragOnTheBoardLeavesTheRoomBehindTheMapWhereItWas) {
-    LevelStore::setCurrentLevel(30);
-    store().setDouble(SceneMerge::kEndTimeKey, static_cast<double>(secondsNow()) + 3600);
-    store().setInt(SceneMerge::kGuideKey, 3);
+    openWindow();
     MainMapScene* map = runMap(kEnterAfterStartUp);
     ASSERT_NE(map, nullptr);
     ASSERT_NE(SceneVilla::instance, nullptr);
@@ -181,9 +183,7 @@ TEST_F(SceneMergeTest, ADragOnTheBoardLeavesTheRoomBehindTheMapWhereItWas) {
 }
 
 TEST_F(SceneMergeTest, TheChainsStepShowsTheSceneOnceWhenFiveChestsWait) {
-    LevelStore::setCurrentLevel(30);
-    store().setDouble(SceneMerge::kEndTimeKey, static_cast<double>(secondsNow()) + 3600);
-    store().setInt(SceneMerge::kGuideKey, 3);
+    openWindow();
     MainMapScene* map = runMap(kEnterAfterStartUp);
     ASSERT_NE(map, nullptr);
     frame();
@@ -208,9 +208,7 @@ TEST_F(SceneMergeTest, TheChainsStepShowsTheSceneOnceWhenFiveChestsWait) {
 }
 
 TEST_F(SceneMergeTest, TheCloseShrinksThePanelAndPostsTheChainsCheckOnce) {
-    LevelStore::setCurrentLevel(30);
-    store().setDouble(SceneMerge::kEndTimeKey, static_cast<double>(secondsNow()) + 3600);
-    store().setInt(SceneMerge::kGuideKey, 3);
+    openWindow();
     SceneMerge* merge = SceneMerge::openOn(scene());
     ASSERT_NE(merge, nullptr);
     int posted = 0;
@@ -232,9 +230,7 @@ TEST_F(SceneMergeTest, TheCloseShrinksThePanelAndPostsTheChainsCheckOnce) {
 }
 
 TEST_F(SceneMergeTest, TheFirstEntryOpensTheHelpWhoseCloseStartsTheDragGuide) {
-    LevelStore::setCurrentLevel(30);
-    store().setDouble(SceneMerge::kEndTimeKey, static_cast<double>(secondsNow()) + 3600);
-    store().setInt(SceneMerge::kGuideKey, 1);
+    openWindow(1);
     LayerGuide* guide = LayerGuide::create();
     ASSERT_NE(guide, nullptr);
     scene()->addChild(guide, 5);
